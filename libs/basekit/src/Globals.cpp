@@ -41,18 +41,20 @@ namespace
 constexpr unsigned kLanguageSimplifiedChinese = 2052;
 
 // Runs when the library is loaded into a process: fixes the code page that
-// narrow texts are written in for the rest of the run.
+// narrow texts are written in for the rest of the run. (The loader of this
+// system tells a library of process load and unload only, so there are no
+// lines for threads starting and ending.)
 __attribute__((constructor)) void BasekitProcessAttach()
 {
+    OutputDebugText(L"The Basekit.DLL Initializing!\n");
     unsigned codePage = GetOEMCP();
     if (codePage == 437 && GetUserDefaultUILanguage() == kLanguageSimplifiedChinese)
         codePage = 936;
     SetLoadTimeCodePage(codePage);
-    OutputDebugText("basekit: process attach\n");
 }
 
 __attribute__((destructor)) void BasekitProcessDetach()
 {
-    OutputDebugText("basekit: process detach\n");
+    OutputDebugText(L"The Basekit.DLL Terminating!\n");
 }
 } // namespace

@@ -502,6 +502,21 @@ TEST(ErrorsAutocreatePtr, CreatesExactlyOnceUnderConcurrentFirstUse)
     EXPECT_EQ(g_destroyed.load(), 1);
 }
 
+TEST(ErrorsAutocreatePtr, ResetFreesTheObjectAndTheNextUseCreatesAnother)
+{
+    g_constructed = 0;
+    g_destroyed = 0;
+    autocreate_ptr<Counted> holder;
+    holder.reset();
+    EXPECT_EQ(g_destroyed.load(), 0);
+    holder->value = 7;
+    holder.reset();
+    EXPECT_FALSE(holder.exists());
+    EXPECT_EQ(g_destroyed.load(), 1);
+    EXPECT_EQ(holder->value, 5);
+    EXPECT_EQ(g_constructed.load(), 2);
+}
+
 TEST_F(ErrorsFixture, ManyThreadsRecordOnOneList)
 {
     std::vector<std::thread> threads;

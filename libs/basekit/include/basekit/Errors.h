@@ -72,8 +72,13 @@ public:
         T* object = m_object.load(std::memory_order_acquire);
         if (object == nullptr)
         {
-            std::call_once(m_once, [this] { m_object.store(new T(), std::memory_order_release); });
-            object = m_object.load(std::memory_order_acquire);
+            std::lock_guard<std::mutex> lock(m_create);
+            object = m_object.load(std::memory_order_relaxed);
+            if (object == nullptr)
+            {
+                object = new T();
+                m_object.store(object, std::memory_order_release);
+            }
         }
         return object;
     }
@@ -83,9 +88,17 @@ public:
     // Whether the object has been created (nothing is created by asking).
     bool exists() const { return m_object.load(std::memory_order_acquire) != nullptr; }
 
+    // Deletes the object, if any; the next use creates a new one. The caller
+    // makes sure that no other thread is using the object meanwhile.
+    void reset()
+    {
+        std::lock_guard<std::mutex> lock(m_create);
+        delete m_object.exchange(nullptr, std::memory_order_acq_rel);
+    }
+
 private:
     std::atomic<T*> m_object{nullptr};
-    std::once_flag m_once;
+    std::mutex m_create;
 };
 
 // The progress and cancel interface that long operations take as their last

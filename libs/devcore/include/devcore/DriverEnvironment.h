@@ -1,0 +1,35 @@
+#pragma once
+// The process-wide settings that the main program gives the drivers: the
+// folder of instrument configuration files, the data folder, the name of the
+// open job and the folder of NMEA log files. One instance, g_environment, is
+// created on first use and lives until the library is unloaded.
+
+#include <basekit/Errors.h>
+#include <basekit/String.h>
+
+class DriverEnvironment
+{
+public:
+    DriverEnvironment();
+    DriverEnvironment(const DriverEnvironment& other);
+    DriverEnvironment& operator=(const DriverEnvironment& other);
+    ~DriverEnvironment();
+
+    String ConfigPath() const;
+    void SetConfigPath(const String& path);
+    String DataPath() const;
+    void SetDataPath(const String& path);
+    String JobName() const;
+    void SetJobName(const String& name);
+    // A log file's full name is this path directly followed by the file name.
+    String NMEALogPath() const;
+    void SetNMEALogPath(const String& path);
+
+private:
+    String m_config_path;
+    String m_data_path;
+    String m_job_name;
+    String m_nmea_log_path;
+};
+
+extern autocreate_ptr<DriverEnvironment> g_environment;

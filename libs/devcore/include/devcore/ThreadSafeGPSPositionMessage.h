@@ -1,0 +1,48 @@
+#pragma once
+
+// The latest GNSS position message of an instrument, shared between the driver
+// thread that writes it and the screens that read it. Every operation but
+// GetGPSPositionMessage holds the holder's lock for its whole copy.
+//
+// Readers name the greatest age, in milliseconds of the Uclock tick, that they
+// accept: an older message gives 4 and no output. The age is taken in 32-bit
+// unsigned arithmetic, so the wrap of the tick is harmless. Neither 4 nor 43
+// (no valid time) is recorded on the error stack.
+
+#include <basekit/CriticalSection.h>
+#include <basekit/Errors.h>
+#include <basekit/KorvaneTime.h>
+#include <basekit/Point.h>
+#include <devcore/PositionMessage.h>
+
+class ThreadSafeGPSPositionMessage
+{
+public:
+    // Holds a default message, stamped now, with nothing measured.
+    ThreadSafeGPSPositionMessage();
+    ~ThreadSafeGPSPositionMessage();
+    ThreadSafeGPSPositionMessage(const ThreadSafeGPSPositionMessage&) = delete;
+    ThreadSafeGPSPositionMessage& operator=(const ThreadSafeGPSPositionMessage&) = delete;
+
+    // Takes a copy of message, creation time included.
+    void SetGPSPositionMessage(const GPSPositionMessage& message);
+    // The held message itself, without the lock.
+    GPSPositionMessage& GetGPSPositionMessage();
+
+    // The reading and its time; 43 when the held time is not valid. No age
+    // test.
+    ErrorID GetGPSReading(GPSReading& reading, KorvaneTime& time) const;
+    // The reading, the whole raw point or its position; 4 when the message is
+    // older than maxAgeMs. The quality is not looked at.
+    ErrorID GetGPSReading(GPSReading& reading, unsigned long maxAgeMs) const;
+    ErrorID GetGPSRawPoint(GPSRawPoint& rawPoint, unsigned long maxAgeMs) const;
+    ErrorID GetGPSPoint(Point& position, unsigned long maxAgeMs) const;
+
+private:
+    // 4 when the held message is older than maxAgeMs, else 0. Called with the
+    // lock held.
+    ErrorID IsRecent(unsigned long maxAgeMs) const;
+
+    mutable CriticalSection m_lock;
+    GPSPositionMessage m_message;
+};

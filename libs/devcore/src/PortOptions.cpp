@@ -1,0 +1,6 @@
+#include <devcore/PortOptions.h>
+
+void Initialize(PortOptions& options)
+{
+    options = PortOptions{};
+}
