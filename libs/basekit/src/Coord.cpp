@@ -1,4 +1,5 @@
 #include <basekit/Coord.h>
+#include <basekit/IsNearlyEqual.h>
 #include <cmath>
 
 namespace
@@ -8,7 +9,7 @@ constexpr double kMissingValue = 98765432.1;
 
 bool holdsMissingValue(double v)
 {
-    return std::fabs(v - kMissingValue) < 1e-6;
+    return IsNearlyEqual(v, kMissingValue);
 }
 } // namespace
 

@@ -1,3 +1,4 @@
+#include <basekit/IsNearlyEqual.h>
 #include <basekit/Point.h>
 #include <cmath>
 
@@ -7,7 +8,7 @@ constexpr double kMissingValue = 98765432.1;
 
 bool holdsMissingValue(double v)
 {
-    return std::fabs(v - kMissingValue) < 1e-6;
+    return IsNearlyEqual(v, kMissingValue);
 }
 } // namespace
 

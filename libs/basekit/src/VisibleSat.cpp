@@ -1,4 +1,5 @@
 #include <basekit/DebugLog.h>
+#include <basekit/IsNearlyEqual.h>
 #include <basekit/Thread.h>
 #include <basekit/VisibleSat.h>
 #include <cmath>
@@ -9,7 +10,7 @@ constexpr double kMissingValue = 98765432.1;
 
 bool isMissing(double v)
 {
-    return std::fabs(v - kMissingValue) < 1e-6;
+    return IsNearlyEqual(v, kMissingValue);
 }
 
 uint32_t currentTick()

@@ -1,4 +1,6 @@
 #include <basekit/Coord.h>
+#include <basekit/Geometry.h>
+#include <basekit/IsNearlyEqual.h>
 #include <basekit/Matrix4x4.h>
 #include <basekit/Point.h>
 #include <basekit/Rect.h>
@@ -307,4 +309,114 @@ TEST(GeometryRectTest, ClipSegments)
     Coord p0(-5, 5), p1(15, 5);
     EXPECT_TRUE(r.clip(p0, p1));
     EXPECT_TRUE(p0 == Coord(0, 5) && p1 == Coord(10, 5));
+}
+
+TEST(GeometryFunctionsTest, PolarPlaneIntersectionAndArc)
+{
+    ExpectPointNear(polar(Point(0, 0, 0), kPi / 2, 0, 10), Point(0, -10, 0));
+    ExpectPointNear(polar2(Point(0, 0, 0), kPi / 2, 0, 10), Point(0, 10, 0));
+    ExpectPointNear(polar(Point(1, 2, 3), 0.7, kPi / 2, 4), Point(1, 2, 7));
+    ExpectPointNear(polar2(Point(1, 2, 3), kPi / 6, kPi / 3, 2),
+                    Point(1 + 0.5 * std::sqrt(0.75) * 2, 2.5, 3 + std::sqrt(3.0)));
+    const Coord c = polar(Coord(1, 1), kPi / 4, std::sqrt(2.0));
+    EXPECT_NEAR(c.x, 2.0, kEps);
+    EXPECT_NEAR(c.y, 0.0, kEps);
+    const Coord c2 = polar2(Coord(1, 1), kPi / 4, std::sqrt(2.0));
+    EXPECT_NEAR(c2.y, 2.0, kEps);
+
+    // The plane z = 10 + 0.5 x - 0.25 y has the normal (-0.5, 0.25, 1).
+    EXPECT_NEAR(FindZOnPlane(Point(2, 4, 10), Point(-0.5, 0.25, 1), Coord(6, 8)), 11.0, kEps);
+    EXPECT_FALSE(std::isfinite(FindZOnPlane(Point(0, 0, 0), Point(1, 0, 0), Coord(1, 1))));
+
+    Coord x = Intersect(Coord(0, 0), Coord(1, 1), Coord(0, 1), Coord(1, 0));
+    EXPECT_NEAR(x.x, 0.5, kEps);
+    EXPECT_NEAR(x.y, 0.5, kEps);
+    x = Intersect(Coord(0, 0), Coord(1, 0), Coord(5, 1), Coord(5, 2));
+    EXPECT_NEAR(x.x, 5.0, kEps);
+    EXPECT_NEAR(x.y, 0.0, kEps);
+    x = Intersect(Coord(0, 0), Coord(1, 0), Coord(0, 1), Coord(1, 1));
+    EXPECT_FALSE(std::isfinite(x.x));
+
+    struct ArcCase
+    {
+        double bulge;
+        double cx, cy, radius, start, end, sweep;
+    } arcs[] = {
+        {1.0, 1, 0, 1, kPi, 0, kPi},
+        {-1.0, 1, 0, 1, 0, kPi, kPi},
+        {0.5, 1, 0.75, 1.25, std::atan2(-0.75, -1) + 2 * kPi, std::atan2(-0.75, 1) + 2 * kPi,
+         4 * std::atan(0.5)},
+    };
+    for (const ArcCase& a : arcs)
+    {
+        Coord centre;
+        double radius, start, end, sweep;
+        CalcArc(Coord(0, 0), Coord(2, 0), a.bulge, centre, radius, start, end, sweep);
+        EXPECT_NEAR(centre.x, a.cx, kEps) << a.bulge;
+        EXPECT_NEAR(centre.y, a.cy, kEps) << a.bulge;
+        EXPECT_NEAR(radius, a.radius, kEps) << a.bulge;
+        EXPECT_NEAR(start, a.start, kEps) << a.bulge;
+        EXPECT_NEAR(end, a.end, kEps) << a.bulge;
+        EXPECT_NEAR(sweep, a.sweep, kEps) << a.bulge;
+    }
+}
+
+TEST(GeometryFunctionsTest, EqualityAndAngleFolding)
+{
+    EXPECT_TRUE(IsNearlyEqual(98765432.1, 98765432.1000009));
+    EXPECT_FALSE(IsNearlyEqual(98765432.1, 98765432.100002));
+    EXPECT_EQ(AbsoluteValue(-2.5), 2.5);
+    EXPECT_TRUE(std::isnan(AbsoluteValue(std::nan(""))));
+
+    struct EqualCase
+    {
+        double a, b, tolerance;
+        bool equal;
+    } equals[] = {
+        {0, 0, 0.01, true},    {100, 101, 0.01, true},        {100, 102, 0.01, false},
+        {0, 1e-300, 0, false}, {1.0, 1.0 + 2.2e-16, 0, true}, {1.0, 1.0 + 4.5e-16, 0, false},
+    };
+    for (const EqualCase& c : equals)
+        EXPECT_EQ(IsEqual(c.a, c.b, c.tolerance), c.equal) << c.a << " " << c.b << " " << c.tolerance;
+
+    struct FoldCase
+    {
+        double angle;
+        bool positive;
+        double expected;
+    } folds[] = {
+        {kPi, false, -kPi},
+        {kPi, true, kPi},
+        {2 * kPi, false, 0},
+        {3 * kPi, false, -kPi},
+        {-1e-10, false, 0},
+        {-1e-10, true, 0},
+        {-kPi / 2, true, 1.5 * kPi},
+        {98765432.1, false, 98765432.1},
+        {98765432.1000005, true, 98765432.1000005},
+        {-7.0, false, -7.0 + 2 * kPi},
+    };
+    for (const FoldCase& c : folds)
+        EXPECT_NEAR(aepc(c.angle, c.positive), c.expected, kEps) << c.angle << " " << c.positive;
+    EXPECT_EQ(aepc_deg(540, false), -180.0);
+    EXPECT_EQ(aepc_deg(-90, true), 270.0);
+    EXPECT_EQ(aepc_deg(180, true), 180.0);
+    EXPECT_EQ(aepc_deg(-725, false), -5.0);
+    EXPECT_EQ(aepc_deg(98765432.1, true), 98765432.1);
+}
+
+TEST(GeometryFunctionsTest, TransformAnglesByAzimuth)
+{
+    double a = 0, b = 0;
+    TransformAnglesByAzimuth(0.3, 0.02, -0.01, 0.3, a, b);
+    EXPECT_NEAR(a, 0.02, kEps);
+    EXPECT_NEAR(b, -0.01, kEps);
+    // A quarter turn swaps the axes: the slope along one becomes the other.
+    TransformAnglesByAzimuth(kPi / 2, 0.02, 0.0, 0.0, a, b);
+    EXPECT_NEAR(a, 0.0, kEps);
+    EXPECT_NEAR(b, 0.02, kEps);
+    // The slope of the tilted plane along any axis pair keeps its magnitude.
+    TransformAnglesByAzimuth(1.0, 0.03, 0.04, -2.0, a, b);
+    EXPECT_NEAR(std::tan(a) * std::tan(a) + std::tan(b) * std::tan(b),
+                std::tan(0.03) * std::tan(0.03) + std::tan(0.04) * std::tan(0.04), 1e-15);
 }

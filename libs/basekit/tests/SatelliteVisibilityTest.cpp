@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <basekit/Ephemeris.h>
-#include <basekit/Matrix4x4.h>
 #include <basekit/SatelliteVisibility.h>
 #include <basekit/VisibleSat.h>
 #include <cmath>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace
@@ -106,23 +108,45 @@ std::vector<Expected> ReferenceSky(const ObservationData& obs, const EphemerisLi
     return sky;
 }
 
-// DOPs from the normal matrix, inverted by the matrix class.
+// DOPs from the normal matrix of the east-north-up-clock geometry, inverted
+// here by Gauss-Jordan elimination with partial pivoting.
 void ReferenceDOP(const std::vector<Expected>& sats, double& gdop, double& pdop, double& hdop, double& vdop)
 {
-    Matrix4x4 n(Matrix4x4::null);
+    double a[4][8] = {};
     for (const Expected& s : sats)
     {
         const double row[4] = {std::cos(s.el) * std::cos(s.az), std::cos(s.el) * std::sin(s.az),
                                std::sin(s.el), 1.0};
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c)
-                n[r][c] += row[r] * row[c];
+                a[r][c] += row[r] * row[c];
     }
-    const Matrix4x4 q = n.invert();
-    hdop = std::sqrt(q[0][0] + q[1][1]);
-    vdop = std::sqrt(q[2][2]);
-    pdop = std::sqrt(q[0][0] + q[1][1] + q[2][2]);
-    gdop = std::sqrt(q[0][0] + q[1][1] + q[2][2] + q[3][3]);
+    for (int r = 0; r < 4; ++r)
+        a[r][4 + r] = 1.0;
+    for (int c = 0; c < 4; ++c)
+    {
+        int pivot = c;
+        for (int r = c + 1; r < 4; ++r)
+            if (std::fabs(a[r][c]) > std::fabs(a[pivot][c]))
+                pivot = r;
+        for (int k = 0; k < 8; ++k)
+            std::swap(a[c][k], a[pivot][k]);
+        const double p = a[c][c];
+        for (int k = 0; k < 8; ++k)
+            a[c][k] /= p;
+        for (int r = 0; r < 4; ++r)
+            if (r != c)
+            {
+                const double f = a[r][c];
+                for (int k = 0; k < 8; ++k)
+                    a[r][k] -= f * a[c][k];
+            }
+    }
+    const double qn = a[0][4], qe = a[1][5], qu = a[2][6], qt = a[3][7];
+    hdop = std::sqrt(qn + qe);
+    vdop = std::sqrt(qu);
+    pdop = std::sqrt(qn + qe + qu);
+    gdop = std::sqrt(qn + qe + qu + qt);
 }
 
 ObservationData Observer(int64_t week, int64_t sow)
@@ -522,6 +546,132 @@ TEST(SatelliteVisibilityPredictionTest, AlmanacFromBeforeWeekRollover)
         ++checked;
     }
     EXPECT_EQ(size_t(checked), result.size());
+}
+
+// The almanac of the fixture read by a parser of this test: every "key: value"
+// line, the record closed by its "week" line.
+EphemerisList ParseYumaHere(const std::string& path)
+{
+    EphemerisList list;
+    std::ifstream in(path);
+    std::string line;
+    Ephemeris e;
+    while (std::getline(in, line))
+    {
+        const size_t colon = line.find(':');
+        if (line.empty() || line[0] == '*' || colon == std::string::npos)
+            continue;
+        std::string key = line.substr(0, colon);
+        key.erase(key.find_last_not_of(' ') + 1);
+        const double v = std::stod(line.substr(colon + 1));
+        const std::map<std::string, double*> fields = {{"Eccentricity", &e.eccentricity},
+                                                       {"Time of Applicability(s)", &e.timeOfApplicability},
+                                                       {"Orbital Inclination(rad)", &e.orbitalInclination},
+                                                       {"Rate of Right Ascen(r/s)", &e.rateOfRightAscension},
+                                                       {"SQRT(A)  (m 1/2)", &e.sqrtA},
+                                                       {"Right Ascen at Week(rad)", &e.rightAscensionAtWeek},
+                                                       {"Argument of Perigee(rad)", &e.argumentOfPerigee},
+                                                       {"Mean Anom(rad)", &e.meanAnomaly},
+                                                       {"Af0(s)", &e.af0},
+                                                       {"Af1(s/s)", &e.af1}};
+        if (key == "ID")
+            e.prn = int(v);
+        else if (key == "Health")
+            e.health = int(v);
+        else if (key == "week")
+        {
+            e.week = int(v);
+            list.push_back(e);
+            e = Ephemeris();
+        }
+        else
+            *fields.at(key) = v;
+    }
+    return list;
+}
+
+TEST(SatelliteVisibilityPredictionTest, PublishedYumaAlmanacMatchesIndependentOrbits)
+{
+    const std::string path = std::string(ZYVANT_TEST_DATA) + "/almanac/yuma_week232.alm";
+    EphemerisList almanac;
+    ASSERT_EQ(LoadYumaFile(String(path.c_str()), almanac), 0);
+    const EphemerisList here = ParseYumaHere(path);
+    ASSERT_EQ(almanac.size(), 24u);
+    ASSERT_EQ(here.size(), almanac.size());
+    auto mine = here.begin();
+    for (const Ephemeris& e : almanac)
+    {
+        EXPECT_EQ(e.prn, mine->prn);
+        EXPECT_EQ(e.system, SatGPS);
+        EXPECT_EQ(e.health, mine->health);
+        EXPECT_EQ(e.week, 232);
+        EXPECT_EQ(e.eccentricity, mine->eccentricity);
+        EXPECT_EQ(e.timeOfApplicability, mine->timeOfApplicability);
+        EXPECT_EQ(e.orbitalInclination, mine->orbitalInclination);
+        EXPECT_EQ(e.rateOfRightAscension, mine->rateOfRightAscension);
+        EXPECT_EQ(e.sqrtA, mine->sqrtA);
+        EXPECT_EQ(e.rightAscensionAtWeek, mine->rightAscensionAtWeek);
+        EXPECT_EQ(e.argumentOfPerigee, mine->argumentOfPerigee);
+        EXPECT_EQ(e.meanAnomaly, mine->meanAnomaly);
+        EXPECT_EQ(e.af0, mine->af0);
+        EXPECT_EQ(e.af1, mine->af1);
+        ++mine;
+    }
+
+    // Week 232 of the almanac is full GPS week 2280 (September 2023).
+    struct Case
+    {
+        double lat, lon, height, maskDeg;
+        int64_t secondOfWeek;
+    } cases[] = {
+        {47.3, 8.5, 450.0, 10.0, 405504},    {-33.9, 151.2, 50.0, 5.0, 420000},
+        {-0.2, -78.5, 2850.0, 15.0, 380000}, {61.2, -149.9, 30.0, 0.0, 460000},
+        {78.2, 15.6, 10.0, 10.0, 500000},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.lat);
+        ObservationData obs;
+        obs.time = 315964800 + 2280 * int64_t(604800) + c.secondOfWeek;
+        obs.latitude = c.lat * kDeg;
+        obs.longitude = c.lon * kDeg;
+        obs.height = c.height;
+
+        VisibleSatList result;
+        result.elevationMask = c.maskDeg * kDeg;
+        ProcessEphemeris(obs, almanac, result);
+
+        std::vector<Expected> clear;
+        for (const Ephemeris& e : here)
+        {
+            const double tk = double(c.secondOfWeek) - e.timeOfApplicability;
+            double pos[3];
+            ReferencePosition(e, tk, pos);
+            Expected x{e.prn, 0, 0};
+            ReferenceAzEl(obs, pos, x.az, x.el);
+            if (e.health == 0 && x.el >= result.elevationMask)
+                clear.push_back(x);
+        }
+        ASSERT_GE(clear.size(), 4u);
+        ASSERT_EQ(result.size(), clear.size());
+        double previous = kPi;
+        for (const VisibleSat& s : result)
+        {
+            auto it =
+                std::find_if(clear.begin(), clear.end(), [&](const Expected& x) { return x.prn == s.prn; });
+            ASSERT_NE(it, clear.end()) << s.prn;
+            EXPECT_NEAR(s.azimuth, it->az, 1e-8) << s.prn;
+            EXPECT_NEAR(s.elevation, it->el, 1e-8) << s.prn;
+            EXPECT_LE(s.elevation, previous);
+            previous = s.elevation;
+        }
+        double gdop, pdop, hdop, vdop;
+        ReferenceDOP(clear, gdop, pdop, hdop, vdop);
+        EXPECT_NEAR(result.gdop, gdop, 1e-7 * gdop);
+        EXPECT_NEAR(result.pdop, pdop, 1e-7 * pdop);
+        EXPECT_NEAR(result.hdop, hdop, 1e-7 * hdop);
+        EXPECT_NEAR(result.vdop, vdop, 1e-7 * vdop);
+    }
 }
 
 TEST(SatelliteVisibilityTextTest, SplitKeyValue)

@@ -12,12 +12,22 @@
 //
 // Almanac satellite numbers use one range for all systems: 1-37 GPS, 38-70
 // GLONASS (slot + 37), 71-119 Galileo, 120-160 SBAS, 161 and above BeiDou.
+//
+// Almanacs are read from and written to YUMA almanac files (the text format
+// published by the US Coast Guard Navigation Center) and read from planning
+// almanac files (blocks of 13 rows of fixed 10-character columns, one column
+// per satellite). A GLONASS almanac is turned into the same Keplerian record
+// through its draconian period and the second zonal harmonic of the earth's
+// field (GLONASS ICD, almanac section).
 
 #include <basekit/Coord.h>
+#include <basekit/Errors.h>
 #include <basekit/SatType.h>
 #include <basekit/VisibleSat.h>
 #include <cstdint>
 #include <list>
+
+class KorvaneTime;
 
 class Ephemeris
 {
@@ -44,6 +54,19 @@ public:
 
     bool operator==(const Ephemeris& other) const { return prn == other.prn; }
     bool operator<(const Ephemeris& other) const { return prn < other.prn; }
+
+    // Overwrites every field from a GLONASS almanac: time (the current time
+    // when null) chooses the four-year interval that begins on 1 January of a
+    // leap year; day is the day within it (1 = that 1 January); the node
+    // longitude, the inclination correction (to 63 degrees) and the argument
+    // of perigee are in semicircles; the node time is seconds of the day in
+    // Moscow time; the period correction (to 43200 s) is in seconds and its
+    // rate in seconds per orbit squared. The frequency channel and the clock
+    // correction are not used.
+    void ConvertFromGLONASSAlmanac(const KorvaneTime* time, int slot, int frequency, int healthFlag, int day,
+                                   double nodeLongitude, double nodeTime, double inclinationCorrection,
+                                   double periodCorrection, double periodRate, double eccentricityValue,
+                                   double perigee, double clockCorrection);
 };
 
 class EphemerisList : public std::list<Ephemeris>
@@ -54,6 +77,19 @@ public:
     EphemerisList& operator=(const EphemerisList& other) = default;
     virtual ~EphemerisList();
 };
+
+// Almanac files. The readers replace the list's contents. Each fails with 92
+// and the file name when the file cannot be opened, leaving the list as it
+// was. Content that cannot be read fails with 30 and a text naming the file,
+// the line and the reason: then the list holds the records that were read
+// whole (none when the file holds no almanac of that format at all).
+ErrorID LoadYumaFile(const String& fileName, EphemerisList& list);
+// Writes every record in list order; the file is replaced only once it has
+// been written whole.
+ErrorID SaveYumaFile(const String& fileName, const EphemerisList& list);
+ErrorID LoadTrimblePlanningFile(const String& fileName, EphemerisList& list);
+// Either format: YUMA first, then the planning format.
+ErrorID LoadAlmanacFile(const String& fileName, EphemerisList& list);
 
 // The observer of a prediction.
 class ObservationData
