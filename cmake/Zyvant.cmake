@@ -33,6 +33,9 @@ function(zyvant_tests name)
     return()
   endif()
   add_executable(${name}_tests ${tests})
+  # GoogleTest's assertion macros expand to if/else; an assertion under an
+  # unbraced if or for draws this warning without any ambiguity in meaning.
+  target_compile_options(${name}_tests PRIVATE -Wno-dangling-else)
   target_link_libraries(${name}_tests PRIVATE ${name} GTest::gtest_main GTest::gmock Threads::Threads)
   target_compile_definitions(${name}_tests PRIVATE
     ZYVANT_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")

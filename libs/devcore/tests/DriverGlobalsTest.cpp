@@ -1,4 +1,5 @@
 #include "DevcoreTestSupport.h"
+#include "GNSSTestDriver.h"
 
 #include <devcore/DriverEnvironment.h>
 #include <devcore/GPSAntennaHeight.h>
@@ -52,7 +53,7 @@ TEST(DriverEnvironmentTest, FreshAndSetValues)
 
 TEST_F(DriverGlobalsTest, FindAntennaLoadsSharedDatabaseOnDemand)
 {
-    GPSDriver driver;
+    TestGNSSDriver driver;
     GPSAntennaInfo out(L"unchanged", L"unchanged");
     ASSERT_EQ(GPSDriver::FindAntenna(L"MAKER", L"aliased", out), 0);
     EXPECT_EQ(out.m_model, String(L"ALIASED"));
@@ -68,8 +69,8 @@ TEST_F(DriverGlobalsTest, FindAntennaLoadsSharedDatabaseOnDemand)
 TEST_F(DriverGlobalsTest, SharedDatabaseLivesUntilLastDriverGoes)
 {
     {
-        GPSDriver first;
-        auto second = std::make_unique<GPSDriver>();
+        TestGNSSDriver first;
+        auto second = std::make_unique<TestGNSSDriver>();
         GPSAntennaInfo out;
         ASSERT_EQ(GPSDriver::FindAntenna(L"Maker", L"BASE1", out), 0);
         GPSAntennas* shared = GPSDriver::GetGPSAntennas();
@@ -84,7 +85,7 @@ TEST_F(DriverGlobalsTest, SharedDatabaseLivesUntilLastDriverGoes)
     // The last driver frees it; the next use loads a fresh one.
     EXPECT_FALSE(GPSDriver::m_antennas.exists());
     std::filesystem::remove(m_folder.File("antinfo.xml"));
-    GPSDriver later;
+    TestGNSSDriver later;
     GPSAntennaInfo out;
     EXPECT_NE(GPSDriver::FindAntenna(L"Maker", L"BASE1", out), 0);
     EXPECT_TRUE(GPSDriver::m_antennas.exists());
@@ -92,7 +93,7 @@ TEST_F(DriverGlobalsTest, SharedDatabaseLivesUntilLastDriverGoes)
 
 TEST_F(DriverGlobalsTest, ReferenceStationAntennaRemembersOffset)
 {
-    GPSDriver driver;
+    TestGNSSDriver driver;
     // An empty name keeps whatever was known (0 at the start of the process).
     double const start = driver.ReferenceStationAntenna(L"", ANTENNA_OFFSET_ABSOLUTE);
     EXPECT_NEAR(driver.ReferenceStationAntenna(L"BASE1", ANTENNA_OFFSET_ABSOLUTE), 0.0912, 1e-12);

@@ -1,0 +1,372 @@
+#include "DevcoreTestSupport.h"
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <devcore/ports/SocketPort.h>
+#include <future>
+#include <memory>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+
+class CancelReport : public StatusReport
+{
+public:
+    bool UserCancelled() override { return cancel; }
+    bool PulseUserCancelled() override { return cancel; }
+    bool ShowProgress(int) override { return cancel; }
+    std::atomic<bool> cancel{false};
+};
+
+struct PortDeleter
+{
+    void operator()(IPort* port) const
+    {
+        if (port != nullptr)
+            port->Release();
+    }
+};
+using PortPtr = std::unique_ptr<IPort, PortDeleter>;
+
+// A listening server on a port the system chose, a client connected to it
+// and the server's end of that connection.
+struct Link
+{
+    SocketPort server{String(L"0.0.0.0"), 0};
+    SocketPort client;
+    PortPtr accepted;
+
+    void Connect()
+    {
+        ASSERT_EQ(server.Open(nullptr), 0);
+        String host;
+        unsigned short port = 0;
+        server.GetIP(host, port);
+        ASSERT_NE(port, 0);
+        ASSERT_EQ(client.SetIP(L"127.0.0.1", port), 0);
+        ASSERT_EQ(client.Open(nullptr), 0);
+        IPort* out = nullptr;
+        ASSERT_EQ(server.AcceptNewPort(out, 10000), 0);
+        accepted.reset(out);
+    }
+};
+
+// A port number that nobody listens on (bound once, then released).
+unsigned short UnusedPort()
+{
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+    close(fd);
+    return ntohs(a.sin_port);
+}
+
+std::wstring W(const String& text)
+{
+    return std::wstring(text.c_str());
+}
+
+} // namespace
+
+TEST(SocketPortTest, ServerAcceptsAndNamesTheClient)
+{
+    ErrorTextCapture errors;
+    SocketPort server(String(L"0.0.0.0"), 0);
+    EXPECT_EQ(server.GetPortCategory(), PORT_CATEGORY_SOCKET);
+    EXPECT_EQ(W(server.GetName()), L"Socket Port");
+    ASSERT_EQ(server.Open(nullptr), 0);
+    String host;
+    unsigned short port = 0;
+    server.GetIP(host, port);
+    EXPECT_EQ(W(server.GetLocalName()), W(String::Format(L"Server Port %d", port)));
+
+    IPort* out = nullptr;
+    EXPECT_EQ(server.AcceptNewPort(out, 100), 4);
+    EXPECT_EQ(out, nullptr);
+
+    Link link;
+    link.Connect();
+    ASSERT_TRUE(link.accepted);
+    EXPECT_EQ(W(link.accepted->GetRemoteName()), L"127.0.0.1");
+    EXPECT_EQ(W(link.accepted->GetLocalName()), L"Client 127.0.0.1");
+    EXPECT_EQ(W(link.client.GetLocalName()), L"127.0.0.1");
+
+    // A server port closed a moment ago opens again on the same port.
+    link.server.GetIP(host, port);
+    EXPECT_EQ(link.server.Close(), 0);
+    EXPECT_EQ(link.server.Open(nullptr), 0);
+    unsigned short again = 0;
+    link.server.GetIP(host, again);
+    EXPECT_EQ(again, port);
+}
+
+TEST(SocketPortTest, TransfersBothWays)
+{
+    ErrorTextCapture errors;
+    Link link;
+    link.Connect();
+    const std::string message = "SOURCETABLE 200 OK\r\n";
+    ASSERT_EQ(link.client.Send(message.data(), static_cast<unsigned>(message.size()), 5000, nullptr), 0);
+    EXPECT_EQ(link.client.GetSendCount(), message.size());
+    char buffer[64];
+    std::memset(buffer, 0x55, sizeof buffer);
+    ASSERT_EQ(link.accepted->ReceiveExact(buffer, static_cast<unsigned>(message.size()), 5000, 1000, nullptr),
+              0);
+    EXPECT_EQ(std::string(buffer, message.size()), message);
+
+    ASSERT_EQ(link.accepted->Send("ok", 2, 5000, nullptr), 0);
+    ASSERT_EQ(link.client.Receive(buffer, sizeof buffer, 5000, nullptr), 0);
+    EXPECT_EQ(link.client.GetReadCount(), 2u);
+    EXPECT_EQ(std::string(buffer, 3), std::string("ok\0", 3));
+}
+
+TEST(SocketPortTest, IdleSocketWaits)
+{
+    ErrorTextCapture errors;
+    Link link;
+    link.Connect();
+    char buffer[16];
+    std::memset(buffer, 0x55, sizeof buffer);
+
+    EXPECT_EQ(link.client.Receive(buffer, sizeof buffer, 0, nullptr), 4);
+    EXPECT_TRUE(ErrorTextCapture::Contains(L"E4"));
+    EXPECT_EQ(link.client.ReceiveUntilTimeout(buffer, sizeof buffer, 0, 0, nullptr), 0);
+    EXPECT_EQ(link.client.GetReadCount(), 0u);
+    EXPECT_EQ(buffer[0], 0x55);
+    EXPECT_EQ(link.client.ReceiveUntilTimeout(buffer, sizeof buffer, 100, 50, nullptr), 41);
+    EXPECT_EQ(link.client.PeekReceiveBuffer(), 0);
+
+    CancelReport report;
+    report.cancel = true;
+    EXPECT_EQ(link.client.Receive(buffer, sizeof buffer, 5000, &report), 234);
+    EXPECT_EQ(link.client.Send("x", 1, 5000, &report), 234);
+    EXPECT_TRUE(link.client.IsOpen());
+}
+
+TEST(SocketPortTest, ReceiveUntilTimeoutGathersBursts)
+{
+    ErrorTextCapture errors;
+    Link link;
+    link.Connect();
+    auto writer = std::async(std::launch::async,
+                             [&]
+                             {
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                                 link.accepted->Send("0123456789", 10, 5000, nullptr);
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                                 link.accepted->Send("abcdefghij", 10, 5000, nullptr);
+                             });
+    char buffer[100];
+    std::memset(buffer, 0x55, sizeof buffer);
+    // A generous gap: the second burst must not be taken for silence.
+    EXPECT_EQ(link.client.ReceiveUntilTimeout(buffer, sizeof buffer, 10000, 2000, nullptr), 0);
+    writer.wait();
+    EXPECT_EQ(link.client.GetReadCount(), 20u);
+    EXPECT_EQ(std::string(buffer, 20), "0123456789abcdefghij");
+    EXPECT_EQ(buffer[20], 0);
+    EXPECT_EQ(link.client.PeekReceiveBuffer(), 0);
+
+    link.accepted->Send(std::string(3000, 'c').data(), 3000, 5000, nullptr);
+    for (int i = 0; i < 500 && link.client.PeekReceiveBuffer() != 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(link.client.ClearRcvr(), 0);
+}
+
+TEST(SocketPortTest, PeerClosingClosesThePort)
+{
+    ErrorTextCapture errors;
+    Link link;
+    link.Connect();
+    auto closer = std::async(std::launch::async,
+                             [&]
+                             {
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                                 link.accepted->Close();
+                             });
+    char buffer[16];
+    EXPECT_EQ(link.client.Receive(buffer, sizeof buffer, 10000, nullptr), 280);
+    closer.wait();
+    EXPECT_FALSE(link.client.IsOpen());
+    EXPECT_EQ(link.client.Send("x", 1, 1000, nullptr), 263);
+    EXPECT_EQ(link.client.Receive(buffer, sizeof buffer, 0, nullptr), 263);
+    EXPECT_EQ(link.client.PeekReceiveBuffer(), -1);
+}
+
+TEST(SocketPortTest, SendToAGonePeerFailsAndClosesThePort)
+{
+    ErrorTextCapture errors;
+    Link link;
+    link.Connect();
+    link.accepted.reset();
+    // The first sends may still be taken by the system; once the peer's
+    // reset arrives a send fails (and must not end the process).
+    ErrorID e = 0;
+    for (int i = 0; i < 100 && e == 0; ++i)
+    {
+        e = link.client.Send("data", 4, 1000, nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(e, 261);
+    EXPECT_FALSE(link.client.IsOpen());
+}
+
+TEST(SocketPortTest, SettingsForms)
+{
+    ErrorTextCapture errors;
+    SocketPort port;
+    EXPECT_EQ(port.SetSettings(String(L"host")), 40);
+    String host;
+    unsigned short number = 1;
+    port.GetIP(host, number);
+    EXPECT_EQ(W(host), L"");
+    EXPECT_EQ(number, 0);
+    EXPECT_EQ(port.SetSettings(String(L"caster.example:2101:extra")), 0);
+    port.GetIP(host, number);
+    EXPECT_EQ(W(host), L"caster.example");
+    EXPECT_EQ(number, 2101);
+    EXPECT_EQ(port.SetSettings(String(L"h:70000")), 0);
+    port.GetIP(host, number);
+    EXPECT_EQ(number, 70000 & 0xFFFF);
+
+    PortSettings s;
+    Initialize(s);
+    EXPECT_EQ(port.SetSettings(s), 488);
+    std::strcpy(s.m_host, "10.0.0.7");
+    s.m_ip_port = 5017;
+    EXPECT_EQ(port.SetSettings(s), 0);
+    port.GetIP(host, number);
+    EXPECT_EQ(W(host), L"10.0.0.7");
+    EXPECT_EQ(number, 5017);
+
+    unsigned long timeout = 0;
+    EXPECT_EQ(port.GetReceiveTimeout(timeout), 29);
+    EXPECT_EQ(port.SetSendTimeout(1, 1), 29);
+    EXPECT_EQ(port.ChangeSettings(), 29);
+    EXPECT_EQ(port.ClearErrs(), 0);
+}
+
+TEST(SocketPortTest, FailedConnectLeavesThePortClosed)
+{
+    ErrorTextCapture errors;
+    SocketPort refused(String(L"127.0.0.1"), UnusedPort());
+    EXPECT_EQ(refused.Open(nullptr), 265);
+    EXPECT_FALSE(refused.IsOpen());
+
+    SocketPort nameless(String(L"no-such-host.invalid"), 2101);
+    EXPECT_EQ(nameless.Open(nullptr), 265);
+    EXPECT_FALSE(nameless.IsOpen());
+    EXPECT_TRUE(ErrorTextCapture::Contains(L"E265"));
+}
+
+TEST(SocketPortTest, AbortReadEventReleasesABlockedReader)
+{
+    ErrorTextCapture errors;
+    Link link;
+    link.Connect();
+    auto reader = std::async(std::launch::async, [&] { return link.client.WaitForReadEvent(); });
+    link.accepted->Send("!", 1, 1000, nullptr);
+    ASSERT_EQ(reader.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(reader.get(), 0);
+    link.client.ClearRcvr();
+
+    reader = std::async(std::launch::async, [&] { return link.client.WaitForReadEvent(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    link.client.AbortReadEvent();
+    ASSERT_EQ(reader.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(reader.get(), 263);
+    EXPECT_FALSE(link.client.IsOpen());
+    EXPECT_EQ(link.client.WaitForReadEvent(), 263);
+}
+
+TEST(SocketPortTest, UdpListenerAndSender)
+{
+    ErrorTextCapture errors;
+    UdpSocketPort listener(String(L""), 0);
+    ASSERT_EQ(listener.Open(nullptr), 0);
+    String host;
+    unsigned short port = 0;
+    listener.GetIP(host, port);
+    ASSERT_NE(port, 0);
+
+    UdpSocketPort sender(String(L"127.0.0.1"), port);
+    ASSERT_EQ(sender.Open(nullptr), 0);
+    ASSERT_EQ(sender.Send("\x01\x02login", 7, 1000, nullptr), 0);
+    char buffer[64];
+    ASSERT_EQ(listener.Receive(buffer, sizeof buffer, 5000, nullptr), 0);
+    EXPECT_EQ(listener.GetReadCount(), 7u);
+    EXPECT_EQ(std::string(buffer, 7), "\x01\x02login");
+    EXPECT_EQ(W(listener.GetFromIP()), L"127.0.0.1");
+
+    // An empty datagram is no closed peer: the listener stays open.
+    ASSERT_EQ(sender.Send("", 0, 1000, nullptr), 0);
+    EXPECT_EQ(listener.Receive(buffer, sizeof buffer, 5000, nullptr), 0);
+    EXPECT_EQ(listener.GetReadCount(), 0u);
+    EXPECT_TRUE(listener.IsOpen());
+
+    // A datagram bigger than the buffer is cut to it.
+    ASSERT_EQ(sender.Send(std::string(100, 'd').data(), 100, 1000, nullptr), 0);
+    ASSERT_EQ(listener.Receive(buffer, 10, 5000, nullptr), 0);
+    EXPECT_EQ(listener.GetReadCount(), 10u);
+}
+
+TEST(SocketPortTest, UdpSenderReceivesFromAnySender)
+{
+    ErrorTextCapture errors;
+    // A plain socket stands in for the server and learns the sender's port.
+    int server = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    socklen_t n = sizeof a;
+    getsockname(server, reinterpret_cast<sockaddr*>(&a), &n);
+
+    UdpSocketPort sender(String(L"127.0.0.1"), ntohs(a.sin_port));
+    ASSERT_EQ(sender.Open(nullptr), 0);
+    ASSERT_EQ(sender.Send("hello", 5, 1000, nullptr), 0);
+    char buffer[16];
+    sockaddr_in from{};
+    socklen_t from_length = sizeof from;
+    ASSERT_EQ(recvfrom(server, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &from_length),
+              5);
+
+    int other = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_EQ(sendto(other, "reply", 5, 0, reinterpret_cast<sockaddr*>(&from), sizeof from), 5);
+    ASSERT_EQ(sender.Receive(buffer, sizeof buffer, 5000, nullptr), 0);
+    EXPECT_EQ(std::string(buffer, 5), "reply");
+    EXPECT_EQ(W(sender.GetFromIP()), L"127.0.0.1");
+    close(other);
+    close(server);
+
+    UdpSocketPort lost(String(L"no-such-host.invalid"), 9);
+    EXPECT_EQ(lost.Open(nullptr), 264);
+    EXPECT_FALSE(lost.IsOpen());
+}
+
+TEST(SocketPortTest, PortLogHoldsTheReceivedBytes)
+{
+    ErrorTextCapture errors;
+    ScratchFolder folder;
+    Link link;
+    ASSERT_EQ(link.client.TurnLoggingOn(folder.WideFile("port.log"), true), 0);
+    link.Connect();
+    ASSERT_EQ(link.accepted->Send("RTCM", 4, 1000, nullptr), 0);
+    char buffer[8];
+    ASSERT_EQ(link.client.ReceiveExact(buffer, 4, 5000, 1000, nullptr), 0);
+    ASSERT_EQ(link.client.Send("GGA", 3, 1000, nullptr), 0);
+    link.client.Close();
+    const std::string log = ReadBytes(folder.File("port.log"));
+    EXPECT_NE(log.find("RTCM"), std::string::npos);
+    EXPECT_EQ(log.find("GGA"), std::string::npos);
+}
