@@ -40,7 +40,7 @@ const char* const s_command_names[] = {
     "CMD_GET_OEM_BOARD_NUM",
     "CMD_GET_SERIAL_NUMBER",
     "CMD_GET_INSTRUMENT_INFO",
-    "CMD_RESERVED_35",
+    "CMD_AUTHENTICATE_TS",
     "CMD_GET_SESSION_ID",
     "CMD_GET_RADIO_STATUS_INFO",
     "CMD_GET_POSITION",

@@ -435,8 +435,9 @@ TEST(GPSCommandProcessing, RoleAndDefaultsEdgeCases)
     EXPECT_EQ(20, d.ProcessCommand(CMD_GNSS_TILT_CALIBRATE, 32, static_cast<StatusReport*>(nullptr)));
     EXPECT_TRUE(ErrorTextCapture::Recorded().empty());
 
-    // Without an NMEA output writer there is nothing to send NMEA to.
-    EXPECT_EQ(29,
+    // The NMEA output writer is made on first use; with neither an output
+    // port nor a log file the sentence goes nowhere, which is no error.
+    EXPECT_EQ(0,
               d.ProcessCommand(CMD_SEND_NMEA_TO_DC_PORT, "$GPGGA", 6u, static_cast<StatusReport*>(nullptr)));
     EXPECT_TRUE(ErrorTextCapture::Recorded().empty());
 

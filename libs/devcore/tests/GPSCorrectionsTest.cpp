@@ -13,6 +13,7 @@
 #include <devcore/GeoTransform.h>
 #include <devcore/drivers/GPSCorrections.h>
 #include <devcore/ports/RTCM3Parser.h>
+#include <devcore/ports/RTKPort.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
@@ -342,4 +343,30 @@ TEST(GPSCorrections, FormatAndRadioTables)
     EXPECT_TRUE(driver->SupportsExternalRadio(RADIO_TRL35));
     EXPECT_TRUE(driver->SupportsExternalRadio(RADIO_MODEM));
     EXPECT_FALSE(driver->SupportsExternalRadio(RADIO_DO_NOT_CONFIGURE));
+}
+
+TEST(GPSCorrections, RelayToTheReceiversDataLinkIsMadeByTheDriver)
+{
+    ProtocolFakePort* port = nullptr;
+    Driver driver = NewDriver(port);
+    driver->m_gps_settings.m_dc_to_receiver_rtk_port.m_port = PORT_DATA;
+    ASSERT_EQ(0, driver->CreateExternalPortThread());
+    ASSERT_TRUE(driver->m_external_port_thread);
+    RTKPortConnectorThread* relay = driver->m_external_port_thread.get();
+    EXPECT_NE(nullptr, relay->GetDC_RTKPort());
+    auto* to_receiver = dynamic_cast<RTKPort*>(relay->GetGPS_RTKPort());
+    ASSERT_NE(nullptr, to_receiver);
+
+    // What the relay copies toward the receiver reaches the receiver.
+    const Bytes frame = Station1005();
+    port->sent.clear();
+    ASSERT_EQ(0, to_receiver->Send(frame.data(), static_cast<unsigned int>(frame.size()), 100, nullptr));
+    ASSERT_EQ(1u, port->sent.size());
+    EXPECT_EQ(AsText(frame), port->sent.back());
+
+    // Made once; gone when communications close.
+    ASSERT_EQ(0, driver->CreateExternalPortThread());
+    EXPECT_EQ(relay, driver->m_external_port_thread.get());
+    driver->CloseCommunications();
+    EXPECT_FALSE(driver->m_external_port_thread);
 }

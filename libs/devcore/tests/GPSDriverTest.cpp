@@ -4,6 +4,8 @@
 #include <basekit/Thread.h>
 #include <devcore/DriverEnvironment.h>
 #include <devcore/PositionMessage.h>
+#include <devcore/drivers/IRadioDriver.h>
+#include <devcore/drivers/NMEAWriter.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -436,4 +438,92 @@ TEST_F(GPSDriverTest, NMEAToLogFile)
     EXPECT_EQ(ReadBytes(m_folder.File("gga.nmea")), "$GPGGA\r\n");
     EXPECT_EQ(driver->SendNMEAToDCPort(nullptr, 4, nullptr), 20);
     g_environment->SetNMEALogPath(saved);
+}
+
+TEST_F(GPSDriverTest, NMEAOutputIsBuiltFromTheCachedReading)
+{
+    String const saved = g_environment->NMEALogPath();
+    g_environment->SetNMEALogPath(String((m_folder.Path().string() + "/").c_str()));
+    auto driver = NewDriver();
+    ASSERT_TRUE(driver->ParseGGA("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47"));
+    PortSettings none;
+    ::Initialize(none);
+    none.m_port = static_cast<PortNames>(0);
+    ASSERT_EQ(driver->LogNMEAToDCPort(none, L"out.nmea", nullptr, nullptr), 0);
+    for (auto& rate : driver->m_gps_settings.m_dc_nmea_output)
+        rate = NMEA_RATE_OFF;
+    driver->m_gps_settings.m_dc_nmea_output[0] = NMEA_RATE_IMMEDIATE; // GGA
+
+    ASSERT_EQ(driver->ProcessCommand(CMD_UPDATE_NMEA_WRITER, static_cast<NMEAData*>(nullptr)), 0);
+    ASSERT_TRUE(driver->m_nmea_writer);
+    // A receiver that outputs GGA itself and logs its own NMEA keeps it.
+    driver->m_rover_options.m_nmea_msgs = NMEA_MSG_GGA;
+    driver->m_accepted.insert(CMD_LOG_NMEA_TO_DC_PORT);
+    ASSERT_EQ(driver->ProcessCommand(CMD_UPDATE_NMEA_WRITER, static_cast<NMEAData*>(nullptr)), 0);
+    driver->m_nmea_log.End();
+
+    const std::string written = ReadBytes(m_folder.File("out.nmea"));
+    ASSERT_EQ(written.find("GGA,123519"), 3u) << written;
+    EXPECT_EQ(written.find("GGA", 4), std::string::npos) << written; // one sentence only
+    EXPECT_NE(written.find(",4807.0380"), std::string::npos) << written;
+    g_environment->SetNMEALogPath(saved);
+}
+
+namespace
+{
+// A receiver with a radio inside that it reaches with its own channel
+// commands.
+class ReceiverWithRadio : public TestGNSSDriver
+{
+public:
+    int32_t channel = 5;
+    bool AcceptsCommand(CommandType type) override
+    {
+        return type == CMD_GET_INTERNAL_RADIO_CHANNEL || type == CMD_SET_INTERNAL_RADIO_CHANNEL ||
+               TestGNSSDriver::AcceptsCommand(type);
+    }
+    ErrorID DoProcessCommand(CommandType type, const CommandArgument* list) override
+    {
+        CommandArgumentReader args(list);
+        if (type == CMD_GET_INTERNAL_RADIO_CHANNEL)
+        {
+            *args.Next<int32_t*>() = channel;
+            return 0;
+        }
+        if (type == CMD_SET_INTERNAL_RADIO_CHANNEL)
+        {
+            channel = args.Next<int32_t>();
+            return 0;
+        }
+        return TestGNSSDriver::DoProcessCommand(type, list);
+    }
+};
+} // namespace
+
+TEST_F(GPSDriverTest, InternalRadioIsConfiguredThroughTheReceiver)
+{
+    std::unique_ptr<ReceiverWithRadio, DriverRelease> receiver(new ReceiverWithRadio);
+    IRadioDriver* radio = nullptr;
+    ASSERT_EQ(receiver->ProcessCommand(CMD_GET_INTERNAL_RADIO, static_cast<InternalRadio>(2), &radio), 0);
+    ASSERT_NE(radio, nullptr);
+    EXPECT_EQ(static_cast<InternalRadio>(2), receiver->m_internal_radio);
+    ASSERT_EQ(radio->StartSession(nullptr, nullptr), 0);
+    int32_t channel = -1;
+    ASSERT_EQ(radio->ProcessCommand(CMD_GET_RADIO_CHANNEL, &channel), 0);
+    EXPECT_EQ(5, channel);
+    ASSERT_EQ(radio->ProcessCommand(CMD_SET_RADIO_CHANNEL, 9), 0);
+    ASSERT_EQ(radio->EndSession(true, nullptr), 0);
+    EXPECT_EQ(9, receiver->channel);
+    radio->Release();
+
+    // The instrument radio of a total station comes the same way, whatever
+    // its kind; a missing output is refused.
+    IRadioDriver* ts_radio = nullptr;
+    ASSERT_EQ(receiver->ProcessCommand(CMD_GET_TS_RADIO, static_cast<TSRadio>(3), &ts_radio), 0);
+    ASSERT_NE(ts_radio, nullptr);
+    EXPECT_TRUE(ts_radio->AcceptsCommand(CMD_SET_RADIO_CHANNEL));
+    ts_radio->Release();
+    EXPECT_EQ(receiver->ProcessCommand(CMD_GET_INTERNAL_RADIO, static_cast<InternalRadio>(2),
+                                       static_cast<IRadioDriver**>(nullptr)),
+              20);
 }

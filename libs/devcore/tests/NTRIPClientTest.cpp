@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <devcore/DriverEnvironment.h>
+#include <devcore/drivers/IRadioDriver.h>
 #include <devcore/ports/SocketPort.h>
 #include <devcore/rtk/NTRIPNetwork.h>
 #include <fcntl.h>
@@ -28,10 +29,12 @@ namespace
 {
 // A radio whose IP link is a socket port: what a modem driver offers the
 // correction networks, without a modem.
-class SocketTestRadio : public IDriver
+class SocketTestRadio : public IRadioDriver
 {
 public:
     ~SocketTestRadio() { m_port.Close(); }
+    ErrorID StartSession(IConnection*, StatusReport*) override { return 0; }
+    ErrorID EndSession(bool, StatusReport*) override { return 0; }
     void Release() override {}
     ErrorID Assign(IConnection*&) override { return 0; }
     ErrorID EstablishLink(StatusReport*) override { return 0; }

@@ -198,6 +198,9 @@ TEST(PortLog, CredentialsInTrafficNeverReachTheLogs)
         {"GET /MP HTTP/1.1\r\nAuthorization: Basic dXNlcjpwdw==\r\n\r\n",
          "dXNlcjpwdw==", "Authorization: ****\r\n"},
         {"$GPUID,bob,hunter2*5A\r\n", "hunter2", "$GPUID,****,****"},
+        {"AT+BTKEY=8642\r", "8642", "AT+BTKEY=****\r"},
+        {"at+pswd=8642\r", "8642", "at+pswd=****\r"},
+        {"SET BT AUTH * 8642\r", "8642", "SET BT AUTH * ****\r"},
     };
     for (const auto& c : cases)
     {

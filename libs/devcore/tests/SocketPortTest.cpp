@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -39,7 +40,7 @@ using PortPtr = std::unique_ptr<IPort, PortDeleter>;
 // and the server's end of that connection.
 struct Link
 {
-    SocketPort server{String(L"0.0.0.0"), 0};
+    SocketPort server{String(L""), 0};
     SocketPort client;
     PortPtr accepted;
 
@@ -72,6 +73,23 @@ unsigned short UnusedPort()
     return ntohs(a.sin_port);
 }
 
+// Shows the address a listening port is bound to.
+template <class P> class BoundPort : public P
+{
+public:
+    using P::P;
+    std::string BoundAddress()
+    {
+        sockaddr_in a{};
+        socklen_t n = sizeof a;
+        if (getsockname(this->m_socket, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+            return "";
+        char text[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &a.sin_addr, text, sizeof text);
+        return text;
+    }
+};
+
 std::wstring W(const String& text)
 {
     return std::wstring(text.c_str());
@@ -82,7 +100,7 @@ std::wstring W(const String& text)
 TEST(SocketPortTest, ServerAcceptsAndNamesTheClient)
 {
     ErrorTextCapture errors;
-    SocketPort server(String(L"0.0.0.0"), 0);
+    SocketPort server(String(L""), 0);
     EXPECT_EQ(server.GetPortCategory(), PORT_CATEGORY_SOCKET);
     EXPECT_EQ(W(server.GetName()), L"Socket Port");
     ASSERT_EQ(server.Open(nullptr), 0);
@@ -109,6 +127,48 @@ TEST(SocketPortTest, ServerAcceptsAndNamesTheClient)
     unsigned short again = 0;
     link.server.GetIP(host, again);
     EXPECT_EQ(again, port);
+}
+
+TEST(SocketPortTest, ListenersWithoutAHostStayOnTheLoopbackAddress)
+{
+    ErrorTextCapture errors;
+    BoundPort<SocketPort> server(String(L""), 0);
+    ASSERT_EQ(server.Open(nullptr), 0);
+    EXPECT_EQ(server.BoundAddress(), "127.0.0.1");
+    BoundPort<UdpSocketPort> listener(String(L""), 0);
+    ASSERT_EQ(listener.Open(nullptr), 0);
+    EXPECT_EQ(listener.BoundAddress(), "127.0.0.1");
+}
+
+TEST(SocketPortTest, SendDeliversEveryByteAcrossPartialWrites)
+{
+    ErrorTextCapture errors;
+    Link link;
+    link.Connect();
+    ASSERT_TRUE(link.accepted);
+    // A short time-out of an earlier send must not cut a later, longer one:
+    // the socket takes the big block in several partial writes while the far
+    // end starts reading late.
+    ASSERT_EQ(link.client.Send("x", 1, 100, nullptr), 0);
+    const std::string block(8u << 20, 'b');
+    std::atomic<size_t> received{0};
+    std::thread reader(
+        [&]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            std::vector<char> buffer(1u << 16);
+            while (received < block.size() + 1)
+            {
+                if (link.accepted->Receive(buffer.data(), static_cast<unsigned>(buffer.size()), 5000,
+                                           nullptr) != 0)
+                    break;
+                received += link.accepted->GetReadCount();
+            }
+        });
+    EXPECT_EQ(link.client.Send(block.data(), static_cast<unsigned>(block.size()), 4294967295ul, nullptr), 0);
+    EXPECT_EQ(link.client.GetSendCount(), block.size());
+    reader.join();
+    EXPECT_EQ(received.load(), block.size() + 1);
 }
 
 TEST(SocketPortTest, TransfersBothWays)
@@ -369,4 +429,12 @@ TEST(SocketPortTest, PortLogHoldsTheReceivedBytes)
     const std::string log = ReadBytes(folder.File("port.log"));
     EXPECT_NE(log.find("RTCM"), std::string::npos);
     EXPECT_EQ(log.find("GGA"), std::string::npos);
+
+    // A log that cannot be created does not make an open port look closed.
+    Link unlogged;
+    EXPECT_EQ(unlogged.client.TurnLoggingOn(folder.WideFile("missing/port.log"), false), 25);
+    unlogged.Connect();
+    EXPECT_TRUE(unlogged.client.IsOpen());
+    EXPECT_TRUE(
+        ErrorTextCapture::Contains(L"E25 " + std::wstring(folder.WideFile("missing/port.log").c_str())));
 }

@@ -13,15 +13,12 @@
 #include <devcore/drivers/GPSDriver.h>
 #include <devcore/ports/Com232Port.h>
 #include <devcore/ports/IPort.h>
+#include <devcore/ports/RTKPort.h>
 #include <devcore/protocols/IProtocol.h>
-#include <mutex>
+#include <new>
 
 namespace
 {
-// The relay functions of the port layer.
-std::mutex s_relay_lock;
-RTKRelayFunctions s_relay_functions;
-
 // The X coordinate of the last reference-station position, shared by every
 // GNSS driver of the process: the same position is not taken twice while it
 // is known.
@@ -36,6 +33,12 @@ bool IsLegacyObservation(int number)
 {
     return (number >= 1001 && number <= 1004) || (number >= 1009 && number <= 1012) || number == 1015 ||
            number == 1016;
+}
+
+// The deleter kept with the driver's correction relay.
+void DeleteConnector(RTKPortConnectorThread* connector)
+{
+    delete connector;
 }
 
 // Phase centre, ellipsoidal height.
@@ -119,18 +122,6 @@ bool RadioCanBeUsedInPassThrough(RadioType type)
 bool RTKDeviceConnectedToDC(RadioType type)
 {
     return type == 6 || type == 17 || type == 24 || type == 35;
-}
-
-void SetRTKRelayFunctions(const RTKRelayFunctions& functions)
-{
-    std::lock_guard<std::mutex> lock(s_relay_lock);
-    s_relay_functions = functions;
-}
-
-RTKRelayFunctions GetRTKRelayFunctions()
-{
-    std::lock_guard<std::mutex> lock(s_relay_lock);
-    return s_relay_functions;
 }
 
 ErrorID GPSDriver::SendRTKToRover(const unsigned char* data, unsigned int length)
@@ -304,16 +295,12 @@ ErrorID GPSDriver::SetRTKPortCallback(PortDataCallback callback)
     m_rtk_port_callback = callback;
     if (m_external_port_thread)
     {
-        const RTKRelayFunctions relay = GetRTKRelayFunctions();
         // A base's callback sees what the receiver sends toward the
         // correction device; a rover's what the device sends to the receiver.
         if (IsBase())
-        {
-            if (relay.set_second_port_callback != nullptr)
-                relay.set_second_port_callback(m_external_port_thread.get(), callback, 0);
-        }
-        else if (relay.set_first_port_callback != nullptr)
-            relay.set_first_port_callback(m_external_port_thread.get(), callback, 0);
+            m_external_port_thread->SetSecondPortCallback(callback, 0);
+        else
+            m_external_port_thread->SetFirstPortCallback(callback, 0);
     }
     return 0;
 }
@@ -322,7 +309,6 @@ ErrorID GPSDriver::CreateExternalPortThread()
 {
     if (m_external_port_thread)
         return 0;
-    const RTKRelayFunctions relay = GetRTKRelayFunctions();
     ErrorID result = 0;
 
     // The data collector's port to the correction device, which runs at the
@@ -345,8 +331,7 @@ ErrorID GPSDriver::CreateExternalPortThread()
     if (receiver.m_port == PORT_DATA)
     {
         Log("CreateExternalPortThread Creating RTKPort");
-        if (relay.new_rtk_port != nullptr)
-            rtk_port = relay.new_rtk_port(this, m_gps_settings.m_output_nmea);
+        rtk_port = new (std::nothrow) RTKPort(nullptr, this, m_gps_settings.m_output_nmea);
     }
     else
     {
@@ -361,9 +346,9 @@ ErrorID GPSDriver::CreateExternalPortThread()
     if (rtk_port == nullptr)
         result = ErrorString(21, L"rtk_port in CreateExternalPortThread");
 
-    RTKPortConnectorThread* connector = nullptr;
-    if (relay.new_connector != nullptr && relay.delete_connector != nullptr)
-        connector = relay.new_connector(dc_port, rtk_port);
+    // The connector owns the ports from here on; it is made even when a port
+    // is missing, so that the one that exists still relays.
+    auto* connector = new (std::nothrow) RTKPortConnectorThread(dc_port, rtk_port);
     if (connector == nullptr)
     {
         if (dc_port != nullptr)
@@ -372,7 +357,7 @@ ErrorID GPSDriver::CreateExternalPortThread()
             rtk_port->Release();
         return ErrorString(20);
     }
-    m_external_port_thread = {connector, relay.delete_connector};
+    m_external_port_thread = {connector, &DeleteConnector};
 
     if (m_rtk_port_callback != nullptr)
         SetRTKPortCallback(m_rtk_port_callback);

@@ -5,6 +5,7 @@
 #include <devcore/GPSAntennaHeight.h>
 #include <devcore/SensorMessage.h>
 #include <devcore/drivers/GPSDriver.h>
+#include <devcore/drivers/NMEAWriter.h>
 #include <devcore/ports/IPort.h>
 #include <devcore/protocols/IProtocol.h>
 #include <mutex>
@@ -172,16 +173,22 @@ ErrorID GPSDriver::CloseCommunications()
 
 ErrorID GPSDriver::UpdateNMEAWriter(NMEAData* data)
 {
-    AcceptsCommand(CMD_LOG_NMEA_TO_DC_PORT);
+    // A receiver that logs its own NMEA to the data collector's port keeps
+    // the sentences it outputs itself; the writer builds only the rest.
+    const bool driver_logs_nmea = AcceptsCommand(CMD_LOG_NMEA_TO_DC_PORT);
     GPSRawPoint raw;
     if (ErrorID e = GetCachedGPSRaw(&raw))
         return e;
     VisibleSatList satellites;
     if (ErrorID e = GetCachedVisibleSatList(&satellites))
         return e;
-    // The sentences are built by the NMEA output writer; without one there is
-    // no NMEA output to update.
-    return PositionDriver::UpdateNMEAWriter(data);
+    if (!m_nmea_writer)
+        m_nmea_writer =
+            std::unique_ptr<NMEAWriter, void (*)(NMEAWriter*)>(new NMEAWriter(), &NMEAWriter::Destroy);
+    m_nmea_writer->m_extended_gga = m_gps_settings.m_nmea_use_extended_precision;
+    return m_nmea_writer->Update(m_nmea_port, &m_nmea_log, data, m_gps_settings.m_dc_nmea_output,
+                                 static_cast<uint32_t>(m_rover_options.m_nmea_msgs), driver_logs_nmea, &raw,
+                                 &satellites, &m_gps_settings);
 }
 
 ErrorID GPSDriver::StartNMEA(PortNames /*port*/, BaudRate /*baud*/, NMEAOutputRate* /*rates*/,

@@ -11,8 +11,10 @@
 #include <cstring>
 #include <devcore/drivers/FileEntryList.h>
 #include <devcore/drivers/GPSDriver.h>
+#include <devcore/drivers/NMEAWriter.h>
 #include <devcore/drivers/NoUIStatusReport.h>
 #include <devcore/protocols/IProtocol.h>
+#include <new>
 
 namespace
 {
@@ -367,10 +369,11 @@ ErrorID GPSDriver::DoProcessCommand(CommandType type, const CommandArgument* lis
         auto length = args.Next<unsigned int>();
         auto* report = args.Next<StatusReport*>();
         CriticalSectionLocker lock(m_lock);
-        // The NMEA output writer is made by the NMEA output layer; without it
-        // there is no output to send to.
         if (!m_nmea_writer)
-            return 29;
+            m_nmea_writer = std::unique_ptr<NMEAWriter, void (*)(NMEAWriter*)>(
+                new (std::nothrow) NMEAWriter(), &NMEAWriter::Destroy);
+        if (!m_nmea_writer)
+            return 29; // nothing to send with; not worth an error of its own
         return SendNMEAToDCPort(data, length, report);
     }
     case CMD_UPDATE_NMEA_WRITER:
@@ -436,8 +439,15 @@ ErrorID GPSDriver::DoProcessCommand(CommandType type, const CommandArgument* lis
         return SetMultiBaseID(id, report);
     }
     case CMD_ASSIGN_RTK_FROM_BASE_PORT:
-        m_rtk_from_base_port = args.Next<RTKFromBasePort*>();
+    {
+        // The port registers and unregisters from the base server's thread
+        // while the driver's thread writes corrections into it: the driver
+        // lock keeps a port from going away in the middle of a write.
+        auto* port = args.Next<RTKFromBasePort*>();
+        CriticalSectionLocker lock(m_lock);
+        m_rtk_from_base_port = port;
         return 0;
+    }
 
     // Receiver logging.
     case CMD_FORMAT_CARD:

@@ -5,6 +5,7 @@
 #include <devcore/DriverEnvironment.h>
 #include <devcore/drivers/NoUIStatusReport.h>
 #include <devcore/drivers/PositionDriver.h>
+#include <devcore/drivers/SimpleRadios.h>
 #include <devcore/ports/IConnection.h>
 #include <devcore/ports/IPort.h>
 #include <devcore/protocols/IProtocol.h>
@@ -642,15 +643,21 @@ void PositionDriver::SetDefaultTimeout(unsigned long timeout)
 ErrorID PositionDriver::CreateInternalRadio(IRadioDriver*& out, InternalRadio radio)
 {
     m_internal_radio = radio;
-    out = nullptr;
-    // No generic radio driver is available to this build of the library.
-    return ErrorString(20);
+    // The radio inside the receiver is reached through this driver's own
+    // internal-radio channel commands; the caller releases it.
+    out = new (std::nothrow) GenericInternalRadio(this);
+    if (out == nullptr)
+        return ErrorString(20);
+    return 0;
 }
 
 ErrorID PositionDriver::CreateTSRadio(IRadioDriver*& out, TSRadio /*radio*/)
 {
-    out = nullptr;
-    return ErrorString(20);
+    // Every kind of instrument radio is reached through this driver.
+    out = new (std::nothrow) GenericInternalRadio(this);
+    if (out == nullptr)
+        return ErrorString(20);
+    return 0;
 }
 
 ErrorID PositionDriver::SelectRadio(RadioType type, InternalRadio radio, StatusReport* /*report*/)

@@ -9,8 +9,6 @@
 
 namespace
 {
-// The command that authenticates a total station; the base refuses it.
-constexpr CommandType CMD_AUTHENTICATE_TS_VALUE = static_cast<CommandType>(35);
 // The stream of tilt readings.
 constexpr MessageType MSG_TYPE_TILT_STREAM = static_cast<MessageType>(11);
 // The search method that searches nothing.
@@ -180,7 +178,7 @@ bool TPSDriver::AcceptsCommand(CommandType type)
     case CMD_GET_OPTICAL_COMMUNICATION:
         return false;
     default:
-        if (type == CMD_AUTHENTICATE_TS_VALUE)
+        if (type == CMD_AUTHENTICATE_TS)
             return false;
         return PositionDriver::AcceptsCommand(type);
     }

@@ -169,8 +169,10 @@ ErrorID Com232Port::Open(StatusReport*)
         e = SetSendTimeout(200, 10);
     if (e == 0)
         e = SetReceiveTimeout(kMaxSingleRead, 0, 1);
-    if (e == 0)
-        e = OpenLog(false);
+    // The port is open even when its traffic log cannot be made: that failure
+    // is recorded and logged, and Open still reports the open port.
+    if (e == 0 && OpenLog(false) != 0)
+        Comment("Error: the port log could not be created");
     return e;
 }
 

@@ -525,7 +525,11 @@ ErrorID MicrosoftBluetoothPort::Open(StatusReport* report)
     if (result != MSBT_OK)
         return AddMSBTError(result, socket_error);
     m_socket = socket;
-    return OpenLog(false);
+    // The port is open even when its traffic log cannot be made: that failure
+    // is recorded and logged, and Open still reports the open port.
+    if (OpenLog(false) != 0)
+        Comment("Error: the port log could not be created");
+    return 0;
 }
 
 ErrorID MicrosoftBluetoothPort::Close()

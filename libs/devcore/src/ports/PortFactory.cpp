@@ -1,14 +1,19 @@
 #include <algorithm>
 #include <basekit/DebugLog.h>
 #include <cerrno>
+#include <cstdlib>
 #include <devcore/ports/Com232Port.h>
 #include <devcore/ports/DoNothingPort.h>
+#include <devcore/ports/GetacLRBluetoothPort.h>
+#include <devcore/ports/HC1BluetoothPort.h>
 #include <devcore/ports/MicrosoftBluetoothPort.h>
+#include <devcore/ports/ParaniBluetoothPort.h>
 #include <devcore/ports/PortFactory.h>
 #include <devcore/ports/PortSettingsClass.h>
 #include <devcore/ports/SocketPort.h>
 #include <filesystem>
 #include <new>
+#include <platform/PseudoTerminalPairs.h>
 #include <platform/SerialPort.h>
 #include <platform/SerialPortList.h>
 #include <string>
@@ -45,6 +50,14 @@ ErrorID CreatePort(IPort*& port, const String& port_class)
         port = new (std::nothrow) SocketPort();
     else if (port_class == L"MS Bluetooth")
         port = new (std::nothrow) MicrosoftBluetoothPort();
+    else if (port_class == L"Getac336 Long Range BT")
+        port = new (std::nothrow) GetacLRBluetoothPort(6);
+    else if (port_class == L"Getac Long Range BT")
+        port = new (std::nothrow) GetacLRBluetoothPort(1);
+    else if (port_class == L"HC1 LRBT")
+        port = new (std::nothrow) HC1BluetoothPort();
+    else if (port_class == L"Parani LRBT")
+        port = new (std::nothrow) ParaniBluetoothPort();
     else
         return ErrorString(9);
     if (port == nullptr)
@@ -84,6 +97,18 @@ std::vector<ListedPort> ListComPorts()
         }
         used.push_back(number);
         ports.push_back({number, device.friendly_name});
+    }
+    // The ports of virtual serial port pairs are the system's ports too.
+    for (const auto& [name, path] : ListPseudoTerminalPairPorts())
+    {
+        if (name.size() <= 3 || name.compare(0, 3, "COM") != 0)
+            continue;
+        const int number = std::atoi(name.c_str() + 3);
+        if (number < 1 || std::find(used.begin(), used.end(), number) != used.end())
+            continue;
+        paths.push_back(path);
+        used.push_back(number);
+        ports.push_back({number, "Virtual Serial Port"});
     }
     // A free number is one that opens no listed device and no other device
     // mapped to it.

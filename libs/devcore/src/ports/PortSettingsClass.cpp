@@ -2,6 +2,7 @@
 #include <cstring>
 #include <cwctype>
 #include <devcore/PortBitMaps.h>
+#include <devcore/ports/BluetoothList.h>
 #include <devcore/ports/PortSettingsClass.h>
 #include <string>
 
@@ -183,69 +184,6 @@ long long LeadingInteger(const wchar_t* p)
         if (value < 1000000000000LL)
             value = value * 10 + (*p - L'0');
     return negative ? -value : value;
-}
-
-int HexDigit(wchar_t c)
-{
-    if (c >= L'0' && c <= L'9')
-        return c - L'0';
-    if (c >= L'a' && c <= L'f')
-        return c - L'a' + 10;
-    if (c >= L'A' && c <= L'F')
-        return c - L'A' + 10;
-    return -1;
-}
-
-// Matches a pattern of 'H' (one hexadecimal byte of one or two digits) and
-// literal separators against the start of text; what follows is ignored.
-bool MatchHexBytes(const wchar_t* text, const char* pattern, uint64_t& address)
-{
-    uint64_t value = 0;
-    const wchar_t* p = text;
-    for (const char* q = pattern; *q; ++q)
-    {
-        if (*q != 'H')
-        {
-            if (*p != static_cast<wchar_t>(*q))
-                return false;
-            ++p;
-            continue;
-        }
-        int high = HexDigit(*p);
-        if (high < 0)
-            return false;
-        ++p;
-        int byte = high;
-        int low = HexDigit(*p);
-        if (low >= 0)
-        {
-            byte = high * 16 + low;
-            ++p;
-        }
-        value = (value << 8) | static_cast<uint64_t>(byte);
-    }
-    address = value;
-    return true;
-}
-
-// A Bluetooth address written as six hexadecimal bytes with colons or dots,
-// as twelve hexadecimal digits, or in the "xxxx,xx,xxxxxx" form; the first
-// byte is the most significant. False for any other text and for address 0.
-bool ConvertStrToBtAddress(const String& text, uint64_t& address)
-{
-    static const char* const kForms[] = {"H:H:H:H:H:H", "H.H.H.H.H.H", "HHHHHH", "HH,H,HHH"};
-    for (const char* form : kForms)
-    {
-        uint64_t value = 0;
-        if (MatchHexBytes(text.c_str(), form, value))
-        {
-            if (value == 0)
-                return false;
-            address = value;
-            return true;
-        }
-    }
-    return false;
 }
 
 // The Bluetooth form: the 48-bit address in decimal, "~", the PIN and, with a
@@ -571,7 +509,7 @@ ErrorID ParseBluetoothSettings(const String& text, uint64_t& address, String& pi
         g_debug->WriteDebugComment(INSTRUMENT_PORT, "%s", line.c_char_str());
     }
 
-    bool read = address_part.Contains(L':') ? ConvertStrToBtAddress(address_part, address)
+    bool read = address_part.Contains(L':') ? BluetoothList::ConvertStrToBtAddress(address_part, address)
                                             : ReadUnsigned64(address_part, address);
     if (!read)
     {

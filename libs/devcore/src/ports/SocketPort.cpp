@@ -65,6 +65,15 @@ bool IsAnyHost(const String& host)
     return host.IsEmpty() || host == L"0.0.0.0";
 }
 
+// The address a server or listener binds to, in network byte order: the one
+// its settings give. "0.0.0.0" asks for every address of the machine; a port
+// without a host listens on the loopback address only, so that nothing
+// outside the machine reaches it unless the settings say so.
+uint32_t ListenAddress(const String& host)
+{
+    return host == L"0.0.0.0" ? htonl(INADDR_ANY) : htonl(INADDR_LOOPBACK);
+}
+
 // The host read as a dotted address in network byte order; 0 or
 // 255.255.255.255 when it is none.
 uint32_t DottedAddress(const String& host)
@@ -263,7 +272,7 @@ ErrorID SocketPort::Open(StatusReport* report)
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         sockaddr_in address{};
         address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_ANY);
+        address.sin_addr.s_addr = ListenAddress(m_host_name);
         address.sin_port = htons(m_port_number);
         m_socket = fd;
         if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
@@ -331,7 +340,11 @@ ErrorID SocketPort::Open(StatusReport* report)
         {
         }
     }
-    return OpenLog(false);
+    // The port is open even when its traffic log cannot be made: that failure
+    // is recorded and logged, and Open still reports the open port.
+    if (OpenLog(false) != 0)
+        PortComment("Error: the port log could not be created");
+    return 0;
 }
 
 ErrorID SocketPort::Close()
@@ -491,42 +504,68 @@ ErrorID SocketPort::Send(const void* data, unsigned int count, unsigned long tim
         return ErrorString(20);
     m_send_count = 0;
 
-    pollfd p{fd, POLLOUT, 0};
-    int r;
+    // A stream socket may take fewer bytes than offered; the rest is sent in
+    // further passes within the same time-out, so no caller ever has to
+    // resend a tail.
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    const uint32_t start = Now();
+    unsigned int sent = 0;
     do
-        r = ::poll(&p, 1, PollTimeout(timeout));
-    while (r < 0 && errno == EINTR);
-    if (r == 0)
     {
-        PortComment("Error: SocketPort::Send() select() timeout");
-        return ErrorString(4);
-    }
-    if (r < 0)
-    {
-        const int error = errno;
-        PortComment("Error: SocketPort::Send select() failed, OS error: %d", error);
-        return ErrorString(261, error);
-    }
-    // The one send call may block for buffer space no longer than the
-    // caller's time-out.
-    if (timeout != 0 && timeout < kNoLimit)
-    {
-        timeval limit{static_cast<time_t>(timeout / 1000), static_cast<suseconds_t>((timeout % 1000) * 1000)};
-        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-    }
-    const int n = SocketSend(data, count);
-    if (n < 0)
-    {
-        const int error = errno;
-        CloseSocket(false);
-        PortComment("Error: SocketPort send() failed, OS error: %d", error);
-        return ErrorString(261, error);
-    }
-    m_send_count = static_cast<uint32_t>(n);
-    WriteDebugLog("Socket Sent", data, m_send_count, false);
-    if (static_cast<unsigned>(n) == count)
+        unsigned long left = timeout;
+        if (timeout != 0 && timeout < kNoLimit)
+        {
+            const unsigned long elapsed = Now() - start;
+            left = elapsed >= timeout ? 0 : timeout - elapsed;
+        }
+        pollfd p{fd, POLLOUT, 0};
+        int r;
+        do
+            r = ::poll(&p, 1, PollTimeout(left));
+        while (r < 0 && errno == EINTR);
+        if (r == 0)
+        {
+            if (sent == 0)
+            {
+                PortComment("Error: SocketPort::Send() select() timeout");
+                return ErrorString(4);
+            }
+            break;
+        }
+        if (r < 0)
+        {
+            const int error = errno;
+            PortComment("Error: SocketPort::Send select() failed, OS error: %d", error);
+            return ErrorString(261, error);
+        }
+        // One send call may block for buffer space no longer than what is
+        // left of the caller's time-out.
+        if (left != 0 && left < kNoLimit)
+        {
+            timeval limit{static_cast<time_t>(left / 1000), static_cast<suseconds_t>((left % 1000) * 1000)};
+            ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+        }
+        const int n = SocketSend(bytes + sent, count - sent);
+        if (n < 0)
+        {
+            const int error = errno;
+            if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR)
+                continue;
+            CloseSocket(false);
+            PortComment("Error: SocketPort send() failed, OS error: %d", error);
+            return ErrorString(261, error);
+        }
+        if (n > 0)
+            WriteDebugLog("Socket Sent", bytes + sent, static_cast<unsigned>(n), false);
+        sent += static_cast<unsigned>(n);
+        m_send_count = sent;
+        if (n == 0)
+            break;
+    } while (sent < count);
+    if (sent == count)
         return 0;
-    PortComment("Error: Writing SocketPort, count mismatch: %d of %d", n, static_cast<int>(count));
+    PortComment("Error: Writing SocketPort, count mismatch: %d of %d", static_cast<int>(sent),
+                static_cast<int>(count));
     return ErrorString(8);
 }
 
@@ -806,7 +845,7 @@ ErrorID UdpSocketPort::Open(StatusReport* report)
     }
     m_to_address = sockaddr_in{};
     m_to_address.sin_family = AF_INET;
-    m_to_address.sin_addr.s_addr = htonl(INADDR_ANY);
+    m_to_address.sin_addr.s_addr = ListenAddress(m_host_name);
     m_to_address.sin_port = htons(m_port_number);
 
     if (!IsAnyHost(m_host_name))
@@ -851,7 +890,11 @@ ErrorID UdpSocketPort::Open(StatusReport* report)
             m_to_address.sin_port = bound.sin_port;
         }
     }
-    return OpenLog(false);
+    // The port is open even when its traffic log cannot be made: that failure
+    // is recorded and logged, and Open still reports the open port.
+    if (OpenLog(false) != 0)
+        PortComment("Error: the port log could not be created");
+    return 0;
 }
 
 int UdpSocketPort::SocketSend(const void* data, unsigned int count)

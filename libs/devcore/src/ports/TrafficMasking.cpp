@@ -34,7 +34,8 @@ std::string MaskTrafficSecrets(std::string_view traffic)
     std::string lower = Lower(traffic);
     MaskAfter(out, lower, "authorization:", "\r\n", " ****");
     MaskAfter(out, lower, "$gpuid,", "*\r\n", "****,****");
-    for (std::string_view command : {"at+cpin=", "at+cpwd=", "at+clck="})
+    for (std::string_view command :
+         {"at+cpin=", "at+cpwd=", "at+clck=", "at+btkey=", "at+pswd=", "set bt auth * "})
         MaskAfter(out, lower, command, "\r\n", "****");
     return out;
 }

@@ -304,7 +304,7 @@ std::string MaskCorrectionSecrets(std::string_view traffic)
 // NTRIPNetwork
 
 NTRIPNetwork::NTRIPNetwork(const String& folder, unsigned long extra_wait)
-    : m_base(false), m_casters(nullptr), m_radio(nullptr), m_receive_timeout(2000), m_folder(folder),
+    : m_casters(nullptr), m_radio(nullptr), m_receive_timeout(2000), m_folder(folder),
       m_extra_wait(extra_wait)
 {
 }
@@ -319,23 +319,11 @@ void NTRIPNetwork::Release()
     delete this;
 }
 
-ErrorID NTRIPNetwork::Assign(IDriver* radio)
+ErrorID NTRIPNetwork::Assign(IRadioDriver* radio)
 {
     if (radio == nullptr)
         return ErrorString(21, "m_radio in NTRIPNetwork::Assign.");
     m_radio = radio;
-    return 0;
-}
-
-ErrorID NTRIPNetwork::SetAsBase()
-{
-    m_base = true;
-    return 0;
-}
-
-ErrorID NTRIPNetwork::SetAsRover()
-{
-    m_base = false;
     return 0;
 }
 

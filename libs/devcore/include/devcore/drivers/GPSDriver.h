@@ -321,6 +321,8 @@ public:
     double m_base_longitude = 0.0;
     TypedElevation m_base_elevation{};
     bool m_base_known = false;
+    // Where a base driver writes the corrections it produces; set and cleared
+    // by the port itself. Read and written only under m_lock.
     RTKFromBasePort* m_rtk_from_base_port = nullptr;
     DatumShift14Parameter m_datum_shift_14;
     bool m_almanac_started = false;

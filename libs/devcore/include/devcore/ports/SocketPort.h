@@ -6,7 +6,12 @@
 // "0.0.0.0") and hands out one new SocketPort per accepted connection, and
 // such an accepted connection. UdpSocketPort is the same port over UDP: a
 // listener bound to an IP port, or a sender aimed at a host and IP port with
-// broadcast allowed.
+// broadcast allowed. A server or listener binds to the address its host
+// gives: "0.0.0.0" is every address of the machine, an empty host the
+// loopback address only.
+//
+// Send hands the socket every byte, in as many passes as it takes within the
+// time-out; a short send (8) means the time-out ran out part way.
 //
 // A failed transfer, the peer's closing or an aborted wait leaves the port
 // closed; the caller opens it again. Transfers take the port lock; the waits

@@ -19,8 +19,9 @@
 
 #include <basekit/Errors.h>
 #include <basekit/String.h>
-#include <devcore/drivers/IDriver.h>
+#include <devcore/drivers/IRadioDriver.h>
 #include <devcore/rtk/Caster.h>
+#include <devcore/rtk/RTKNetwork.h>
 #include <string>
 #include <string_view>
 
@@ -65,7 +66,7 @@ std::string NTRIPBase64(std::string_view data);
 // fields of "$GPUID" log-in sentences.
 std::string MaskCorrectionSecrets(std::string_view traffic);
 
-class NTRIPNetwork
+class NTRIPNetwork : public IRTKNetwork
 {
 public:
     NTRIPNetwork(const String& folder, unsigned long extra_wait);
@@ -73,25 +74,22 @@ public:
     NTRIPNetwork& operator=(const NTRIPNetwork&) = delete;
 
     // Deletes the network.
-    virtual void Release();
+    void Release() override;
     // The driver that carries the correction link; ErrorID 21 for null.
-    virtual ErrorID Assign(IDriver* radio);
+    ErrorID Assign(IRadioDriver* radio) override;
     // Connects to the mount point (null: the current base) and waits for the
     // caster's answer.
-    virtual ErrorID Connect(RtkBase* base, StatusReport* report);
-    virtual ErrorID Disconnect();
+    ErrorID Connect(RtkBase* base, StatusReport* report) override;
+    ErrorID Disconnect() override;
     // The selected mount point of the selected caster of the caster file
     // (loaded on the first call); null when there is none.
-    virtual RtkBase* GetCurrentBase();
-    virtual ErrorID SetAsBase();
-    virtual ErrorID SetAsRover();
+    RtkBase* GetCurrentBase() override;
     virtual ~NTRIPNetwork();
 
     // Downloads the source table of the list's selected caster and merges it
     // into that caster's mount points.
     ErrorID UpdateCasterList(CasterList* casters, StatusReport* report);
 
-    bool IsBase() const { return m_base; }
     // The time-out of the receives that follow the first one (ms).
     void SetReceiveTimeout(unsigned long timeout) { m_receive_timeout = timeout; }
 
@@ -109,9 +107,8 @@ protected:
     // Loads the caster list from the file name in the network's folder.
     RtkBase* CurrentBaseFrom(CasterList* fresh_list);
 
-    bool m_base;
     CasterList* m_casters;
-    IDriver* m_radio;
+    IRadioDriver* m_radio;
     unsigned long m_receive_timeout;
     String m_folder;
     unsigned long m_extra_wait;
