@@ -44,10 +44,16 @@ void GridParameters::GetCopy(const GridParameters& other)
 
 bool GridParameters::operator==(const GridParameters& other) const
 {
-    return m_gridKind == other.m_gridKind && m_dCenterY == other.m_dCenterY &&
-           m_dCenterX == other.m_dCenterX && m_dSpacingY == other.m_dSpacingY &&
-           m_dSpacingX == other.m_dSpacingX && m_countY == other.m_countY && m_countX == other.m_countX &&
-           m_horizontalMethod == other.m_horizontalMethod && m_verticalMethod == other.m_verticalMethod;
+    if (!(m_gridKind == other.m_gridKind && m_dCenterY == other.m_dCenterY &&
+          m_dCenterX == other.m_dCenterX && m_dSpacingY == other.m_dSpacingY &&
+          m_dSpacingX == other.m_dSpacingX && m_countY == other.m_countY && m_countX == other.m_countX &&
+          m_horizontalMethod == other.m_horizontalMethod && m_verticalMethod == other.m_verticalMethod))
+        return false;
+    for (int i = 0; i < POINT_COUNT; ++i)
+        for (int e = 0; e < 3; ++e)
+            if (m_gridPoints[i][e] != other.m_gridPoints[i][e])
+                return false;
+    return true;
 }
 
 bool GridParameters::GridUsed(GridPointElement element) const

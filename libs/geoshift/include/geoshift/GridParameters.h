@@ -52,8 +52,9 @@ public:
 
     void GetCopy(const GridParameters& other);
 
-    // Equal when kind, centre, spacing, counts and methods are equal (exactly);
-    // the node values are not compared.
+    // Equal when kind, centre, spacing, counts, methods and every node's
+    // shift values are equal (exactly): two grids that differ only in their
+    // shifts correct positions differently.
     bool operator==(const GridParameters& other) const;
     bool operator!=(const GridParameters& other) const { return !(*this == other); }
 

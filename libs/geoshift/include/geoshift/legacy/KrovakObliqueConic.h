@@ -1,0 +1,34 @@
+#pragma once
+
+// Krovak oblique conformal conic projection (the Czech and Slovak S-JTSK
+// grid and grids defined by the same method, EPSG method 9819). All
+// constants are derived from the zone record on every call.
+//
+// Grid values follow the Krovak convention: X = rho*cos(theta), the
+// southing-type coordinate, is held in the position's `easting`, and
+// Y = rho*sin(theta), the westing-type coordinate, in its `northing`.
+
+#include <geoshift/legacy/LegacyRecords.h>
+
+struct zoneCnstntKrovakObliqueConic
+{
+    double centreLat;           // latitude of the projection centre
+    double originLon;           // longitude of the origin, positive east
+    double coneAxisCoLat;       // co-latitude of the cone axis
+    double pseudoParallelLat;   // latitude of the pseudo standard parallel
+    double pseudoParallelScale; // scale factor on the pseudo standard parallel
+    double falseNorthing;       // added to the grid Y
+    double falseEasting;        // added to the grid X
+    ellipsoid ell;              // semiMajor and eccentricity are read
+};
+
+extern "C"
+{
+    // Reads latitude and longitude (positive east); writes easting (X) and
+    // northing (Y). Returns 0.
+    int latLong2XY_KrovakObliqueConic(const zoneCnstntKrovakObliqueConic* zone, geodCoord* pos);
+
+    // Reads easting (X) and northing (Y); writes latitude and longitude.
+    // Returns 0.
+    int XY2latLong_KrovakObliqueConic(const zoneCnstntKrovakObliqueConic* zone, geodCoord* pos);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+// Transverse Mercator projection of the legacy coordinate library, with the
+// UTM zone set-up for the self-contained zone record.
+//
+// One pair of series, in the form used for the State Plane Coordinate
+// System of 1983: a forward series from latitude and longitude to northing
+// and easting and a closed-form inverse through the footpoint latitude,
+// both with the meridian arc from a rectifying-latitude series in the third
+// flattening n = (a - b)/(a + b). Every function also gives the point scale
+// factor and the meridian convergence. Nothing is cached: the ellipsoid
+// quantities are derived on every call.
+
+#include <geoshift/legacy/LegacyRecords.h>
+
+extern "C"
+{
+    // Forward on a `zoneCnstnt` (longitude positive west). Refuses (1) a
+    // zero semi-minor or semi-major axis. Writes northing, easting,
+    // pointScale and convergence.
+    int geod2TM(const ellipsoid* ell, const zoneCnstnt* zone, geodCoord* pos);
+
+    // Inverse on a `zoneCnstnt` (longitude positive west). Refuses (1) a
+    // zero radius of curvature (zero scale factor or axis). Writes latitude,
+    // longitude, pointScale and convergence.
+    int tmGrid2Geod(const ellipsoid* ell, const zoneCnstnt* zone, geodCoord* pos);
+
+    // Forward on a self-contained zone; the position's longitude is
+    // positive east.
+    int latLong2XY_TransverseMercator(zoneCnstntTM zone, geodCoord* pos);
+
+    // Inverse on a self-contained zone; the position's longitude comes out
+    // positive east.
+    int XY_TransverseMercator2latLong(zoneCnstntTM zone, geodCoord* pos);
+
+    // Fills `zone` for UTM zone `zoneNumber` (0 to 60) of the hemisphere
+    // given by `south` (nonzero for south) on `ell`. Returns 1 and writes
+    // nothing for a zone number above 60 or below 0.
+    int initUTMZone(int zoneNumber, int south, ellipsoid ell, zoneCnstntTM* zone);
+}
+
+// The name under which the transformation engine calls the Transverse
+// Mercator inverse on its own zone record.
+inline int grid2GeodTM(const ellipsoid* ell, const zoneCnstnt* zone, geodCoord* pos)
+{
+    return tmGrid2Geod(ell, zone, pos);
+}
