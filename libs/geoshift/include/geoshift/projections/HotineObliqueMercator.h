@@ -1,0 +1,47 @@
+#pragma once
+
+// The Hotine oblique Mercator projection of an ellipsoid, in the formulas of
+// the EPSG Guidance Note 7-2 for its two variants: variant A (EPSG method
+// 9812), whose grid origin is the natural origin of the projection, and
+// variant B (EPSG method 9815), whose grid origin is the projection centre.
+// The forward is closed; the inverse takes the latitude from the conformal
+// latitude by a series in e^8, good to about 1e-10 rad (below a
+// millimetre). Every call derives the projection constants from the record
+// afresh, so the routines keep no state between calls.
+//
+// Angles are radians, longitudes east-positive; grid values in the units of
+// the semi-major axis.
+
+#include <geoshift/legacy/LegacyRecords.h>
+
+namespace Geoshift
+{
+// The parameters of one Hotine oblique Mercator. The ellipsoid's
+// semi-minor axis, flattening, e^2 and inverse flattening travel with it but
+// the computation reads only a and e.
+struct HotineObliqueMercatorParameters
+{
+    bool variantB;         // true: grid origin at the projection centre
+    double centreLat;      // phi c
+    double centreLon;      // lambda c, east-positive
+    double azimuth;        // alpha c, of the initial line at the centre
+    double rectifiedAngle; // gamma c, from the rectified to the skew grid
+    double scaleFactor;    // k c, on the initial line
+    double semiMajor;      // a
+    double semiMinor;
+    double flattening;
+    double eccentricity; // e
+    double eccSquared;
+    double invFlattening;
+    double falseEasting; // at the grid origin of the variant
+    double falseNorthing;
+};
+
+// Latitude and longitude of the point to its easting and northing. Both
+// routines return true: a point without an image (a pole, a parameter set
+// without an ellipsoid) comes out as values that are not finite, which the
+// caller checks.
+bool HotineObliqueMercatorForward(const HotineObliqueMercatorParameters& parameters, geodCoord& point);
+// Easting and northing of the point to its latitude and longitude.
+bool HotineObliqueMercatorInverse(const HotineObliqueMercatorParameters& parameters, geodCoord& point);
+} // namespace Geoshift

@@ -1,0 +1,98 @@
+#include "ProjectionChecks.h"
+
+#include <geoshift/ProjectionParameters.h>
+#include <geoshift/projections/HotineObliqueMercatorProjectionTransformer.h>
+#include <new>
+
+namespace Geoshift
+{
+using namespace ProjectionChecks;
+
+HotineObliqueMercatorProjectionTransformer::HotineObliqueMercatorProjectionTransformer()
+    : m_variant_b(false), m_centre_lon(0.0), m_centre_lat(0.0), m_rectified_angle(0.0), m_azimuth(0.0),
+      m_scale_factor(1.0), m_false_easting(0.0), m_false_northing(0.0), m_hotine{}
+{
+}
+
+HotineObliqueMercatorProjectionTransformer::HotineObliqueMercatorProjectionTransformer(
+    const ProjectionParameters& parameters)
+    : m_datum(parameters),
+      m_variant_b(parameters.m_ProjInt == Projections::Hotine_Oblique_Mercator_Azimuth_Center),
+      m_centre_lon(parameters.m_lonOrigin * kRadiansPerDegree),
+      m_centre_lat(parameters.m_latOrigin * kRadiansPerDegree),
+      m_rectified_angle(parameters.m_rectified_grid_angle * kRadiansPerDegree),
+      m_azimuth(parameters.m_dSkewOrSouthLatitude * kRadiansPerDegree),
+      m_scale_factor(parameters.m_projection_scale), m_false_easting(parameters.m_dFalseEastings),
+      m_false_northing(parameters.m_dFalseNorthings), m_hotine{}
+{
+}
+
+void HotineObliqueMercatorProjectionTransformer::Init()
+{
+    m_datum.GetELLIPSOID(&m_ellipsoid);
+    m_hotine.variantB = m_variant_b;
+    m_hotine.falseNorthing = m_false_northing;
+    m_hotine.falseEasting = m_false_easting;
+    m_hotine.centreLat = m_centre_lat;
+    m_hotine.centreLon = m_centre_lon;
+    m_hotine.azimuth = m_azimuth;
+    m_hotine.rectifiedAngle = m_rectified_angle;
+    m_hotine.scaleFactor = m_scale_factor;
+    m_hotine.semiMajor = m_ellipsoid.semiMajor;
+    m_hotine.semiMinor = m_ellipsoid.semiMinor;
+    m_hotine.flattening = m_ellipsoid.flattening;
+    m_hotine.eccentricity = m_ellipsoid.eccentricity;
+    m_hotine.eccSquared = m_ellipsoid.eccentricity * m_ellipsoid.eccentricity;
+    m_hotine.invFlattening = m_ellipsoid.flattening != 0.0 ? 1.0 / m_ellipsoid.flattening : 0.0;
+}
+
+ErrorID HotineObliqueMercatorProjectionTransformer::TransformGeodeticToGrid(double latitude, double longitude,
+                                                                            double height, bool, double& x,
+                                                                            double& y, double& z,
+                                                                            double* scale)
+{
+    const char* where = "HotineObliqueMercatorProjectionTransformer::TransformGeodeticToGrid";
+    if (const ErrorID result = CheckFinite(latitude, longitude, height, where))
+        return result;
+    if (!(m_hotine.semiMajor > 0.0))
+        return ReportNotInitialised(where);
+    geodCoord point{};
+    point.latitude = latitude;
+    point.longitude = longitude;
+    point.pointScale = 1.0;
+    if (!HotineObliqueMercatorForward(m_hotine, point) || !Finite(point.easting, point.northing))
+        return ReportNoResult(where);
+    x = point.easting;
+    y = point.northing;
+    z = height;
+    if (scale != nullptr)
+        *scale = 1.0;
+    return 0;
+}
+
+ErrorID HotineObliqueMercatorProjectionTransformer::TransformGridToGeodetic(double x, double y, double z,
+                                                                            bool, double& latitude,
+                                                                            double& longitude, double& height)
+{
+    const char* where = "HotineObliqueMercatorProjectionTransformer::TransformGridToGeodetic";
+    if (const ErrorID result = CheckFinite(x, y, z, where))
+        return result;
+    if (!(m_hotine.semiMajor > 0.0))
+        return ReportNotInitialised(where);
+    geodCoord point{};
+    point.northing = y;
+    point.easting = x;
+    point.pointScale = 1.0;
+    if (!HotineObliqueMercatorInverse(m_hotine, point) || !Finite(point.latitude, point.longitude))
+        return ReportNoResult(where);
+    latitude = point.latitude;
+    longitude = point.longitude;
+    height = z;
+    return 0;
+}
+
+ProjectionTransformer* HotineObliqueMercatorProjectionTransformer::Clone() const
+{
+    return new (std::nothrow) HotineObliqueMercatorProjectionTransformer(*this);
+}
+} // namespace Geoshift

@@ -1,0 +1,443 @@
+#include "ProjectionChecks.h"
+
+#include <cmath>
+#include <geoshift/ProjectionParameters.h>
+#include <geoshift/projections/StereographicProjectionTransformer.h>
+#include <new>
+
+namespace Geoshift
+{
+using namespace ProjectionChecks;
+
+namespace
+{
+// Newton's method (double stereographic) converges quadratically: once a
+// step is below 1e-7 rad the error left is far below a micrometre.
+constexpr double kNewtonTolerance = 1e-7;
+// The fixed-point iterations of the ellipsoidal stereographic shrink the
+// error only by about e^2 per step, so a step of 1e-7 rad would still leave
+// up to a millimetre; they run until the step is negligible.
+constexpr double kLatitudeTolerance = 1e-12;
+constexpr int kMaxIterations = 30;
+
+// ((1 - e sin psi) / (1 + e sin psi))^(e/2)
+double EccentricityFactor(double psi, double e)
+{
+    const double es = e * std::sin(psi);
+    return std::pow((1.0 - es) / (1.0 + es), e / 2.0);
+}
+
+double MeridianFactor(double psi, double e2)
+{
+    const double s = std::sin(psi);
+    return std::cos(psi) / std::sqrt(1.0 - e2 * s * s);
+}
+
+double ConformalLatitude(double psi, double e)
+{
+    return 2.0 * std::atan(std::tan(kQuarterPi + psi / 2.0) * EccentricityFactor(psi, e)) - kHalfPi;
+}
+
+// The aspects of the ellipsoidal stereographic, by the origin latitude.
+enum class Aspect
+{
+    Oblique,
+    Equatorial,
+    NorthPolar,
+    SouthPolar
+};
+
+Aspect AspectOf(double originLat)
+{
+    if (originLat == 0.0)
+        return Aspect::Equatorial;
+    if (originLat == kHalfPi)
+        return Aspect::NorthPolar;
+    if (originLat == -kHalfPi)
+        return Aspect::SouthPolar;
+    return Aspect::Oblique;
+}
+
+// True when the projection has an ellipsoid and a scale factor.
+bool IsSetUp(const ellipsoid& ell, const zoneCnstnt& zone)
+{
+    return ell.semiMajor > 0.0 && ell.eccentricity > 0.0 && zone.scaleFactor != 0.0;
+}
+} // namespace
+
+bool TransformDoubleStereographic(const ellipsoid& ell, const zoneCnstnt& zone, geodCoord& point,
+                                  bool forward)
+{
+    const double a = ell.semiMajor;
+    const double e = ell.eccentricity;
+    const double e2 = e * e;
+    const double k0 = zone.scaleFactor;
+    const double phi0 = zone.originLat;
+    const double lambda0 = zone.cmOrAzimuth;
+
+    const double s0 = std::sin(phi0);
+    const double c0 = std::cos(phi0);
+    const double w0 = 1.0 - e2 * s0 * s0;
+    const double rho0 = a * (1.0 - e2) / std::pow(w0, 1.5);
+    const double nu0 = a / std::sqrt(w0);
+    const double R = std::sqrt(rho0 * nu0);
+    const double n = std::sqrt(1.0 + e2 * c0 * c0 * c0 * c0 / (1.0 - e2));
+    const double chi0 = std::asin(s0 / n);
+    auto w = [e](double psi) { return std::tan(kQuarterPi + psi / 2.0) * EccentricityFactor(psi, e); };
+    const double K = std::tan(kQuarterPi + chi0 / 2.0) * std::pow(w(phi0), -n);
+
+    if (forward)
+    {
+        const double chi = 2.0 * std::atan(K * std::pow(w(point.latitude), n)) - kHalfPi;
+        const double L = n * (point.longitude - lambda0);
+        const double B = 1.0 + std::sin(chi) * std::sin(chi0) + std::cos(chi) * std::cos(chi0) * std::cos(L);
+        const double northing =
+            zone.falseNorthing +
+            2.0 * k0 * R * (std::cos(chi0) * std::sin(chi) - std::sin(chi0) * std::cos(chi) * std::cos(L)) /
+                B;
+        const double easting = zone.falseEasting + 2.0 * k0 * R * std::cos(chi) * std::sin(L) / B;
+        if (!Finite(easting, northing))
+            return false;
+        point.northing = northing;
+        point.easting = easting;
+        return true;
+    }
+
+    const double x = (point.easting - zone.falseEasting) / k0;
+    const double y = (point.northing - zone.falseNorthing) / k0;
+    const double rho = std::sqrt(x * x + y * y);
+    // At the origin the direction from it is undefined, and so is every
+    // quotient below; the origin is its own answer.
+    if (rho == 0.0)
+    {
+        point.latitude = phi0;
+        point.longitude = lambda0;
+        return true;
+    }
+    const double c = 2.0 * std::atan(rho / (2.0 * R));
+    const double chi = std::asin(std::cos(c) * std::sin(chi0) + y * std::sin(c) * std::cos(chi0) / rho);
+    const double L = std::asin(x * std::sin(c) / (rho * std::cos(chi)));
+    const double longitude = (n * lambda0 + L) / n;
+
+    const double target = std::tan(kQuarterPi + chi / 2.0);
+    double phi = chi;
+    for (int i = 0; i < kMaxIterations; ++i)
+    {
+        const double T = std::tan(kQuarterPi + phi / 2.0);
+        const double P = EccentricityFactor(phi, e);
+        const double sinPhi = std::sin(phi);
+        const double cq = std::cos(kQuarterPi + phi / 2.0);
+        const double f = K * std::pow(T * P, n) - target;
+        const double fPrime = n * K * std::pow(T * P, n - 1.0) * P *
+                              (1.0 / (2.0 * cq * cq) - e2 * std::cos(phi) * T / (1.0 - e2 * sinPhi * sinPhi));
+        const double next = phi - f / fPrime;
+        const bool done = std::fabs(next - phi) < kNewtonTolerance;
+        phi = next;
+        if (done || !std::isfinite(phi))
+            break;
+    }
+    if (!Finite(phi, longitude))
+        return false;
+    point.latitude = phi;
+    point.longitude = longitude;
+    return true;
+}
+
+bool TransformEllipsoidalStereographic(const ellipsoid& ell, const zoneCnstnt& zone, geodCoord& point,
+                                       bool forward)
+{
+    const double a = ell.semiMajor;
+    const double e = ell.eccentricity;
+    const double e2 = e * e;
+    const double k0 = zone.scaleFactor;
+    const double lambda0 = zone.originLon;
+    const Aspect aspect = AspectOf(zone.originLat);
+    // The polar radius constant sqrt((1 + e)^(1 + e) (1 - e)^(1 - e)).
+    const double polar = std::sqrt(std::pow(1.0 + e, 1.0 + e) * std::pow(1.0 - e, 1.0 - e));
+
+    if (forward)
+    {
+        const double phi = point.latitude;
+        const double dLambda = point.longitude - lambda0;
+        const double m = MeridianFactor(phi, e2);
+        double easting = 0.0, northing = 0.0, k = 1.0;
+        if (aspect == Aspect::NorthPolar || aspect == Aspect::SouthPolar)
+        {
+            const double p = aspect == Aspect::NorthPolar ? phi : -phi;
+            const double t = std::tan(kQuarterPi - p / 2.0) / EccentricityFactor(p, e);
+            const double rho = 2.0 * a * k0 * t / polar;
+            easting = zone.falseEasting + rho * std::sin(dLambda);
+            northing = aspect == Aspect::NorthPolar ? zone.falseNorthing - rho * std::cos(dLambda)
+                                                    : zone.falseNorthing + rho * std::cos(dLambda);
+            // The scale rho / (a m) tends to k0 at the pole itself.
+            k = rho == 0.0 ? k0 : rho / (a * m);
+        }
+        else
+        {
+            const double chi = ConformalLatitude(phi, e);
+            if (aspect == Aspect::Equatorial)
+            {
+                const double A = 2.0 * a * k0 / (1.0 + std::cos(chi) * std::cos(dLambda));
+                easting = zone.falseEasting + A * std::cos(chi) * std::sin(dLambda);
+                northing = zone.falseNorthing + A * std::sin(chi);
+                k = A * std::cos(chi) / (a * m);
+            }
+            else
+            {
+                const double chi1 = ConformalLatitude(zone.originLat, e);
+                const double m1 = MeridianFactor(zone.originLat, e2);
+                const double A = 2.0 * a * k0 * m1 /
+                                 (std::cos(chi1) * (1.0 + std::sin(chi1) * std::sin(chi) +
+                                                    std::cos(chi1) * std::cos(chi) * std::cos(dLambda)));
+                easting = zone.falseEasting + A * std::cos(chi) * std::sin(dLambda);
+                northing = zone.falseNorthing + A * (std::cos(chi1) * std::sin(chi) -
+                                                     std::sin(chi1) * std::cos(chi) * std::cos(dLambda));
+                k = A * std::cos(chi) / (a * m);
+            }
+        }
+        if (!Finite(easting, northing))
+            return false;
+        point.easting = easting;
+        point.northing = northing;
+        point.pointScale = k;
+        return true;
+    }
+
+    const double x = point.easting - zone.falseEasting;
+    const double y = point.northing - zone.falseNorthing;
+    const double rho = std::sqrt(x * x + y * y);
+    double phi = 0.0, lambda = lambda0;
+
+    if (aspect == Aspect::NorthPolar || aspect == Aspect::SouthPolar)
+    {
+        const double t = rho * polar / (2.0 * a * k0);
+        phi = kHalfPi - 2.0 * std::atan(t);
+        for (int i = 0; i < kMaxIterations; ++i)
+        {
+            const double next = kHalfPi - 2.0 * std::atan(t * EccentricityFactor(phi, e));
+            const bool done = std::fabs(next - phi) < kLatitudeTolerance;
+            phi = next;
+            if (done)
+                break;
+        }
+        if (aspect == Aspect::SouthPolar)
+        {
+            if (phi > 0.0)
+                phi = -phi;
+            lambda = lambda0 + std::atan2(x, y);
+        }
+        else
+            lambda = lambda0 + std::atan2(x, -y);
+    }
+    else
+    {
+        const double chi1 = ConformalLatitude(zone.originLat, e);
+        const double m1 = MeridianFactor(zone.originLat, e2);
+        const double ce = 2.0 * std::atan(rho * std::cos(chi1) / (2.0 * a * k0 * m1));
+        const double chi =
+            rho == 0.0 ? chi1
+                       : std::asin(std::cos(ce) * std::sin(chi1) + y * std::sin(ce) * std::cos(chi1) / rho);
+        const double tq = std::tan(kQuarterPi + chi / 2.0);
+        phi = chi;
+        for (int i = 0; i < kMaxIterations; ++i)
+        {
+            const double next = 2.0 * std::atan(tq / EccentricityFactor(phi, e)) - kHalfPi;
+            const bool done = std::fabs(next - phi) < kLatitudeTolerance;
+            phi = next;
+            if (done)
+                break;
+        }
+        if (rho != 0.0)
+        {
+            const double d = rho * std::cos(chi1) * std::cos(ce) - y * std::sin(chi1) * std::sin(ce);
+            lambda = lambda0 + std::atan(x * std::sin(ce) / d);
+            if (d < 0.0)
+            {
+                lambda += kPi;
+                if (lambda > kPi)
+                    lambda -= kTwoPi;
+            }
+        }
+    }
+    if (!Finite(phi, lambda))
+        return false;
+    point.latitude = phi;
+    point.longitude = lambda;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Double stereographic
+
+StereographicProjectionTransformer::StereographicProjectionTransformer()
+    : m_scale_factor(0.0), m_lat_origin(0.0), m_central_meridian(0.0), m_false_easting(0.0),
+      m_false_northing(0.0)
+{
+}
+
+StereographicProjectionTransformer::StereographicProjectionTransformer(const ProjectionParameters& parameters)
+    : m_datum(parameters), m_scale_factor(parameters.m_projection_scale),
+      m_lat_origin(parameters.m_dScaleOrRefLatitude * kRadiansPerDegree),
+      m_central_meridian(parameters.m_dCentralMeridian * kRadiansPerDegree),
+      m_false_easting(parameters.m_dFalseEastings), m_false_northing(parameters.m_dFalseNorthings)
+{
+}
+
+void StereographicProjectionTransformer::Init()
+{
+    m_datum.GetELLIPSOID(&m_ellipsoid);
+    m_zone.cmOrAzimuth = m_central_meridian;
+    m_zone.scaleFactor = m_scale_factor;
+    m_zone.falseNorthing = m_false_northing;
+    m_zone.falseEasting = m_false_easting;
+    m_zone.originLat = m_lat_origin;
+}
+
+ErrorID StereographicProjectionTransformer::Check(const char* where) const
+{
+    if (!IsSetUp(m_ellipsoid, m_zone))
+        return ReportNotInitialised(where);
+    // The conformal sphere touches the ellipsoid along the origin's parallel;
+    // at a pole that parallel is a point and the sphere's constant K is
+    // infinite.
+    if (std::fabs(m_zone.originLat) >= kHalfPi)
+        return Report(
+            kErrDescribed, where,
+            L"the double stereographic cannot have its origin at a pole (use the polar stereographic).");
+    return 0;
+}
+
+ErrorID StereographicProjectionTransformer::TransformGeodeticToGrid(double latitude, double longitude,
+                                                                    double height, bool, double& x, double& y,
+                                                                    double& z, double* scale)
+{
+    const char* where = "StereographicProjectionTransformer::TransformGeodeticToGrid";
+    if (const ErrorID result = CheckFinite(latitude, longitude, height, where))
+        return result;
+    if (const ErrorID result = Check(where))
+        return result;
+    geodCoord point{};
+    point.latitude = latitude;
+    point.longitude = longitude;
+    point.pointScale = 1.0;
+    if (!TransformDoubleStereographic(m_ellipsoid, m_zone, point, true))
+        return ReportNoResult(where);
+    x = point.easting;
+    y = point.northing;
+    z = height;
+    if (scale != nullptr)
+        *scale = point.pointScale;
+    return 0;
+}
+
+ErrorID StereographicProjectionTransformer::TransformGridToGeodetic(double x, double y, double z, bool,
+                                                                    double& latitude, double& longitude,
+                                                                    double& height)
+{
+    const char* where = "StereographicProjectionTransformer::TransformGridToGeodetic";
+    if (const ErrorID result = CheckFinite(x, y, z, where))
+        return result;
+    if (const ErrorID result = Check(where))
+        return result;
+    geodCoord point{};
+    point.northing = y;
+    point.easting = x;
+    point.pointScale = 1.0;
+    if (!TransformDoubleStereographic(m_ellipsoid, m_zone, point, false))
+        return ReportNoResult(where);
+    latitude = point.latitude;
+    longitude = point.longitude;
+    height = z;
+    return 0;
+}
+
+ProjectionTransformer* StereographicProjectionTransformer::Clone() const
+{
+    return new (std::nothrow) StereographicProjectionTransformer(*this);
+}
+
+// ---------------------------------------------------------------------------
+// Ellipsoidal stereographic
+
+ObliqueStereographicProjectionTransformer::ObliqueStereographicProjectionTransformer()
+    : m_lat_origin(0.0), m_central_meridian(0.0), m_scale_factor(1.0), m_false_northing(0.0),
+      m_false_easting(0.0)
+{
+}
+
+ObliqueStereographicProjectionTransformer::ObliqueStereographicProjectionTransformer(
+    const ProjectionParameters& parameters)
+    : m_datum(parameters), m_lat_origin(parameters.m_dScaleOrRefLatitude * kRadiansPerDegree),
+      m_central_meridian(parameters.m_dCentralMeridian * kRadiansPerDegree),
+      m_scale_factor(parameters.m_projection_scale), m_false_northing(parameters.m_dFalseNorthings),
+      m_false_easting(parameters.m_dFalseEastings)
+{
+}
+
+void ObliqueStereographicProjectionTransformer::Init()
+{
+    m_datum.GetELLIPSOID(&m_ellipsoid);
+    m_zone.originLon = m_central_meridian;
+    m_zone.originLat = m_lat_origin;
+    m_zone.scaleFactor = m_scale_factor;
+    m_zone.falseNorthing = m_false_northing;
+    m_zone.falseEasting = m_false_easting;
+}
+
+ErrorID ObliqueStereographicProjectionTransformer::Check(const char* where) const
+{
+    if (!IsSetUp(m_ellipsoid, m_zone))
+        return ReportNotInitialised(where);
+    return 0;
+}
+
+ErrorID ObliqueStereographicProjectionTransformer::TransformGeodeticToGrid(double latitude, double longitude,
+                                                                           double height, bool, double& x,
+                                                                           double& y, double& z,
+                                                                           double* scale)
+{
+    const char* where = "ObliqueStereographicProjectionTransformer::TransformGeodeticToGrid";
+    if (const ErrorID result = CheckFinite(latitude, longitude, height, where))
+        return result;
+    if (const ErrorID result = Check(where))
+        return result;
+    geodCoord point{};
+    point.latitude = latitude;
+    point.longitude = longitude;
+    point.pointScale = 1.0;
+    if (!TransformEllipsoidalStereographic(m_ellipsoid, m_zone, point, true))
+        return ReportNoResult(where);
+    x = point.easting;
+    y = point.northing;
+    z = height;
+    if (scale != nullptr)
+        *scale = point.pointScale;
+    return 0;
+}
+
+ErrorID ObliqueStereographicProjectionTransformer::TransformGridToGeodetic(double x, double y, double z, bool,
+                                                                           double& latitude,
+                                                                           double& longitude, double& height)
+{
+    const char* where = "ObliqueStereographicProjectionTransformer::TransformGridToGeodetic";
+    if (const ErrorID result = CheckFinite(x, y, z, where))
+        return result;
+    if (const ErrorID result = Check(where))
+        return result;
+    geodCoord point{};
+    point.northing = y;
+    point.easting = x;
+    point.pointScale = 1.0;
+    if (!TransformEllipsoidalStereographic(m_ellipsoid, m_zone, point, false))
+        return ReportNoResult(where);
+    latitude = point.latitude;
+    longitude = point.longitude;
+    height = z;
+    return 0;
+}
+
+ProjectionTransformer* ObliqueStereographicProjectionTransformer::Clone() const
+{
+    return new (std::nothrow) ObliqueStereographicProjectionTransformer(*this);
+}
+} // namespace Geoshift
