@@ -36,6 +36,10 @@ CriticalSection::~CriticalSection() = default;
 
 void CriticalSection::Lock() const
 {
+    // An uncontended lock is taken without reading the clock: only a wait is
+    // worth timing, and the clock read costs more than the lock itself.
+    if (m_section.try_lock())
+        return;
     uint32_t t0 = static_cast<uint32_t>(Uclock());
     m_section.lock();
     uint32_t waited = static_cast<uint32_t>(Uclock()) - t0;

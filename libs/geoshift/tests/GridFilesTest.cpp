@@ -142,6 +142,56 @@ TEST(GridFilesTest, TextGridNoDataMarkerIsNoValue)
     EXPECT_EQ(grid->InterpolateBilinear(1.5, 1.5, v), 65);
 }
 
+// A text grid answers up to its last node, on the bounds it reports, and
+// gives 65 past it. The bounds are chosen so that the last node, converted
+// to node units, lands a rounding past the node count.
+TEST(GridFilesTest, TextGridAnswersUpToItsLastNodeOnly)
+{
+    Folder folder;
+    const std::string path = folder.File("edge.txt");
+    {
+        std::ofstream out(path);
+        out << "0.1\n0.1\n0.3\n0.8\n7\n2\n";
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 8; ++column)
+                out << 10 + column + 0.5 * row << "\n";
+    }
+    auto grid = OpenGrid(path);
+    ASSERT_NE(grid, nullptr);
+    const Bounds b = BoundsOf(*grid);
+    ASSERT_TRUE(grid->IsInBounds(b.xMax, b.yMax));
+    for (const GridInterpMethod method : {GIM_QUADRATIC, GIM_BILINEAR, GIM_BICUBIC})
+    {
+        SCOPED_TRACE(method);
+        double v = 0;
+        ASSERT_EQ(grid->Interpolate(method, b.xMax, b.yMax, v), 0);
+        EXPECT_NEAR(v, 18.0, 1e-3);
+        ASSERT_EQ(grid->Interpolate(method, b.xMax, (b.yMin + b.yMax) / 2, v), 0);
+        EXPECT_NEAR(v, 17.5, 1e-3);
+        // Half a spacing past the last column or row: inside the grid
+        // surface's box, outside the grid.
+        EXPECT_EQ(grid->Interpolate(method, b.xMax + 0.05, b.yMin, v), 65);
+        EXPECT_EQ(v, 0.0);
+        EXPECT_EQ(grid->Interpolate(method, b.xMin, b.yMax + 0.05, v), 65);
+    }
+}
+
+// Narrow paths are the file system's bytes: a name with accents opens the
+// same file as text grid as it does as binary grid.
+TEST(GridFilesTest, TextGridPathWithAccents)
+{
+    Folder folder;
+    const std::string path = folder.File("g\xc3\xa9o\xc3\xaf"
+                                         "de.txt");
+    WriteText(path, 10, 50, 0.5, 0.5, 3, 3, [](double x, double y) { return x + y; });
+    auto grid = OpenGrid(path);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_NE(dynamic_cast<ASCIIGridFile*>(grid.get()), nullptr);
+    double v = 0;
+    ASSERT_EQ(grid->InterpolateBilinear(10.5, 50.5, v), 0);
+    EXPECT_NEAR(v, 61.0, 1e-3);
+}
+
 TEST(GridFilesTest, GeoidLongitudesAreTakenIntoZeroTo360)
 {
     Folder folder;

@@ -113,8 +113,17 @@ TEST(Lib3DGrdFileTest, ValuesNearTheNoValueMarker)
         bool hasValue;
     };
     const Case cases[] = {
-        {"999999", false}, {"999999.000004", false}, {"999998.9", true}, {"N", false}, {"", false},
-        {"x", false},      {"12.5\r", true},         {"Nothing", false},
+        {"999999", false},
+        {"999999.000004", false},
+        {"999998.9", true},
+        {"N", false},
+        {"", false},
+        {"x", false},
+        {"12.5\r", true},
+        {"Nothing", false},
+        {"-98765432.1", false},
+        {"-98765432.1\r", false},
+        {"-98765432", true},
     };
     for (const Case& c : cases)
     {
@@ -125,6 +134,14 @@ TEST(Lib3DGrdFileTest, ValuesNearTheNoValueMarker)
         EXPECT_EQ(!std::isnan(Node(grid, 1, 0)), c.hasValue);
         EXPECT_FALSE(std::isnan(Node(grid, 0, 0)));
     }
+    // The files' no-value marker does not widen the coded range: the other
+    // nodes keep their precision.
+    GridSurface grid;
+    StatusLog log(0);
+    Load(scratch / "marked.grd", "0\n0\n1\n1\n1\n1\n5\n-98765432.1\n6\n7\n", grid, log);
+    EXPECT_EQ(grid.cells->boxMin.z, 4.0);
+    EXPECT_EQ(grid.cells->scale.z, 4.0 * (1.0 / 65533));
+    EXPECT_NEAR(Node(grid, 1, 1), 7.0, 1e-4);
 }
 
 TEST(Lib3DGrdFileTest, MissingValuesAreReportedAndLeaveTheGridAsItWas)
@@ -353,6 +370,20 @@ TEST(Lib3DGrdFileTest, BinaryVariantPlainAndCompact)
     EXPECT_NEAR(Node(grid, 1, 0), 2.0, 1e-3);
     EXPECT_TRUE(std::isnan(Node(grid, 0, 1)));
 
+    // The plain form marks a node without a value with -98765432.1.
+    std::string marked = BinaryGrid(1, 1, 168);
+    for (double v : {1.0, -98765432.1, 3.0, 4.0})
+    {
+        PutDouble(marked, v);
+        marked += "pad!";
+    }
+    WriteFile(scratch / "marked.grd", marked);
+    FilePath markedPath(Wide(scratch / "marked.grd"));
+    ReadGrdFile(markedPath, grid, log);
+    EXPECT_TRUE(std::isnan(Node(grid, 1, 0)));
+    EXPECT_EQ(grid.cells->scale.z, 5.0 * (1.0 / 65533));
+    EXPECT_NEAR(Node(grid, 1, 1), 4.0, 1e-4);
+
     // Compact: 16-bit codes, code 1 is the offset, code 0 no value.
     std::string compact = BinaryGrid(1, 1, 184);
     PutDouble(compact, -10.0); // value of code 1
@@ -416,4 +447,12 @@ TEST(Lib3DGrdFileTest, GeoidHeightsAgreeWithTheReferenceTool)
         EXPECT_NEAR(grid->HeightAt(r.longitude, r.latitude, 1), r.height, 0.001);
     }
     EXPECT_TRUE(std::isnan(grid->HeightAt(4.99, 46.0, 1)));
+    // The grid ends at its last node (8 E, 47 N), not a spacing further.
+    EXPECT_NEAR(grid->HeightAt(8.0, 47.0, 1), 48.389, 2e-4);
+    EXPECT_NEAR(grid->HeightAt(8.0, 47.0, 2), 48.389, 2e-4);
+    for (int mode : {0, 1, 2})
+    {
+        EXPECT_TRUE(std::isnan(grid->HeightAt(8.1, 46.0, mode))) << mode;
+        EXPECT_TRUE(std::isnan(grid->HeightAt(6.0, 47.2, mode))) << mode;
+    }
 }

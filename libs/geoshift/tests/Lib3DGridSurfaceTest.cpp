@@ -82,11 +82,6 @@ TEST(Lib3DGridSurfaceTest, InterpolationCases)
     const Case cases[] = {
         {0.0, 0.0, 1, Plane(0, 0)},
         {2.9, 3.1, 0, Plane(2, 3)},         // nearest truncates
-        {5.0, 2.0, 1, Plane(4, 2)},         // right edge, whole row: last column
-        {5.0, 2.5, 1, none},                // right edge with a fraction: beyond
-        {2.0, 5.0, 0, Plane(2, 4)},         // top edge
-        {-0.0001, 1.0, 1, none},            // before the first column
-        {1.0, 5.0001, 2, none},             // past the last row
         {NoData, 1.0, 1, none},             // undefined position
         {1.25, 2.5, 1, 100.0 + 12.5 + 7.5}, // bilinear reproduces a plane
         {1.25, 2.5, 2, 100.0 + 12.5 + 7.5}, // so does Catmull-Rom
@@ -97,7 +92,6 @@ TEST(Lib3DGridSurfaceTest, InterpolationCases)
         // Column and row e + 2 = 5 read the last ones (edge rule): through
         // (a - b, a, a + b, a + b) at 0.5 gives a + 0.5625 b.
         {3.5, 3.5, 2, 100.0 + 30.0 + 9.0 + 0.5625 * 10 + 0.5625 * 3},
-        {4.5, 1.0, 1, Plane(4, 1)}, // e + 1 = count reads the last column
     };
     for (const Case& c : cases)
     {
@@ -107,6 +101,60 @@ TEST(Lib3DGridSurfaceTest, InterpolationCases)
             EXPECT_TRUE(std::isnan(got)) << got;
         else
             EXPECT_NEAR(got, c.expected, 1e-9);
+    }
+}
+
+// The values stand at the nodes 0..4 (columns) and 0..3 (rows): every mode
+// answers up to the last node and nothing past it, although the store's box
+// reaches one spacing further.
+TEST(Lib3DGridSurfaceTest, InterpolationEndsAtTheLastNode)
+{
+    GridSurface grid;
+    Fill(grid, 5, 4, [](int i, int j) { return Plane(i, j); });
+    const double none = NoData;
+    const double plane = 100.0 + 10.0 * 2.5 + 3.0 * 1.5;
+    struct Case
+    {
+        double u, v;
+        double nearest, bilinear, bicubic; // NaN for no value
+    };
+    const Case cases[] = {
+        {0.0, 0.0, Plane(0, 0), Plane(0, 0), Plane(0, 0)},
+        {4.0, 3.0, Plane(4, 3), Plane(4, 3), Plane(4, 3)}, // the last node
+        // On the last column: row 4 of the bicubic neighbourhood reads the
+        // last row (rows a - b, a, a + b, a + b give a + 0.5625 b at 0.5).
+        {4.0, 2.5, Plane(4, 2), Plane(4, 2) + 1.5, Plane(4, 2) + 0.5625 * 3},
+        {2.5, 3.0, Plane(2, 3), Plane(2, 3) + 5.0, Plane(2, 3) + 5.0}, // on the last row
+        {2.5, 1.5, Plane(2, 1), plane, plane},
+        {4.0 + 1e-12, 3.0, Plane(4, 3), Plane(4, 3), Plane(4, 3)}, // on it within rounding
+        {4.001, 2.0, none, none, none},
+        {4.5, 2.0, none, none, none},
+        {5.0, 2.0, none, none, none}, // the store's box edge
+        {2.0, 3.5, none, none, none},
+        {2.0, 4.0, none, none, none},
+        {-0.0001, 1.0, none, none, none},
+        {1.0, -1e-12, none, none, none},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.u << "," << c.v);
+        const double expected[3] = {c.nearest, c.bilinear, c.bicubic};
+        for (int mode = 0; mode < 3; ++mode)
+        {
+            const double got = grid.Interpolate(Vec2{c.u, c.v}, mode);
+            if (std::isnan(expected[mode]))
+                EXPECT_TRUE(std::isnan(got)) << "mode " << mode << ": " << got;
+            else
+                EXPECT_NEAR(got, expected[mode], 1e-9) << "mode " << mode;
+        }
+    }
+    // A single node answers at its own position only.
+    GridSurface single;
+    Fill(single, 1, 1, [](int, int) { return 42.0; });
+    for (int mode = 0; mode < 3; ++mode)
+    {
+        EXPECT_EQ(single.Interpolate(Vec2{0, 0}, mode), 42.0);
+        EXPECT_TRUE(std::isnan(single.Interpolate(Vec2{0.5, 0}, mode)));
     }
 }
 

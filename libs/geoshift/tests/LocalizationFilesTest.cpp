@@ -273,7 +273,7 @@ TEST(LocalizationFilesTest, SavingKeepsEverythingTheFileHeld)
     ASSERT_EQ(SaveToFile(list, String(path.c_str())), 0);
     const std::string text = ReadAll(path);
     EXPECT_NE(text.find("id=\"Transformation\""), std::string::npos);
-    EXPECT_NE(text.find("PROJCS[&quot;Site grid&quot;]"), std::string::npos);
+    EXPECT_NE(text.find("<projection-wkt>PROJCS[\"Site grid\"]</projection-wkt>"), std::string::npos);
     EXPECT_EQ(text.find("Horizontal Adjustment"), std::string::npos); // the list has no parameters now
     EXPECT_EQ(text.find("Benchmark by the well"), std::string::npos);
 

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <basekit/String.h>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -48,40 +49,16 @@ ErrorID Answer(double raw, double& value)
 
 using Korvane::Lib3D::Surface::GridSurface;
 
-// Reads a grid file for the grid surface, taking the no-data marker of the
-// grid files (-98765432.1, in text grids and in the binary precision form)
-// as a node without a value rather than as a height that would stretch the
-// surface's coded range.
-class NoDataMarkingStream : public Korvane::Lib3D::Surface::GridFileStream
+// The path as the 3D library takes it. Narrow paths are the file system's
+// own bytes (UTF-8), and the library spells its paths in UTF-8 when it
+// opens them: decoding keeps a name with accents the same file.
+Korvane::Lib3D::Utilities::WideText LibraryPath(const std::string& path)
 {
-public:
-    explicit NoDataMarkingStream(Korvane::Lib3D::Surface::GridFileStream& inner) : m_inner(inner) {}
-
-    double ReadValue() override
-    {
-        const double value = m_inner.ReadValue();
-        return std::fabs(value - RASTER_GRID_NO_DATA) < 0.000001 ? std::nan("") : value;
-    }
-    void WriteValue(double value) override { m_inner.WriteValue(value); }
-    void Close() override { m_inner.Close(); }
-    void WriteHeader() override { m_inner.WriteHeader(); }
-    uint16_t GetColumnCount() override { return m_inner.GetColumnCount(); }
-    void SetColumnCount(uint16_t count) override { m_inner.SetColumnCount(count); }
-    uint16_t GetRowCount() override { return m_inner.GetRowCount(); }
-    void SetRowCount(uint16_t count) override { m_inner.SetRowCount(count); }
-    double GetSpacingX() override { return m_inner.GetSpacingX(); }
-    double SetSpacingX(double spacing) override { return m_inner.SetSpacingX(spacing); }
-    double GetSpacingY() override { return m_inner.GetSpacingY(); }
-    double SetSpacingY(double spacing) override { return m_inner.SetSpacingY(spacing); }
-    double GetMinX() override { return m_inner.GetMinX(); }
-    void SetMinX(double value) override { m_inner.SetMinX(value); }
-    double GetMinY() override { return m_inner.GetMinY(); }
-    void SetMinY(double value) override { m_inner.SetMinY(value); }
-    bool AtEnd() override { return m_inner.AtEnd(); }
-
-private:
-    Korvane::Lib3D::Surface::GridFileStream& m_inner;
-};
+    String wide;
+    if (wide.AssignUTF8(path.c_str()))
+        return Korvane::Lib3D::Utilities::WideText(wide.c_str());
+    return Korvane::Lib3D::Utilities::WideText(path.c_str());
+}
 } // namespace
 
 // ---------------------------------------------------------------- GridFile
@@ -424,7 +401,7 @@ ErrorID ASCIIGridFile::Open(const char* path)
     m_path = path != nullptr ? path : "";
     try
     {
-        Utilities::FilePath file(Utilities::WideText(NativePath(m_path.c_str()).c_str()));
+        Utilities::FilePath file(LibraryPath(NativePath(m_path.c_str())));
         Utilities::StatusLog log(int64_t(std::time(nullptr)));
         auto grid = std::make_unique<GridSurface>();
         // The grid is named after its file.
@@ -435,8 +412,7 @@ ErrorID ASCIIGridFile::Open(const char* path)
         // A geoid stored from 350 to 10 degrees starts at -10.
         if (m_is_geoid && stream.GetMinX() > 180.0 && stream.GetMinX() > stream.GetMaxX())
             stream.SetMinX(stream.GetMinX() - 360.0);
-        NoDataMarkingStream marking(stream);
-        Surface::LoadGridFromGrd(marking, *grid, 1.0, log);
+        Surface::LoadGridFromGrd(stream, *grid, 1.0, log);
         m_grid = grid.release();
     }
     catch (const Utilities::Exception::ApplicationException&)
@@ -503,10 +479,6 @@ ErrorID ASCIIGridFile::InterpolateSurface(double x, double y, int mode, double& 
     value = 0.0;
     if (m_grid == nullptr || m_grid->cells == nullptr)
         return kErrNoGrid;
-    // The surface answers up to one spacing past its last node; the grid
-    // ends at that node.
-    if (!std::isfinite(x) || !std::isfinite(y) || !IsInBounds(x, y))
-        return kErrOutside;
     const auto* cells = m_grid->cells;
     const Korvane::Lib3D::Vec2 position{(x - cells->boxMin.x) * (1.0 / cells->scale.x),
                                         (y - cells->boxMin.y) * (1.0 / cells->scale.y)};

@@ -24,6 +24,17 @@ constexpr const char* HeaderInvalidText =
     "Header in file invalid. Possible file corruption or invalid file type.";
 constexpr const char* GridSizeInvalidText = "Grid size in file invalid. Possible file corruption.";
 
+// The value with which grid files of this format mark a node without a value
+// (in the text form and in the plain binary form). Taken as a height it would
+// widen the coded range of the whole grid to some 98765 km and leave every
+// real height off by up to a step of 1.5 km.
+constexpr double NoValueMarker = -98765432.1;
+
+double UnlessMarked(double value)
+{
+    return std::fabs(value - NoValueMarker) < 0.000001 ? NoData : value;
+}
+
 // An interval count as the header gives it: 0..65534 intervals fit the 16-bit
 // node counts; anything else cannot describe a grid of this library.
 uint16_t NodeCount(long intervals, const FilePath& path)
@@ -151,7 +162,7 @@ double GrdFile::ReadValue()
         uint8_t bytes[12];
         if (!input.read(reinterpret_cast<char*>(bytes), 12))
             return NoData;
-        return GetDouble(bytes);
+        return UnlessMarked(GetDouble(bytes));
     }
     if (input.eof())
         return NoData;
@@ -159,7 +170,7 @@ double GrdFile::ReadValue()
         return NoData;
     double value = NoData;
     Utilities::ParseDouble(lineBuffer, value, false);
-    return value;
+    return UnlessMarked(value);
 }
 
 bool GrdFile::AtEnd()

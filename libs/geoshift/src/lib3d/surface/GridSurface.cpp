@@ -125,19 +125,41 @@ double CatmullRom(double p0, double p1, double p2, double p3, double w)
            0.5 * w *
                ((p2 - p0) + w * ((2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3) + w * (3.0 * (p1 - p2) + p3 - p0)));
 }
+
+// How far past the last node a position may lie and still be taken as on
+// it, in cells: the rounding of a plan position converted to cell units
+// (the last node's plan position is itself computed from the origin, the
+// count and the spacing).
+constexpr double EdgeSlack = 1e-9;
+
+// The position clamped onto the last node when it lies on it within
+// rounding; false when it lies past it.
+bool OnOrBeforeLast(double& w, int32_t count)
+{
+    const double last = count - 1;
+    if (w <= last)
+        return true;
+    if (w - last > EdgeSlack)
+        return false;
+    w = last;
+    return true;
+}
 } // namespace
 
 double GridCellsHandle::Interpolate(const Vec2& position, int mode) const noexcept
 {
     if (held == nullptr)
         return NoData;
-    const double u = position.x;
-    const double v = position.y;
+    double u = position.x;
+    double v = position.y;
     const int32_t columns = held->cellCounts[0];
     const int32_t rowCount = held->cellCounts[1];
     if (u != u || v != v || columns == 0 || rowCount == 0)
         return NoData;
-    if (u < 0.0 || v < 0.0 || u > columns || v > rowCount)
+    // The grid's values stand at its nodes, 0 .. columns - 1 and 0 .. rows -
+    // 1: a position past the last node has no value in any mode, although
+    // the store's box reaches one spacing further.
+    if (u < 0.0 || v < 0.0 || !OnOrBeforeLast(u, columns) || !OnOrBeforeLast(v, rowCount))
         return NoData;
     const int32_t e = int32_t(u);
     const int32_t f = int32_t(v);

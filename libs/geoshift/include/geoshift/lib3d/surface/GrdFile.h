@@ -6,11 +6,12 @@
 // Format, one item per line: south, west, north and east bound (fixed-point
 // decimals), the number of intervals along x and along y (nodes minus 1),
 // then one value per node, row after row from the south row up, each row
-// from west to east; "N" (or an empty line) is a node without a value, and
-// the loader also takes 999999.0 as no value. GrdFile also reads the binary
-// form of the same grid (magic "VQGR": a header with west and south bound,
-// spacings and interval counts, then 12-byte double cells or, in the compact
-// form, 16-bit codes scaled by a stored offset and step).
+// from west to east; "N", an empty line and the value -98765432.1 are a node
+// without a value, and the loader also takes 999999.0 as no value. GrdFile
+// also reads the binary form of the same grid (magic "VQGR": a header with
+// west and south bound, spacings and interval counts, then 12-byte double
+// cells, -98765432.1 again for no value, or, in the compact form, 16-bit
+// codes scaled by a stored offset and step, 0 for no value).
 //
 // Loading quantizes the values to 16-bit codes over their range widened by
 // a margin (65533 steps), so a height comes back within half a step of
@@ -67,7 +68,8 @@ public:
     GrdFile(const GrdFile&) = delete;
     GrdFile& operator=(const GrdFile&) = delete;
 
-    // NoData for a node without a value.
+    // NoData for a node without a value ("N", an empty line or a line without
+    // a number, the value -98765432.1, a compact code 0).
     double ReadValue() override;
     void WriteValue(double value) override;
     // Closes the streams; after writing, replaces the target by what was

@@ -90,8 +90,9 @@ public:
     uint32_t CellAt(uint16_t i, uint16_t j, uint32_t def) const noexcept;
     // The grid's value at (u, v) in cell units, in code units: mode 0 the
     // cell at the truncated position, 1 bilinear, any other bicubic. NoData
-    // outside 0..columns and 0..rows, for a NaN position, for an empty store
-    // and where a needed cell has no value.
+    // outside the nodes (0..columns - 1 and 0..rows - 1; a position past the
+    // last node by no more than rounding counts as on it), for a NaN
+    // position, for an empty store and where a needed cell has no value.
     double Interpolate(const Vec2& position, int mode) const noexcept;
 
 protected:
