@@ -749,6 +749,7 @@ std::shared_ptr<GdiDc> NewDc(GdiDcKind kind)
         if (!dc->screen)
             return nullptr;
         dc->visible = RECT{0, 0, dc->screen->width, dc->screen->height};
+        dc->visible_region = GdiRects{dc->visible};
     }
     Hold(st);
     return dc;
@@ -781,9 +782,9 @@ namespace
 std::atomic<WindowDcProvider> g_window_dc_provider{nullptr};
 }
 
-void SetWindowDcProvider(WindowDcProvider provider)
+WindowDcProvider SetWindowDcProvider(WindowDcProvider provider)
 {
-    g_window_dc_provider = provider;
+    return g_window_dc_provider.exchange(provider);
 }
 
 HDC GetDC(HWND window)
@@ -805,20 +806,31 @@ int ReleaseDC(HWND, HDC hdc)
     return DeleteDC(hdc);
 }
 
-HDC CreateWindowSurfaceDC(const RECT& client, const RECT& visible, bool)
+namespace
+{
+HDC NewWindowDc(const RECT& client, const GdiRects& visible)
 {
     auto dc = NewDc(GdiDcKind::Window);
     if (!dc)
         return nullptr;
     dc->origin = POINT{client.left, client.top};
-    RECT v{std::max(visible.left, 0), std::max(visible.top, 0), std::min(visible.right, dc->screen->width),
-           std::min(visible.bottom, dc->screen->height)};
-    if (v.right < v.left)
-        v.right = v.left;
-    if (v.bottom < v.top)
-        v.bottom = v.top;
-    dc->visible = v;
+    dc->visible_region = GdiCombineRects(visible, GdiRects{dc->visible}, RGN_AND);
+    dc->visible = GdiRectsBox(dc->visible_region);
     return reinterpret_cast<HDC>(GdiRegister(dc));
+}
+} // namespace
+
+HDC CreateWindowSurfaceDC(const RECT& client, const RECT& visible, bool)
+{
+    return NewWindowDc(client, GdiRects{visible});
+}
+
+HDC CreateWindowSurfaceDC(const RECT& client, HRGN visible, bool)
+{
+    auto r = GdiGet<GdiRegion>(visible, GdiKind::Region);
+    if (!r)
+        return nullptr;
+    return NewWindowDc(client, r->rects);
 }
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
@@ -1240,6 +1252,17 @@ BOOL RectInRegion(HRGN region, const RECT* rect)
     return GdiCombineRects(r->rects, GdiRects{*rect}, RGN_AND).empty() ? FALSE : TRUE;
 }
 
+namespace
+{
+// The kind of the area a context can draw in: its application clip cut to
+// its system region and surface.
+int DrawableKind(GdiDc& dc)
+{
+    GdiTarget t;
+    return GdiMakeTarget(dc, t) ? GdiRectsKind(t.clip) : NULLREGION;
+}
+} // namespace
+
 int SelectClipRgn(HDC hdc, HRGN region)
 {
     auto dc = GdiGetDc(hdc);
@@ -1247,16 +1270,17 @@ int SelectClipRgn(HDC hdc, HRGN region)
         return ERROR;
     if (!region)
     {
+        // Only the application's clip goes; the system region stays.
         dc->state.has_clip = false;
         dc->state.clip.clear();
-        return SIMPLEREGION;
+        return DrawableKind(*dc);
     }
     auto r = GdiGet<GdiRegion>(region, GdiKind::Region);
     if (!r)
         return ERROR;
     dc->state.has_clip = true;
     dc->state.clip = r->rects;
-    return GdiRectsKind(r->rects);
+    return DrawableKind(*dc);
 }
 
 int GetClipRgn(HDC hdc, HRGN region)
@@ -1300,7 +1324,7 @@ int ClipWithRect(HDC hdc, int left, int top, int right, int bottom, int op)
            std::max(left, right) + dc->state.viewport.x, std::max(top, bottom) + dc->state.viewport.y};
     dc->state.clip = GdiCombineRects(DeviceArea(*dc), GdiRects{r}, op);
     dc->state.has_clip = true;
-    return GdiRectsKind(dc->state.clip);
+    return DrawableKind(*dc);
 }
 } // namespace
 
@@ -1321,6 +1345,11 @@ int GetClipBox(HDC hdc, RECT* rect)
         return ERROR;
     GdiTarget t;
     if (!GdiMakeTarget(*dc, t))
+    {
+        *rect = RECT{0, 0, 0, 0};
+        return NULLREGION;
+    }
+    if (t.clip.empty())
     {
         *rect = RECT{0, 0, 0, 0};
         return NULLREGION;
@@ -1357,9 +1386,26 @@ bool GdiMakeTarget(GdiDc& dc, GdiTarget& t)
     t.oy = dc.origin.y + dc.state.viewport.y;
     t.clip.clear();
     if (!dc.state.has_clip)
-        t.clip.push_back(limit);
+    {
+        if (dc.dc_kind == GdiDcKind::Memory)
+            t.clip.push_back(limit);
+        else
+            t.clip = dc.visible_region;
+    }
+    else if (dc.dc_kind != GdiDcKind::Memory && dc.visible_region.size() > 1)
+    {
+        // The application's clip, moved onto the surface, within the
+        // system region.
+        GdiRects moved = dc.state.clip;
+        for (RECT& r : moved)
+            r = RECT{r.left + dc.origin.x, r.top + dc.origin.y, r.right + dc.origin.x,
+                     r.bottom + dc.origin.y};
+        t.clip = GdiCombineRects(moved, dc.visible_region, RGN_AND);
+    }
     else
     {
+        // Within a single rectangle (the bitmap or a rectangular system
+        // region) each clip rectangle is simply cut to it.
         for (const RECT& r : dc.state.clip)
         {
             RECT c{std::max<LONG>(r.left + dc.origin.x, limit.left),

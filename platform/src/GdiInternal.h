@@ -156,7 +156,12 @@ struct GdiDc : GdiObjectBase
     GdiDcKind dc_kind = GdiDcKind::Memory;
     std::shared_ptr<GdiSurface> screen; // screen and window contexts
     POINT origin{0, 0};                 // device (0, 0) on the surface
-    RECT visible{0, 0, 0, 0};           // surface coordinates (window contexts)
+    // The system region of a screen or window context: the part of the
+    // surface the window manager lets it draw on (surface coordinates,
+    // inside the surface, non-overlapping). It is kept apart from the
+    // application's clip in `state`, which can only narrow it.
+    GdiRects visible_region;
+    RECT visible{0, 0, 0, 0}; // the bounding box of visible_region
     GdiDcState state;
     std::vector<GdiDcState> saved;
 };

@@ -3,8 +3,10 @@
 #include "GdiTestSupport.h"
 
 #include <climits>
+#include <functional>
 #include <gtest/gtest.h>
 #include <platform/Gdi.h>
+#include <vector>
 
 TEST(GdiLines, LineToLeavesOutItsEndPointAndPolylineJoinsSegments)
 {
@@ -443,7 +445,7 @@ TEST(GdiDevice, WindowContextsDrawAtTheClientOriginInsideTheirVisibleArea)
     // GetDC of a window asks the window layer's provider.
     HWND some = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1234));
     EXPECT_EQ(GetDC(some), nullptr);
-    SetWindowDcProvider(
+    WindowDcProvider window_layer = SetWindowDcProvider(
         [](HWND) {
             return CreateWindowSurfaceDC(RECT{1, 1, 5, 5}, RECT{1, 1, 5, 5}, false);
         });
@@ -451,7 +453,181 @@ TEST(GdiDevice, WindowContextsDrawAtTheClientOriginInsideTheirVisibleArea)
     EXPECT_EQ(SetPixel(from_provider, 0, 0, RGB(1, 1, 1)), RGB(1, 1, 1));
     EXPECT_EQ(GetPixel(screen, 1, 1), RGB(1, 1, 1));
     ReleaseDC(some, from_provider);
-    SetWindowDcProvider(nullptr);
+    EXPECT_NE(SetWindowDcProvider(nullptr), nullptr); // the one set above
+    EXPECT_EQ(GetDC(some), nullptr);
+    // Later tests draw through the window layer's provider.
+    SetWindowDcProvider(window_layer);
+    ReleaseDC(nullptr, screen);
+    SetScreenConfiguration(480, 800, 192);
+}
+
+namespace
+{
+// A region made of the given rectangles.
+HRGN RegionOf(const std::vector<RECT>& rects)
+{
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    for (const RECT& r : rects)
+    {
+        HRGN part = CreateRectRgnIndirect(&r);
+        CombineRgn(region, region, part, RGN_OR);
+        DeleteObject(part);
+    }
+    return region;
+}
+} // namespace
+
+TEST(GdiSystemRegion, ClipBoxIsTheApplicationClipWithinTheSystemRegion)
+{
+    SetScreenConfiguration(20, 20, 96);
+    // The client area stands at (2, 2) on the screen. The L-shaped system
+    // region is a 10 x 10 client whose top-right corner (device 6..10 x
+    // 0..4) another window covers.
+    const std::vector<RECT> l_shape = {RECT{2, 2, 8, 6}, RECT{2, 6, 12, 12}};
+    auto select = [](HDC dc, RECT r)
+    {
+        HRGN region = CreateRectRgnIndirect(&r);
+        int kind = SelectClipRgn(dc, region);
+        DeleteObject(region);
+        return kind;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<RECT> visible;
+        POINT viewport;
+        std::function<int(HDC)> clip; // returns the kind the clip call gave, -1 for none
+        RECT box;
+        int kind;
+    };
+    const Case cases[] = {
+        {"no application clip", l_shape, {0, 0}, [](HDC) { return -1; }, {0, 0, 10, 10}, COMPLEXREGION},
+        {"a null clip removes only the application clip",
+         l_shape,
+         {0, 0},
+         [](HDC dc)
+         {
+             IntersectClipRect(dc, 0, 0, 2, 2);
+             return SelectClipRgn(dc, nullptr);
+         },
+         {0, 0, 10, 10},
+         COMPLEXREGION},
+        {"a clip on the covered corner draws nothing",
+         l_shape,
+         {0, 0},
+         [&](HDC dc) {
+             return select(dc, RECT{6, 0, 10, 4});
+         },
+         {0, 0, 0, 0},
+         NULLREGION},
+        {"a clip larger than the window does not widen it",
+         l_shape,
+         {0, 0},
+         [&](HDC dc) {
+             return select(dc, RECT{-5, -5, 30, 30});
+         },
+         {0, 0, 10, 10},
+         COMPLEXREGION},
+        {"a clip across the covered corner keeps the uncovered part",
+         l_shape,
+         {0, 0},
+         [&](HDC dc) {
+             return select(dc, RECT{4, 2, 10, 6});
+         },
+         {4, 2, 10, 6},
+         COMPLEXREGION},
+        {"intersecting with the uncovered band",
+         l_shape,
+         {0, 0},
+         [](HDC dc) { return IntersectClipRect(dc, 0, 4, 10, 10); },
+         {0, 4, 10, 10},
+         SIMPLEREGION},
+        {"excluding the band leaves the part left of the corner",
+         l_shape,
+         {0, 0},
+         [](HDC dc) { return ExcludeClipRect(dc, 0, 4, 10, 10); },
+         {0, 0, 6, 4},
+         SIMPLEREGION},
+        {"the box is logical", l_shape, {3, 1}, [](HDC) { return -1; }, {-3, -1, 7, 9}, COMPLEXREGION},
+        {"restoring a saved state brings back no wider area",
+         l_shape,
+         {0, 0},
+         [](HDC dc)
+         {
+             int saved = SaveDC(dc);
+             SelectClipRgn(dc, nullptr);
+             RestoreDC(dc, saved);
+             return -1;
+         },
+         {0, 0, 10, 10},
+         COMPLEXREGION},
+        {"a rectangular system region",
+         {RECT{2, 2, 7, 7}},
+         {0, 0},
+         [&](HDC dc) {
+             return select(dc, RECT{3, 3, 30, 30});
+         },
+         {3, 3, 5, 5},
+         SIMPLEREGION},
+        {"a system region off the screen",
+         {RECT{-10, -10, 0, 30}},
+         {0, 0},
+         [&](HDC dc) { return SelectClipRgn(dc, nullptr); },
+         {0, 0, 0, 0},
+         NULLREGION},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        HRGN visible = RegionOf(c.visible);
+        HDC dc = CreateWindowSurfaceDC(RECT{2, 2, 12, 12}, visible, false);
+        DeleteObject(visible); // the context keeps a copy
+        ASSERT_NE(dc, nullptr);
+        SetViewportOrgEx(dc, c.viewport.x, c.viewport.y, nullptr);
+        int returned = c.clip(dc);
+        if (returned != -1)
+            EXPECT_EQ(returned, c.kind);
+        RECT box{};
+        EXPECT_EQ(GetClipBox(dc, &box), c.kind);
+        EXPECT_EQ(box.left, c.box.left);
+        EXPECT_EQ(box.top, c.box.top);
+        EXPECT_EQ(box.right, c.box.right);
+        EXPECT_EQ(box.bottom, c.box.bottom);
+        ReleaseDC(nullptr, dc);
+    }
+    SetScreenConfiguration(480, 800, 192);
+}
+
+TEST(GdiSystemRegion, RemovingTheApplicationClipDrawsOnlyInsideTheSystemRegion)
+{
+    SetScreenConfiguration(20, 20, 96);
+    HDC screen = GetDC(nullptr);
+    PatBlt(screen, 0, 0, 20, 20, WHITENESS);
+    HRGN visible = RegionOf({RECT{2, 2, 8, 6}, RECT{2, 6, 12, 12}});
+    HDC dc = CreateWindowSurfaceDC(RECT{2, 2, 12, 12}, visible, true);
+    DeleteObject(visible);
+    ASSERT_NE(dc, nullptr);
+    // The system region is not the application's clip.
+    HRGN copy = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetClipRgn(dc, copy), 0);
+    DeleteObject(copy);
+    SelectClipRgn(dc, nullptr);
+    RECT all{-100, -100, 100, 100};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    PatBlt(dc, -100, -100, 200, 200, BLACKNESS);
+    EXPECT_EQ(GetPixel(screen, 2, 2), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(screen, 11, 11), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(screen, 7, 5), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(screen, 8, 2), RGB(255, 255, 255)); // the covered corner
+    EXPECT_EQ(GetPixel(screen, 11, 5), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(screen, 12, 12), RGB(255, 255, 255)); // outside the client
+    EXPECT_EQ(GetPixel(screen, 1, 1), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 6, 0), CLR_INVALID);
+    ReleaseDC(nullptr, dc);
+    // Only a live region makes a system region.
+    EXPECT_EQ(CreateWindowSurfaceDC(RECT{0, 0, 5, 5}, static_cast<HRGN>(nullptr), false), nullptr);
+    EXPECT_EQ(CreateWindowSurfaceDC(RECT{0, 0, 5, 5}, static_cast<HRGN>(GetStockObject(BLACK_BRUSH)), false),
+              nullptr);
     ReleaseDC(nullptr, screen);
     SetScreenConfiguration(480, 800, 192);
 }

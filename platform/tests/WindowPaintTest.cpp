@@ -226,3 +226,92 @@ TEST_F(WindowPaintTest, WindowRegionLimitsDrawingAndHitTesting)
     EXPECT_EQ(SetWindowRgn(shaped, reinterpret_cast<HRGN>(GetStockObject(WHITE_BRUSH)), TRUE), 0);
 }
 } // namespace
+
+namespace
+{
+// Windows whose paint code removes its own clip region and fills the whole
+// client area: the window layer must still keep it off what lies above.
+class WindowSystemRegionTest : public WindowPaintTest
+{
+protected:
+    void SetUp() override
+    {
+        WindowPaintTest::SetUp();
+        Spy::Get().SetHook(
+            [](HWND h, UINT m, WPARAM, LPARAM, LRESULT&)
+            {
+                if (m != WM_PAINT)
+                    return false;
+                PAINTSTRUCT ps;
+                HDC dc = BeginPaint(h, &ps);
+                SelectClipRgn(dc, nullptr);
+                HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtrW(h, GWLP_USERDATA)));
+                RECT all{-1000, -1000, 1000, 1000};
+                FillRect(dc, &all, brush);
+                DeleteObject(brush);
+                EndPaint(h, &ps);
+                return true;
+            });
+    }
+};
+
+TEST_F(WindowSystemRegionTest, RemovingTheClipDoesNotDrawOverWindowsAboveOrClippedChildren)
+{
+    HWND lower = Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+    Paint(lower, kRed);
+    HWND child = Child(lower, 1, 10, 10, 20, 20);
+    Paint(child, kBlue);
+    HWND upper = Top(50, 50, 100, 100);
+    Paint(upper, kGreen);
+    PumpPending();
+    ASSERT_EQ(ScreenPixel(60, 60), kGreen);
+    ASSERT_EQ(ScreenPixel(15, 15), kBlue);
+
+    Paint(lower, RGB(1, 2, 3));
+    InvalidateRect(lower, nullptr, FALSE);
+    PumpPending();
+    EXPECT_EQ(ScreenPixel(5, 5), RGB(1, 2, 3));
+    EXPECT_EQ(ScreenPixel(99, 49), RGB(1, 2, 3));
+    EXPECT_EQ(ScreenPixel(60, 60), kGreen);
+    EXPECT_EQ(ScreenPixel(99, 99), kGreen);
+    EXPECT_EQ(ScreenPixel(15, 15), kBlue);
+    EXPECT_EQ(ScreenPixel(120, 120), kGreen);
+
+    // The paint context stays inside the update area too.
+    Paint(lower, kRed);
+    RECT corner{0, 0, 5, 5};
+    InvalidateRect(lower, &corner, FALSE);
+    PumpPending();
+    EXPECT_EQ(ScreenPixel(4, 4), kRed);
+    EXPECT_EQ(ScreenPixel(5, 5), RGB(1, 2, 3));
+
+    // Contexts from GetDC and GetWindowDC keep to the same area, and the
+    // clip box reports what they can actually draw on.
+    for (HDC dc : {GetDC(lower), GetWindowDC(lower)})
+    {
+        ASSERT_NE(dc, nullptr);
+        SelectClipRgn(dc, nullptr);
+        RECT box{};
+        EXPECT_EQ(GetClipBox(dc, &box), COMPLEXREGION);
+        EXPECT_EQ(box.right, 100);
+        EXPECT_EQ(box.bottom, 100);
+        PatBlt(dc, 0, 0, 100, 100, BLACKNESS);
+        ReleaseDC(lower, dc);
+        EXPECT_EQ(ScreenPixel(40, 40), RGB(0, 0, 0));
+        EXPECT_EQ(ScreenPixel(60, 60), kGreen);
+        EXPECT_EQ(ScreenPixel(15, 15), kBlue);
+    }
+}
+
+TEST_F(WindowSystemRegionTest, RemovingTheClipDoesNotDrawOutsideTheWindowRegion)
+{
+    HWND under = Top(0, 0, 100, 100);
+    Paint(under, kRed);
+    HWND shaped = Top(0, 0, 100, 100);
+    Paint(shaped, kBlue);
+    ASSERT_NE(SetWindowRgn(shaped, CreateRectRgn(0, 0, 50, 100), TRUE), 0);
+    PumpPending();
+    EXPECT_EQ(ScreenPixel(10, 10), kBlue);
+    EXPECT_EQ(ScreenPixel(80, 10), kRed);
+}
+} // namespace

@@ -361,13 +361,24 @@ BOOL DeleteDC(HDC hdc);
 // CreateWindowSurfaceDC); null while no provider is set.
 HDC GetDC(HWND window);
 typedef HDC (*WindowDcProvider)(HWND window);
-void SetWindowDcProvider(WindowDcProvider provider);
+// Returns the provider it replaces.
+WindowDcProvider SetWindowDcProvider(WindowDcProvider provider);
 int ReleaseDC(HWND window, HDC hdc);
 // A context on the screen for a window whose client area stands at
 // client.left, client.top: its coordinates start there and it draws only
 // inside `visible` (screen coordinates). A paint context is the same,
 // limited to the part to be painted. Given back with ReleaseDC or DeleteDC.
+//
+// `visible` is the context's system region, which belongs to the window
+// manager and is kept apart from the application's clip region: drawing is
+// clipped to the intersection of the two, SelectClipRgn(hdc, NULL) removes
+// only the application's clip, SaveDC and RestoreDC leave the system region
+// alone, and GetClipBox reports the intersection. The region form takes
+// any shape (a window partly covered by others, or limited to a window
+// region); the region is copied. It fails (null) for a handle that is not
+// a region.
 HDC CreateWindowSurfaceDC(const RECT& client, const RECT& visible, bool paint);
+HDC CreateWindowSurfaceDC(const RECT& client, HRGN visible, bool paint);
 
 // Selects a pen, brush, font or bitmap (only into a memory context, and
 // into one context at a time) and returns the one it replaces, or null on
@@ -424,14 +435,19 @@ int GetRgnBox(HRGN region, RECT* box);
 BOOL PtInRegion(HRGN region, int x, int y);
 BOOL RectInRegion(HRGN region, const RECT* rect);
 BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom);
-// The clip region is in device coordinates; a null region removes it.
+// The application's clip region, in device coordinates; a null region
+// removes it (the system region of a screen or window context stays).
+// These calls return the kind of region that can now be drawn in: the clip
+// within the system region and the bitmap.
 int SelectClipRgn(HDC hdc, HRGN region);
-// Copies the clip region into region: 1, or 0 when there is none.
+// Copies the application's clip region into region: 1, or 0 when there is
+// none.
 int GetClipRgn(HDC hdc, HRGN region);
 // These two take logical coordinates.
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
 int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom);
-// The smallest rectangle around what can be drawn, in logical coordinates.
+// The smallest rectangle around what can be drawn (the clip region within
+// the system region and the bitmap), in logical coordinates.
 int GetClipBox(HDC hdc, RECT* rect);
 
 // ---- Drawing -------------------------------------------------------------

@@ -410,11 +410,38 @@ namespace
 
 // ---- Drawing contexts on windows ------------------------------------------------
 
-// Area of w's client that windows above it do not hide, as a region in
-// client coordinates (null when nothing is excluded).
-HRGN ExclusionRegion(Wnd* w, const RECT* within)
+// The client area (or the whole window) of w on screen, cut to its
+// ancestors' client areas.
+RECT VisibleClient(Wnd* w, bool wholeWindow)
 {
-    POINT co = ClientOrigin(w);
+    if (!Visible(w))
+        return RECT{0, 0, 0, 0};
+    RECT v = wholeWindow ? ScreenRect(w) : ScreenClient(w);
+    for (Wnd* a = w->parent; a; a = a->parent)
+        v = Intersect(v, ScreenClient(a));
+    return v;
+}
+
+// What of w a context may draw on, in screen coordinates: its client area
+// (or whole window) inside its ancestors, less the windows above it on
+// every level and, with WS_CLIPCHILDREN, its children; only inside its
+// window region, and inside `within` (context coordinates) when given.
+// It becomes the context's system region, so that nothing the window's
+// code does with its own clip region can draw over what lies above.
+HRGN VisibleRegion(Wnd* w, bool wholeWindow, const RECT* within)
+{
+    RECT base = VisibleClient(w, wholeWindow);
+    for (Wnd* a = w; a; a = a->parent)
+        if (a->redrawOff)
+            base = RECT{0, 0, 0, 0};
+    if (within)
+    {
+        POINT o = wholeWindow ? WindowOrigin(w) : ClientOrigin(w);
+        base = Intersect(base, Offset(*within, o.x, o.y));
+    }
+    HRGN region = CreateRectRgnIndirect(&base);
+    if (!region || Empty(base))
+        return region;
     std::vector<const Wnd*> excluded;
     // Windows above on every level: top-level windows above the root always,
     // siblings above when the window clips its siblings.
@@ -436,41 +463,35 @@ HRGN ExclusionRegion(Wnd* w, const RECT* within)
         for (Wnd* c : w->children)
             if (c->style & WS_VISIBLE)
                 excluded.push_back(c);
-    if (excluded.empty() && !within)
-        return nullptr;
-    RECT base = within ? *within : RECT{-32768, -32768, 32767, 32767};
-    HRGN region = CreateRectRgnIndirect(&base);
     for (const Wnd* x : excluded)
     {
         // A window with a region of its own covers only that shape.
         RECT r = ScreenRect(x);
+        if (Empty(Intersect(r, base)))
+            continue;
         HRGN cut = nullptr;
         if (x->region)
         {
             cut = CreateRectRgn(0, 0, 0, 0);
             CombineRgn(cut, x->region, nullptr, RGN_COPY);
-            OffsetRgn(cut, r.left - co.x, r.top - co.y);
+            OffsetRgn(cut, r.left, r.top);
         }
         else
-        {
-            RECT local = Offset(r, -co.x, -co.y);
-            cut = CreateRectRgnIndirect(&local);
-        }
+            cut = CreateRectRgnIndirect(&r);
         CombineRgn(region, region, cut, RGN_DIFF);
         DeleteObject(cut);
     }
+    if (w->region)
+    {
+        // Nothing outside the window region shows.
+        HRGN shape = CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(shape, w->region, nullptr, RGN_COPY);
+        POINT o = WindowOrigin(w);
+        OffsetRgn(shape, o.x, o.y);
+        CombineRgn(region, region, shape, RGN_AND);
+        DeleteObject(shape);
+    }
     return region;
-}
-
-// The client area of w on screen, cut to its ancestors' client areas.
-RECT VisibleClient(Wnd* w, bool wholeWindow)
-{
-    if (!Visible(w))
-        return RECT{0, 0, 0, 0};
-    RECT v = wholeWindow ? ScreenRect(w) : ScreenClient(w);
-    for (Wnd* a = w->parent; a; a = a->parent)
-        v = Intersect(v, ScreenClient(a));
-    return v;
 }
 
 HDC MakeWindowDc(HWND hwnd, bool wholeWindow, const RECT* paintArea)
@@ -480,34 +501,11 @@ HDC MakeWindowDc(HWND hwnd, bool wholeWindow, const RECT* paintArea)
     if (!w)
         return nullptr;
     RECT origin = wholeWindow ? ScreenRect(w) : ScreenClient(w);
-    RECT visible = VisibleClient(w, wholeWindow);
-    for (Wnd* a = w; a; a = a->parent)
-        if (a->redrawOff)
-            visible = RECT{0, 0, 0, 0};
-    HDC dc = CreateWindowSurfaceDC(origin, visible, paintArea != nullptr);
-    if (!dc)
+    HRGN visible = VisibleRegion(w, wholeWindow, paintArea);
+    if (!visible)
         return nullptr;
-    HRGN clip = wholeWindow ? nullptr : ExclusionRegion(w, paintArea);
-    if (w->region)
-    {
-        // Nothing outside the window region shows.
-        HRGN shape = CreateRectRgn(0, 0, 0, 0);
-        CombineRgn(shape, w->region, nullptr, RGN_COPY);
-        if (!wholeWindow)
-            OffsetRgn(shape, -w->client.left, -w->client.top);
-        if (clip)
-        {
-            CombineRgn(clip, clip, shape, RGN_AND);
-            DeleteObject(shape);
-        }
-        else
-            clip = shape;
-    }
-    if (clip)
-    {
-        SelectClipRgn(dc, clip);
-        DeleteObject(clip);
-    }
+    HDC dc = CreateWindowSurfaceDC(origin, visible, paintArea != nullptr);
+    DeleteObject(visible);
     return dc;
 }
 
