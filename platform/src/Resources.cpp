@@ -1,35 +1,35 @@
-#include <map>
-#include <mutex>
-#include <platform/Resources.h>
+#include "ui/ResourceRegistry.h"
+
 #include <set>
-#include <string>
 
 namespace
 {
-struct ResourceModule
-{
-    std::map<unsigned, std::wstring> texts;
-};
-
-std::mutex& RegistryLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
 std::set<ResourceModule*>& Registry()
 {
     static std::set<ResourceModule*> modules;
     return modules;
 }
+} // namespace
 
-ResourceModule* Find(HINSTANCE module)
+std::mutex& ResourceRegistryLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+ResourceModule* FindResourceModuleLocked(HINSTANCE module)
 {
     auto& modules = Registry();
     auto it = modules.find(static_cast<ResourceModule*>(module));
     return it == modules.end() ? nullptr : *it;
 }
-} // namespace
+
+HINSTANCE RegisterResourceModuleObject(ResourceModule* module)
+{
+    std::lock_guard<std::mutex> guard(ResourceRegistryLock());
+    Registry().insert(module);
+    return module;
+}
 
 HINSTANCE RegisterResourceModule(const ResourceText* texts, std::size_t count)
 {
@@ -37,17 +37,15 @@ HINSTANCE RegisterResourceModule(const ResourceText* texts, std::size_t count)
     for (std::size_t i = 0; texts && i < count; ++i)
         if (texts[i].text)
             module->texts[texts[i].id] = texts[i].text;
-    std::lock_guard<std::mutex> guard(RegistryLock());
-    Registry().insert(module);
-    return module;
+    return RegisterResourceModuleObject(module);
 }
 
 bool SetResourceText(HINSTANCE module, unsigned id, const wchar_t* text)
 {
     if (!text)
         return false;
-    std::lock_guard<std::mutex> guard(RegistryLock());
-    ResourceModule* found = Find(module);
+    std::lock_guard<std::mutex> guard(ResourceRegistryLock());
+    ResourceModule* found = FindResourceModuleLocked(module);
     if (!found)
         return false;
     found->texts[id] = text;
@@ -56,11 +54,15 @@ bool SetResourceText(HINSTANCE module, unsigned id, const wchar_t* text)
 
 bool UnregisterResourceModule(HINSTANCE module)
 {
-    std::lock_guard<std::mutex> guard(RegistryLock());
-    ResourceModule* found = Find(module);
+    std::lock_guard<std::mutex> guard(ResourceRegistryLock());
+    ResourceModule* found = FindResourceModuleLocked(module);
     if (!found)
         return false;
     Registry().erase(found);
+    // Modules that fell back on this one now end their chain here.
+    for (ResourceModule* other : Registry())
+        if (other->fallback == found)
+            other->fallback = nullptr;
     delete found;
     return true;
 }
@@ -70,17 +72,18 @@ int LoadStringW(HINSTANCE module, unsigned id, wchar_t* buffer, int buffer_size)
     if (!buffer || buffer_size < 1)
         return 0;
     buffer[0] = 0;
-    std::lock_guard<std::mutex> guard(RegistryLock());
-    ResourceModule* found = Find(module);
-    if (!found)
-        return 0;
-    auto it = found->texts.find(id);
-    if (it == found->texts.end())
-        return 0;
-    std::size_t n = it->second.size();
-    if (n > static_cast<std::size_t>(buffer_size) - 1)
-        n = static_cast<std::size_t>(buffer_size) - 1;
-    it->second.copy(buffer, n);
-    buffer[n] = 0;
-    return static_cast<int>(n);
+    std::lock_guard<std::mutex> guard(ResourceRegistryLock());
+    for (ResourceModule* m = FindResourceModuleLocked(module); m; m = m->fallback)
+    {
+        auto it = m->texts.find(id);
+        if (it == m->texts.end())
+            continue;
+        std::size_t n = it->second.size();
+        if (n > static_cast<std::size_t>(buffer_size) - 1)
+            n = static_cast<std::size_t>(buffer_size) - 1;
+        it->second.copy(buffer, n);
+        buffer[n] = 0;
+        return static_cast<int>(n);
+    }
+    return 0;
 }

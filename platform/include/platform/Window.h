@@ -114,9 +114,12 @@ constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 
 // Creates a window of a registered class. For a child (WS_CHILD), parent is
 // required and `menu` carries the control id; for a top-level window,
-// parent names the owner. Sends WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE (a
-// result of -1, or FALSE from WM_NCCREATE, destroys the window and returns
-// null), then WM_SIZE and WM_MOVE, and shows it when WS_VISIBLE is given.
+// parent names the owner. Once the window exists, and before its first
+// message, the calling thread's WH_CBT hooks get HCBT_CREATEWND; a non-zero
+// answer refuses the window, which then goes without a message (null is
+// returned). Then sends WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE (a result of
+// -1, or FALSE from WM_NCCREATE, destroys the window and returns null),
+// then WM_SIZE and WM_MOVE, and shows it when WS_VISIBLE is given.
 // The new child goes to the bottom of its siblings' z-order (the end of
 // the creation order), as dialogs rely on for their tab order.
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
@@ -145,6 +148,46 @@ inline HWND CreateWindow(LPCWSTR className, LPCWSTR windowName, DWORD style, int
 // it are dropped. Only the owning thread may destroy a window.
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
+
+// ---- Hooks ----------------------------------------------------------------------
+
+// Hooks on window creation (computer-based-training hooks). A hook belongs
+// to one thread and runs on that thread, before a window made there gets
+// its first message: that is where a framework takes over the windows it
+// creates, whatever their class. Only WH_CBT with the HCBT_CREATEWND code
+// is provided.
+typedef struct HHOOK__* HHOOK;
+typedef LRESULT (*HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
+
+constexpr int WH_CBT = 5;
+constexpr int HCBT_CREATEWND = 3;
+
+// lParam of HCBT_CREATEWND (wParam is the new window). lpcs is the record
+// WM_NCCREATE and WM_CREATE will carry, so a hook may change what they
+// see; the window keeps the place and z-order it was made with.
+struct CBT_CREATEWNDW
+{
+    CREATESTRUCTW* lpcs;
+    HWND hwndInsertAfter;
+};
+typedef CBT_CREATEWNDW CBT_CREATEWND;
+
+// Installs proc at the head of the chain of threadId: the thread's hooks
+// run newest first, each passing the call on with CallNextHookEx. threadId
+// is the calling thread or a thread that has a message queue; 0 (every
+// thread) is not provided. module is unused. Null on failure.
+HHOOK SetWindowsHookExW(int idHook, HOOKPROC proc, HINSTANCE module, DWORD threadId);
+inline HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, HINSTANCE module, DWORD threadId)
+{
+    return SetWindowsHookExW(idHook, proc, module, threadId);
+}
+// Takes the hook out of its chain (also while the chain is being called:
+// a hook not yet reached is then skipped). FALSE for an unknown handle.
+BOOL UnhookWindowsHookEx(HHOOK hook);
+// Calls the next hook of the chain now running on this thread and returns
+// its answer; 0 past the last hook. The handle is not needed to find the
+// chain and is ignored.
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
 
 // ---- Procedures and messages -----------------------------------------------------
 

@@ -36,6 +36,21 @@ std::vector<std::shared_ptr<WindowClass>>& Classes()
 uintptr_t g_nextHandle = 0x10000;
 ATOM g_nextAtom = 0xC000;
 
+struct Hook
+{
+    HHOOK handle = nullptr;
+    int idHook = 0;
+    HOOKPROC proc = nullptr;
+};
+// The hooks of each thread, newest first. Hook handles are never given out
+// twice either.
+std::map<DWORD, std::vector<Hook>>& Hooks()
+{
+    static auto* hooks = new std::map<DWORD, std::vector<Hook>>;
+    return *hooks;
+}
+uintptr_t g_nextHook = 1;
+
 bool SameName(const std::wstring& a, const wchar_t* b)
 {
     size_t n = 0;
@@ -398,6 +413,8 @@ void RemoveDeadThreadWindows(DWORD thread)
             if (o->owner == r)
                 o->owner = nullptr;
     }
+    // Thread ids come back for new threads: the hooks go with the thread.
+    Hooks().erase(thread);
     g_cv.notify_all();
 }
 
@@ -764,6 +781,105 @@ int GetClassNameW(HWND hwnd, LPWSTR buffer, int bufferChars)
     return n;
 }
 
+// ---- Hooks ----------------------------------------------------------------------------
+
+namespace
+{
+// A chain being called on this thread: the hooks it held when the call
+// began, and how far the call has got. Calls nest when a hook creates a
+// window; CallNextHookEx goes on with the innermost one.
+struct HookWalk
+{
+    std::vector<HHOOK> chain;
+    size_t next = 0;
+};
+thread_local std::vector<HookWalk*> t_hookWalks;
+
+LRESULT ContinueHookWalk(HookWalk& walk, int code, WPARAM wParam, LPARAM lParam)
+{
+    while (walk.next < walk.chain.size())
+    {
+        HHOOK h = walk.chain[walk.next++];
+        HOOKPROC proc = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(g_mutex);
+            auto it = Hooks().find(CurrentThreadId());
+            if (it != Hooks().end())
+                for (const Hook& k : it->second)
+                    if (k.handle == h)
+                        proc = k.proc;
+        }
+        if (proc) // else unhooked since the call began
+            return proc(code, wParam, lParam);
+    }
+    return 0;
+}
+
+// Calls the calling thread's hooks of the kind, newest first; 0 when it
+// has none.
+LRESULT CallHooks(int idHook, int code, WPARAM wParam, LPARAM lParam)
+{
+    HookWalk walk;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        auto it = Hooks().find(CurrentThreadId());
+        if (it == Hooks().end())
+            return 0;
+        for (const Hook& k : it->second)
+            if (k.idHook == idHook)
+                walk.chain.push_back(k.handle);
+    }
+    if (walk.chain.empty())
+        return 0;
+    struct Scope
+    {
+        explicit Scope(HookWalk* w) { t_hookWalks.push_back(w); }
+        ~Scope() { t_hookWalks.pop_back(); }
+    } scope(&walk);
+    return ContinueHookWalk(walk, code, wParam, lParam);
+}
+} // namespace
+
+HHOOK SetWindowsHookExW(int idHook, HOOKPROC proc, HINSTANCE, DWORD threadId)
+{
+    if (idHook != WH_CBT || !proc || threadId == 0)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (threadId == CurrentThreadId())
+        CurrentQueue(); // the queue's end with the thread takes the hooks along
+    else if (ThreadQueue* q = QueueOf(threadId); !q || q->dead)
+        return nullptr;
+    Hook hook;
+    hook.handle = reinterpret_cast<HHOOK>(g_nextHook++);
+    hook.idHook = idHook;
+    hook.proc = proc;
+    auto& chain = Hooks()[threadId];
+    chain.insert(chain.begin(), hook);
+    return hook.handle;
+}
+
+BOOL UnhookWindowsHookEx(HHOOK hook)
+{
+    if (!hook)
+        return FALSE;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    for (auto& [thread, chain] : Hooks())
+        for (auto it = chain.begin(); it != chain.end(); ++it)
+            if (it->handle == hook)
+            {
+                chain.erase(it);
+                return TRUE;
+            }
+    return FALSE;
+}
+
+LRESULT CallNextHookEx(HHOOK, int code, WPARAM wParam, LPARAM lParam)
+{
+    if (t_hookWalks.empty())
+        return 0;
+    return ContinueHookWalk(*t_hookWalks.back(), code, wParam, lParam);
+}
+
 // ---- Creation and destruction ------------------------------------------------------
 
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
@@ -823,6 +939,21 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         EnsureWindowChannel();
     CREATESTRUCTW cs{param,      instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
                      windowName, className, exStyle};
+    CBT_CREATEWNDW cbt{&cs, (style & (WS_CHILD | WS_POPUP)) == WS_CHILD ? HWND_BOTTOM : HWND_TOP};
+    if (CallHooks(WH_CBT, HCBT_CREATEWND, reinterpret_cast<WPARAM>(hwnd), reinterpret_cast<LPARAM>(&cbt)))
+    {
+        // Refused before its first message: the window goes without one
+        // (windows a hook made inside it are destroyed as usual).
+        {
+            std::lock_guard<std::mutex> lock(g_mutex);
+            if (Wnd* ww = Find(hwnd))
+                ww->quiet = true;
+        }
+        DestroyWindow(hwnd);
+        return nullptr;
+    }
+    if (!IsWindow(hwnd))
+        return nullptr;
     if (!SendMessageW(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)))
     {
         DestroyWindow(hwnd);
@@ -871,9 +1002,17 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
 
 namespace
 {
+bool Quiet(HWND hwnd)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    Wnd* w = Find(hwnd);
+    return w && w->quiet;
+}
+
 void SendDestroy(HWND hwnd)
 {
-    SendMessageW(hwnd, WM_DESTROY, 0, 0);
+    if (!Quiet(hwnd))
+        SendMessageW(hwnd, WM_DESTROY, 0, 0);
     std::vector<HWND> kids;
     {
         std::lock_guard<std::mutex> lock(g_mutex);
@@ -896,7 +1035,8 @@ void SendNcDestroyAndFree(HWND hwnd)
     }
     for (HWND k : kids)
         SendNcDestroyAndFree(k);
-    SendMessageW(hwnd, WM_NCDESTROY, 0, 0);
+    if (!Quiet(hwnd))
+        SendMessageW(hwnd, WM_NCDESTROY, 0, 0);
     std::lock_guard<std::mutex> lock(g_mutex);
     Wnd* w = Find(hwnd);
     if (!w)
@@ -942,7 +1082,7 @@ BOOL DestroyWindow(HWND hwnd)
         if (w->parent)
         {
             parent = w->parent->handle;
-            notifyParent = !(w->exStyle & WS_EX_NOPARENTNOTIFY);
+            notifyParent = !(w->exStyle & WS_EX_NOPARENTNOTIFY) && !w->quiet;
             id = w->id;
         }
     }

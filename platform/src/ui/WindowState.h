@@ -45,6 +45,8 @@ struct Wnd
     DWORD thread = 0;
     bool destroying = false;
     bool destroyed = false;
+    // Refused by a creation hook: goes without a message of its own.
+    bool quiet = false;
     // Update area (client coordinates), kept as its bounding rectangle.
     bool hasUpdate = false;
     RECT update{};

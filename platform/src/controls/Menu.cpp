@@ -1,0 +1,797 @@
+// Menus, the tracked pop-up menu and the command bar.
+#include "ControlSupport.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <platform/Shell.h>
+#include <platform/controls/CommandBar.h>
+#include <platform/controls/Menu.h>
+#include <vector>
+
+namespace controls
+{
+namespace
+{
+struct MenuItem
+{
+    UINT flags = 0;
+    UINT_PTR id = 0;
+    HMENU popup = nullptr;
+    std::wstring text;
+    ULONG_PTR data = 0; // owner-drawn items
+    int height = 0;
+    int width = 0;
+};
+
+struct MenuRecord
+{
+    bool popupMenu = true;
+    std::vector<MenuItem> items;
+};
+
+std::mutex g_menuMutex;
+uintptr_t g_nextMenu = 0x7000;
+std::map<HMENU, std::shared_ptr<MenuRecord>>& Menus()
+{
+    static std::map<HMENU, std::shared_ptr<MenuRecord>> menus;
+    return menus;
+}
+
+std::shared_ptr<MenuRecord> FindMenu(HMENU menu)
+{
+    std::lock_guard<std::mutex> lock(g_menuMutex);
+    auto it = Menus().find(menu);
+    return it == Menus().end() ? nullptr : it->second;
+}
+
+HMENU NewMenu(bool popup)
+{
+    auto record = std::make_shared<MenuRecord>();
+    record->popupMenu = popup;
+    std::lock_guard<std::mutex> lock(g_menuMutex);
+    g_nextMenu += 4; // never reused
+    HMENU handle = reinterpret_cast<HMENU>(g_nextMenu);
+    Menus()[handle] = record;
+    return handle;
+}
+
+// The index of the item (by command id, searched through sub-menus too, or
+// by position); the record that holds it is returned in `owner`.
+int FindItem(HMENU menu, UINT item, UINT flags, std::shared_ptr<MenuRecord>* owner)
+{
+    auto record = FindMenu(menu);
+    if (!record)
+        return -1;
+    if (flags & MF_BYPOSITION)
+    {
+        if (item >= record->items.size())
+            return -1;
+        *owner = record;
+        return static_cast<int>(item);
+    }
+    for (size_t i = 0; i < record->items.size(); ++i)
+    {
+        const MenuItem& it = record->items[i];
+        if (!(it.flags & MF_POPUP) && it.id == item)
+        {
+            *owner = record;
+            return static_cast<int>(i);
+        }
+    }
+    for (const MenuItem& it : record->items)
+        if (it.popup)
+        {
+            int found = FindItem(it.popup, item, flags, owner);
+            if (found >= 0)
+                return found;
+        }
+    return -1;
+}
+
+MenuItem MakeItem(UINT flags, UINT_PTR item, LPCWSTR content)
+{
+    MenuItem m;
+    m.flags = flags & ~MF_BYPOSITION; // the old operation bits share values with item bits
+    if (flags & MF_POPUP)
+        m.popup = reinterpret_cast<HMENU>(item);
+    else
+        m.id = item;
+    if (flags & MF_OWNERDRAW)
+        m.data = reinterpret_cast<ULONG_PTR>(content);
+    else if (!(flags & (MF_SEPARATOR | MF_BITMAP)) && content)
+        m.text = content;
+    return m;
+}
+
+// ---- The tracked pop-up menu --------------------------------------------------
+
+struct Tracking
+{
+    HMENU menu = nullptr;
+    std::shared_ptr<MenuRecord> record;
+    HWND owner = nullptr;
+    HWND window = nullptr;
+    int highlight = -1;
+    bool done = false;
+    int chosen = -1;
+    HFONT font = nullptr;
+};
+
+thread_local Tracking* t_tracking = nullptr;
+
+int ItemTop(const Tracking& t, int index)
+{
+    int y = 1;
+    for (int i = 0; i < index; ++i)
+        y += t.record->items[static_cast<size_t>(i)].height;
+    return y;
+}
+
+int ItemAt(const Tracking& t, int y)
+{
+    int top = 1;
+    for (size_t i = 0; i < t.record->items.size(); ++i)
+    {
+        int h = t.record->items[i].height;
+        if (y >= top && y < top + h)
+            return static_cast<int>(i);
+        top += h;
+    }
+    return -1;
+}
+
+bool Choosable(const MenuItem& item)
+{
+    return !(item.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED | MF_POPUP));
+}
+
+void PaintMenu(Tracking& t, HDC dc)
+{
+    RECT rc{};
+    GetClientRect(t.window, &rc);
+    FillRect(dc, &rc, GetSysColorBrush(COLOR_MENU));
+    FrameRect(dc, &rc, GetSysColorBrush(COLOR_WINDOWFRAME));
+    HGDIOBJ oldFont = SelectObject(dc, ControlFont(t.font));
+    SetBkMode(dc, TRANSPARENT);
+    for (size_t i = 0; i < t.record->items.size(); ++i)
+    {
+        const MenuItem& item = t.record->items[i];
+        RECT r{1, ItemTop(t, static_cast<int>(i)), rc.right - 1, 0};
+        r.bottom = r.top + item.height;
+        bool hot = static_cast<int>(i) == t.highlight;
+        bool grey = (item.flags & (MF_GRAYED | MF_DISABLED)) != 0;
+        if (item.flags & MF_OWNERDRAW)
+        {
+            DRAWITEMSTRUCT dis{};
+            dis.CtlType = ODT_MENU;
+            dis.itemID = static_cast<UINT>(item.id);
+            dis.itemAction = ODA_DRAWENTIRE;
+            dis.itemState = (hot ? ODS_SELECTED : 0) | (grey ? ODS_GRAYED | ODS_DISABLED : 0) |
+                            ((item.flags & MF_CHECKED) ? ODS_CHECKED : 0);
+            dis.hwndItem = reinterpret_cast<HWND>(t.menu);
+            dis.hDC = dc;
+            dis.rcItem = r;
+            dis.itemData = item.data;
+            SendMessageW(t.owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+            continue;
+        }
+        if (item.flags & MF_SEPARATOR)
+        {
+            RECT line{r.left + 2, (r.top + r.bottom) / 2, r.right - 2, 0};
+            line.bottom = line.top + 2;
+            DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
+            continue;
+        }
+        if (hot)
+            FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+        SetTextColor(dc, GetSysColor(grey ? COLOR_GRAYTEXT : hot ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+        RECT textRect = r;
+        textRect.left += 16;
+        textRect.right -= 12;
+        DrawTextW(dc, item.text.c_str(), static_cast<int>(item.text.size()), &textRect,
+                  DT_SINGLELINE | DT_VCENTER);
+        if (item.flags & MF_CHECKED)
+        {
+            RECT mark{r.left + 4, (r.top + r.bottom) / 2 - 3, r.left + 10, (r.top + r.bottom) / 2 + 3};
+            FillRect(dc, &mark, GetSysColorBrush(hot ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+        }
+        if (item.flags & MF_POPUP)
+        {
+            int cx = r.right - 7, cy = (r.top + r.bottom) / 2;
+            POINT arrow[3] = {{cx - 2, cy - 4}, {cx - 2, cy + 4}, {cx + 2, cy}};
+            HGDIOBJ oldBrush = SelectObject(dc, GetSysColorBrush(COLOR_MENUTEXT));
+            HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+            Polygon(dc, arrow, 3);
+            SelectObject(dc, oldPen);
+            SelectObject(dc, oldBrush);
+        }
+    }
+    SelectObject(dc, oldFont);
+}
+
+LRESULT MenuWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Tracking* t = t_tracking;
+    if (t && t->window == window)
+    {
+        switch (message)
+        {
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT:
+        case WM_PRINTCLIENT:
+        {
+            PaintScope scope(window, wParam);
+            PaintMenu(*t, scope.dc());
+            return 0;
+        }
+        case WM_MOUSEACTIVATE:
+            return MA_NOACTIVATE;
+        case WM_CAPTURECHANGED:
+            if (reinterpret_cast<HWND>(lParam) != window)
+                t->done = true;
+            return 0;
+        default:
+            break;
+        }
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void Highlight(Tracking& t, int index)
+{
+    if (index == t.highlight)
+        return;
+    t.highlight = index;
+    InvalidateRect(t.window, nullptr, TRUE);
+}
+
+void Step(Tracking& t, int direction)
+{
+    int n = static_cast<int>(t.record->items.size());
+    if (n == 0)
+        return;
+    int i = t.highlight;
+    for (int k = 0; k < n; ++k)
+    {
+        i = i < 0 ? (direction > 0 ? 0 : n - 1) : (i + direction + n) % n;
+        const MenuItem& item = t.record->items[static_cast<size_t>(i)];
+        if (!(item.flags & MF_SEPARATOR))
+        {
+            Highlight(t, i);
+            return;
+        }
+    }
+}
+
+void Choose(Tracking& t, int index)
+{
+    if (index < 0 || index >= static_cast<int>(t.record->items.size()))
+        return;
+    if (!Choosable(t.record->items[static_cast<size_t>(index)]))
+        return;
+    t.chosen = index;
+    t.done = true;
+}
+
+// Handles one message of the menu loop; false to hand it on.
+bool MenuMessage(Tracking& t, const MSG& msg)
+{
+    switch (msg.message)
+    {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        switch (msg.wParam)
+        {
+        case VK_UP:
+            Step(t, -1);
+            break;
+        case VK_DOWN:
+            Step(t, 1);
+            break;
+        case VK_RETURN:
+            Choose(t, t.highlight);
+            break;
+        case VK_ESCAPE:
+        case VK_MENU:
+            t.done = true;
+            break;
+        default:
+            break;
+        }
+        return true;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+    {
+        // The "&" letter of an item chooses it.
+        wint_t typed = std::towlower(static_cast<wint_t>(msg.wParam));
+        for (size_t i = 0; i < t.record->items.size(); ++i)
+        {
+            const std::wstring& text = t.record->items[i].text;
+            size_t amp = text.find(L'&');
+            if (amp != std::wstring::npos && amp + 1 < text.size() &&
+                std::towlower(static_cast<wint_t>(text[amp + 1])) == typed)
+            {
+                Choose(t, static_cast<int>(i));
+                break;
+            }
+        }
+        return true;
+    }
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        return true;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    {
+        POINT p{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+        if (msg.hwnd != t.window)
+            MapWindowPoints(msg.hwnd, t.window, &p, 1);
+        RECT rc{};
+        GetClientRect(t.window, &rc);
+        bool inside = PtInRect(&rc, p) != FALSE;
+        int index = inside ? ItemAt(t, p.y) : -1;
+        if (msg.message == WM_MOUSEMOVE)
+        {
+            if (inside)
+                Highlight(t, index);
+        }
+        else if (msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN ||
+                 msg.message == WM_LBUTTONDBLCLK)
+        {
+            if (!inside)
+                t.done = true;
+            else
+                Highlight(t, index);
+        }
+        else if (inside && index >= 0)
+            Choose(t, index);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void EnsureMenuClass()
+{
+    static std::once_flag once;
+    std::call_once(once,
+                   []
+                   {
+                       WNDCLASSW wc{};
+                       wc.style = CS_GLOBALCLASS;
+                       wc.lpfnWndProc = &MenuWindowProc;
+                       wc.lpszClassName = WC_POPUPMENU;
+                       wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+                       RegisterClassW(&wc);
+                   });
+}
+
+// ---- The command bar --------------------------------------------------------------
+
+struct CommandBarState
+{
+    HWND window = nullptr;
+    std::map<WORD, HMENU> menus;
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        switch (message)
+        {
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT:
+        case WM_PRINTCLIENT:
+        {
+            PaintScope scope(window, wParam);
+            RECT rc{};
+            GetClientRect(window, &rc);
+            FillRect(scope.dc(), &rc, GetSysColorBrush(COLOR_BTNFACE));
+            RECT edge = rc;
+            DrawEdge(scope.dc(), &edge, BDR_RAISEDINNER, BF_BOTTOM);
+            return 0;
+        }
+        default:
+            break;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+};
+} // namespace
+
+ATOM RegisterCommandBarClass()
+{
+    return RegisterControlClass(WC_COMMANDBAR, &StateProc<CommandBarState>, 0, COLOR_BTNFACE);
+}
+} // namespace controls
+
+using namespace controls;
+
+HMENU CreateMenu()
+{
+    return NewMenu(false);
+}
+
+HMENU CreatePopupMenu()
+{
+    return NewMenu(true);
+}
+
+BOOL DestroyMenu(HMENU menu)
+{
+    std::shared_ptr<MenuRecord> record;
+    {
+        std::lock_guard<std::mutex> lock(g_menuMutex);
+        auto it = Menus().find(menu);
+        if (it == Menus().end())
+            return FALSE;
+        record = it->second;
+        Menus().erase(it);
+    }
+    for (const MenuItem& item : record->items)
+        if (item.popup)
+            DestroyMenu(item.popup);
+    return TRUE;
+}
+
+BOOL IsMenu(HMENU menu)
+{
+    return FindMenu(menu) ? TRUE : FALSE;
+}
+
+BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR item, LPCWSTR content)
+{
+    auto record = FindMenu(menu);
+    if (!record)
+        return FALSE;
+    record->items.push_back(MakeItem(flags, item, content));
+    return TRUE;
+}
+
+BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCWSTR content)
+{
+    std::shared_ptr<MenuRecord> owner;
+    if (!(flags & MF_BYPOSITION))
+    {
+        int index = FindItem(menu, position, flags, &owner);
+        if (index < 0)
+            return AppendMenuW(menu, flags, item, content); // an unknown id appends
+        owner->items.insert(owner->items.begin() + index, MakeItem(flags, item, content));
+        return TRUE;
+    }
+    auto record = FindMenu(menu);
+    if (!record)
+        return FALSE;
+    size_t at = std::min(static_cast<size_t>(position), record->items.size());
+    record->items.insert(record->items.begin() + static_cast<long>(at), MakeItem(flags, item, content));
+    return TRUE;
+}
+
+BOOL ModifyMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCWSTR content)
+{
+    std::shared_ptr<MenuRecord> owner;
+    int index = FindItem(menu, position, flags, &owner);
+    if (index < 0)
+        return FALSE;
+    owner->items[static_cast<size_t>(index)] = MakeItem(flags, item, content);
+    return TRUE;
+}
+
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags)
+{
+    std::shared_ptr<MenuRecord> owner;
+    int index = FindItem(menu, position, flags, &owner);
+    if (index < 0)
+        return FALSE;
+    owner->items.erase(owner->items.begin() + index);
+    return TRUE;
+}
+
+BOOL DeleteMenu(HMENU menu, UINT position, UINT flags)
+{
+    std::shared_ptr<MenuRecord> owner;
+    int index = FindItem(menu, position, flags, &owner);
+    if (index < 0)
+        return FALSE;
+    HMENU popup = owner->items[static_cast<size_t>(index)].popup;
+    owner->items.erase(owner->items.begin() + index);
+    if (popup)
+        DestroyMenu(popup);
+    return TRUE;
+}
+
+UINT EnableMenuItem(HMENU menu, UINT item, UINT flags)
+{
+    std::shared_ptr<MenuRecord> owner;
+    int index = FindItem(menu, item, flags, &owner);
+    if (index < 0)
+        return static_cast<UINT>(-1);
+    MenuItem& it = owner->items[static_cast<size_t>(index)];
+    UINT old = it.flags & (MF_GRAYED | MF_DISABLED);
+    it.flags = (it.flags & ~(MF_GRAYED | MF_DISABLED)) | (flags & (MF_GRAYED | MF_DISABLED));
+    return old;
+}
+
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags)
+{
+    std::shared_ptr<MenuRecord> owner;
+    int index = FindItem(menu, item, flags, &owner);
+    if (index < 0)
+        return static_cast<DWORD>(-1);
+    MenuItem& it = owner->items[static_cast<size_t>(index)];
+    DWORD old = it.flags & MF_CHECKED;
+    it.flags = (it.flags & ~MF_CHECKED) | (flags & MF_CHECKED);
+    return old;
+}
+
+BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags)
+{
+    auto record = FindMenu(menu);
+    if (!record)
+        return FALSE;
+    bool found = false;
+    for (size_t i = 0; i < record->items.size(); ++i)
+    {
+        MenuItem& it = record->items[i];
+        UINT key = (flags & MF_BYPOSITION) ? static_cast<UINT>(i) : static_cast<UINT>(it.id);
+        if (key < first || key > last || (it.flags & MF_POPUP))
+            continue;
+        if (key == check)
+        {
+            it.flags |= MF_CHECKED | MFT_RADIOCHECK;
+            found = true;
+        }
+        else
+            it.flags &= ~MF_CHECKED;
+    }
+    return found ? TRUE : FALSE;
+}
+
+int GetMenuItemCount(HMENU menu)
+{
+    auto record = FindMenu(menu);
+    return record ? static_cast<int>(record->items.size()) : -1;
+}
+
+UINT GetMenuItemID(HMENU menu, int position)
+{
+    auto record = FindMenu(menu);
+    if (!record || position < 0 || position >= static_cast<int>(record->items.size()))
+        return static_cast<UINT>(-1);
+    const MenuItem& it = record->items[static_cast<size_t>(position)];
+    return it.popup ? static_cast<UINT>(-1) : static_cast<UINT>(it.id);
+}
+
+HMENU GetSubMenu(HMENU menu, int position)
+{
+    auto record = FindMenu(menu);
+    if (!record || position < 0 || position >= static_cast<int>(record->items.size()))
+        return nullptr;
+    return record->items[static_cast<size_t>(position)].popup;
+}
+
+UINT GetMenuState(HMENU menu, UINT item, UINT flags)
+{
+    std::shared_ptr<MenuRecord> owner;
+    int index = FindItem(menu, item, flags, &owner);
+    if (index < 0)
+        return static_cast<UINT>(-1);
+    const MenuItem& it = owner->items[static_cast<size_t>(index)];
+    UINT state = it.flags & 0xFFFF;
+    if (it.popup)
+        state |= static_cast<UINT>(GetMenuItemCount(it.popup)) << 8;
+    return state;
+}
+
+int GetMenuStringW(HMENU menu, UINT item, LPWSTR buffer, int bufferChars, UINT flags)
+{
+    std::shared_ptr<MenuRecord> owner;
+    int index = FindItem(menu, item, flags, &owner);
+    if (index < 0)
+        return 0;
+    const std::wstring& text = owner->items[static_cast<size_t>(index)].text;
+    if (!buffer || bufferChars <= 0)
+        return static_cast<int>(text.size());
+    return static_cast<int>(
+        CopyText(text, static_cast<WPARAM>(bufferChars), reinterpret_cast<LPARAM>(buffer)));
+}
+
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const TPMPARAMS*)
+{
+    auto record = FindMenu(menu);
+    if (!record || !IsWindow(owner) || t_tracking)
+        return FALSE;
+    EnsureMenuClass();
+    bool notify = !(flags & TPM_NONOTIFY);
+    if (notify)
+    {
+        SendMessageW(owner, WM_ENTERMENULOOP, TRUE, 0);
+        SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, FALSE));
+    }
+    Tracking t;
+    t.menu = menu;
+    t.record = record;
+    t.owner = owner;
+    t.font = reinterpret_cast<HFONT>(SendMessageW(owner, WM_GETFONT, 0, 0));
+    // Sizes: text items from the font, owner-drawn items from the owner.
+    int lineHeight = 0;
+    int width = 60;
+    for (MenuItem& item : record->items)
+    {
+        if (item.flags & MF_OWNERDRAW)
+        {
+            MEASUREITEMSTRUCT mis{};
+            mis.CtlType = ODT_MENU;
+            mis.itemID = static_cast<UINT>(item.id);
+            mis.itemData = item.data;
+            SendMessageW(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
+            item.height = static_cast<int>(mis.itemHeight);
+            item.width = static_cast<int>(mis.itemWidth);
+        }
+        else if (item.flags & MF_SEPARATOR)
+            item.height = 8;
+        else
+        {
+            if (!lineHeight)
+                lineHeight = LineHeight(owner, t.font) + 6;
+            item.height = lineHeight;
+            item.width = TextWidth(owner, t.font, item.text) + 28;
+        }
+        width = std::max(width, item.width);
+    }
+    int height = 2;
+    for (const MenuItem& item : record->items)
+        height += item.height;
+    width += 2;
+    if (flags & TPM_RIGHTALIGN)
+        x -= width;
+    else if (flags & TPM_CENTERALIGN)
+        x -= width / 2;
+    if (flags & TPM_BOTTOMALIGN)
+        y -= height;
+    else if (flags & TPM_VCENTERALIGN)
+        y -= height / 2;
+    int screenW = 0, screenH = 0, dpi = 0;
+    GetScreenConfiguration(&screenW, &screenH, &dpi);
+    if (screenW > 0)
+        x = std::clamp(x, 0, std::max(0, screenW - width));
+    if (screenH > 0)
+        y = std::clamp(y, 0, std::max(0, screenH - height));
+    t_tracking = &t;
+    t.window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, WC_POPUPMENU, L"",
+                               WS_POPUP, x, y, width, height, owner, nullptr, nullptr, nullptr);
+    if (!t.window)
+    {
+        t_tracking = nullptr;
+        if (notify)
+            SendMessageW(owner, WM_EXITMENULOOP, TRUE, 0);
+        return FALSE;
+    }
+    ShowWindow(t.window, SW_SHOWNA);
+    UpdateWindow(t.window);
+    SetCapture(t.window);
+    bool quit = false;
+    int quitCode = 0;
+    bool idleSent = false;
+    while (!t.done)
+    {
+        if (!IsWindow(owner) || !IsWindow(t.window))
+            break;
+        MSG msg{};
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            if (!idleSent && notify)
+            {
+                idleSent = true;
+                // The owner (and a test's script) may act while the menu waits.
+                SendMessageW(owner, WM_ENTERIDLE, MSGF_MENU, reinterpret_cast<LPARAM>(t.window));
+                continue;
+            }
+            WaitMessage();
+            idleSent = false;
+            continue;
+        }
+        if (msg.message == WM_QUIT)
+        {
+            quit = true;
+            quitCode = static_cast<int>(msg.wParam);
+            break;
+        }
+        if (!MenuMessage(t, msg))
+        {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        idleSent = false;
+    }
+    t_tracking = nullptr;
+    if (GetCapture() == t.window)
+        ReleaseCapture();
+    if (IsWindow(t.window))
+        DestroyWindow(t.window);
+    if (quit)
+        PostQuitMessage(quitCode); // the loop above must still see it
+    if (notify && IsWindow(owner))
+        SendMessageW(owner, WM_EXITMENULOOP, TRUE, 0);
+    UINT_PTR id = t.chosen >= 0 ? record->items[static_cast<size_t>(t.chosen)].id : 0;
+    if (flags & TPM_RETURNCMD)
+        return static_cast<BOOL>(id);
+    if (t.chosen >= 0 && notify && IsWindow(owner))
+        PostMessageW(owner, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), 0), 0);
+    return TRUE;
+}
+
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*)
+{
+    return TrackPopupMenuEx(menu, flags, x, y, owner, nullptr);
+}
+
+BOOL EndMenu()
+{
+    if (!t_tracking)
+        return FALSE;
+    t_tracking->done = true;
+    PostMessageW(t_tracking->window, WM_NULL, 0, 0); // wakes the loop
+    return TRUE;
+}
+
+// ---- Command bar --------------------------------------------------------------------
+
+HWND CommandBar_Create(HINSTANCE instance, HWND parent, int id)
+{
+    RegisterControlClasses();
+    RECT rc{};
+    if (!GetClientRect(parent, &rc))
+        return nullptr;
+    int height = LineHeight(parent, nullptr) + 8;
+    return CreateWindowExW(0, WC_COMMANDBAR, L"", WS_CHILD | WS_VISIBLE, 0, 0, rc.right, height, parent,
+                           reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), instance, nullptr);
+}
+
+int CommandBar_Height(HWND commandBar)
+{
+    RECT rc{};
+    if (!GetWindowRect(commandBar, &rc))
+        return 0;
+    return rc.bottom - rc.top;
+}
+
+BOOL CommandBar_IsVisible(HWND commandBar)
+{
+    return IsWindowVisible(commandBar);
+}
+
+BOOL CommandBar_InsertMenubarEx(HWND commandBar, HINSTANCE, HMENU menu, WORD button)
+{
+    auto* state = IsWindow(commandBar) ? GetState<CommandBarState>(commandBar) : nullptr;
+    if (!state || !IsMenu(menu))
+        return FALSE;
+    state->menus[button] = menu;
+    return TRUE;
+}
+
+HMENU CommandBar_GetMenu(HWND commandBar, WORD button)
+{
+    auto* state = IsWindow(commandBar) ? GetState<CommandBarState>(commandBar) : nullptr;
+    if (!state)
+        return nullptr;
+    auto it = state->menus.find(button);
+    return it == state->menus.end() ? nullptr : it->second;
+}
+
+BOOL CommandBar_AddAdornments(HWND commandBar, DWORD, DWORD)
+{
+    return IsWindow(commandBar);
+}
+
+void CommandBar_Destroy(HWND commandBar)
+{
+    DestroyWindow(commandBar);
+}
