@@ -474,16 +474,6 @@ BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCWSTR c
     return TRUE;
 }
 
-BOOL ModifyMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCWSTR content)
-{
-    std::shared_ptr<MenuRecord> owner;
-    int index = FindItem(menu, position, flags, &owner);
-    if (index < 0)
-        return FALSE;
-    owner->items[static_cast<size_t>(index)] = MakeItem(flags, item, content);
-    return TRUE;
-}
-
 BOOL RemoveMenu(HMENU menu, UINT position, UINT flags)
 {
     std::shared_ptr<MenuRecord> owner;
@@ -491,19 +481,6 @@ BOOL RemoveMenu(HMENU menu, UINT position, UINT flags)
     if (index < 0)
         return FALSE;
     owner->items.erase(owner->items.begin() + index);
-    return TRUE;
-}
-
-BOOL DeleteMenu(HMENU menu, UINT position, UINT flags)
-{
-    std::shared_ptr<MenuRecord> owner;
-    int index = FindItem(menu, position, flags, &owner);
-    if (index < 0)
-        return FALSE;
-    HMENU popup = owner->items[static_cast<size_t>(index)].popup;
-    owner->items.erase(owner->items.begin() + index);
-    if (popup)
-        DestroyMenu(popup);
     return TRUE;
 }
 
@@ -529,29 +506,6 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags)
     DWORD old = it.flags & MF_CHECKED;
     it.flags = (it.flags & ~MF_CHECKED) | (flags & MF_CHECKED);
     return old;
-}
-
-BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags)
-{
-    auto record = FindMenu(menu);
-    if (!record)
-        return FALSE;
-    bool found = false;
-    for (size_t i = 0; i < record->items.size(); ++i)
-    {
-        MenuItem& it = record->items[i];
-        UINT key = (flags & MF_BYPOSITION) ? static_cast<UINT>(i) : static_cast<UINT>(it.id);
-        if (key < first || key > last || (it.flags & MF_POPUP))
-            continue;
-        if (key == check)
-        {
-            it.flags |= MF_CHECKED | MFT_RADIOCHECK;
-            found = true;
-        }
-        else
-            it.flags &= ~MF_CHECKED;
-    }
-    return found ? TRUE : FALSE;
 }
 
 int GetMenuItemCount(HMENU menu)
@@ -731,15 +685,6 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const TP
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*)
 {
     return TrackPopupMenuEx(menu, flags, x, y, owner, nullptr);
-}
-
-BOOL EndMenu()
-{
-    if (!t_tracking)
-        return FALSE;
-    t_tracking->done = true;
-    PostMessageW(t_tracking->window, WM_NULL, 0, 0); // wakes the loop
-    return TRUE;
 }
 
 // ---- Command bar --------------------------------------------------------------------

@@ -5,7 +5,7 @@
 // TrackPopupMenu shows the menu in a window of the class "#32768" above
 // everything and runs its own message loop until an item is chosen (a
 // press and release on an enabled item, Enter, or the item's "&" letter)
-// or the menu is dismissed (a press outside it, Escape, EndMenu, or the
+// or the menu is dismissed (a press outside it, Escape, or the
 // owner going away). The owner hears WM_ENTERMENULOOP, WM_INITMENUPOPUP,
 // WM_MEASUREITEM and WM_DRAWITEM (ODT_MENU) for owner-drawn items,
 // WM_ENTERIDLE (MSGF_MENU, the menu window) whenever the loop has nothing
@@ -73,7 +73,6 @@ BOOL IsMenu(HMENU menu);
 // MF_OWNERDRAW; ignored for separators.
 BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR item, LPCWSTR content);
 BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCWSTR content);
-BOOL ModifyMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPCWSTR content);
 inline BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR item, LPCWSTR content)
 {
     return AppendMenuW(menu, flags, item, content);
@@ -82,14 +81,12 @@ inline BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR item, LPC
 {
     return InsertMenuW(menu, position, flags, item, content);
 }
-// RemoveMenu keeps a sub-menu alive; DeleteMenu destroys it.
+// Removes the item; a sub-menu it held stays alive.
 BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);
-BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);
 // Return the previous state (MF_GRAYED/MF_DISABLED, MF_CHECKED), or -1
 // (0xFFFFFFFF) when there is no such item.
 UINT EnableMenuItem(HMENU menu, UINT item, UINT flags);
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags);
-BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
 int GetMenuItemCount(HMENU menu);
 // -1 for a pop-up item or a bad position.
 UINT GetMenuItemID(HMENU menu, int position);
@@ -99,5 +96,3 @@ int GetMenuStringW(HMENU menu, UINT item, LPWSTR buffer, int bufferChars, UINT f
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const TPMPARAMS* params);
-// Dismisses the menu being tracked by the calling thread.
-BOOL EndMenu();
