@@ -95,3 +95,10 @@ TEST(LegacyRecords, Set83ZoneEntryWritesTheFieldsOfItsKind)
 
     std::memcpy(&spc83ZoneTable[120], saved, sizeof saved);
 }
+
+TEST(LegacyArcSine, AgreesWithTheArcSineUpToTheEnds)
+{
+    const double cases[] = {0.0, 0.25, -0.5, 0.9999, -0.9999, 1.0, -1.0};
+    for (double x : cases)
+        EXPECT_NEAR(ArcSineByTangent(x), std::asin(x), 1e-12) << x;
+}

@@ -173,6 +173,40 @@ ErrorID GeoshiftService::TransformGeodetic(double latitude, double longitude, do
                                            TransformationStep* failed)
 {
     CriticalSectionLocker lock(m_lock);
+    return RunGeodetic(latitude, longitude, height, orthometric, outLatitude, outLongitude, outHeight, values,
+                       failed);
+}
+
+ErrorID GeoshiftService::InverseTransformGeodetic(double latitude, double longitude, double height,
+                                                  bool& orthometric, double& outLatitude,
+                                                  double& outLongitude, double& outHeight,
+                                                  IntermediateValues* values, TransformationStep* failed)
+{
+    CriticalSectionLocker lock(m_lock);
+    return RunGeodeticBackward(latitude, longitude, height, orthometric, outLatitude, outLongitude, outHeight,
+                               values, failed);
+}
+
+ErrorID GeoshiftService::TransformGrid(double x, double y, double z, bool orthometric, double& outX,
+                                       double& outY, double& outZ, IntermediateValues* values,
+                                       TransformationStep* failed)
+{
+    CriticalSectionLocker lock(m_lock);
+    return RunGrid(x, y, z, orthometric, outX, outY, outZ, values, failed);
+}
+
+ErrorID GeoshiftService::InverseTransformGrid(double x, double y, double z, bool orthometric, double& outX,
+                                              double& outY, double& outZ, IntermediateValues* values,
+                                              TransformationStep* failed)
+{
+    CriticalSectionLocker lock(m_lock);
+    return RunGridBackward(x, y, z, orthometric, outX, outY, outZ, values, failed);
+}
+
+ErrorID GeoshiftService::RunGeodetic(double latitude, double longitude, double height, bool& orthometric,
+                                     double& outLatitude, double& outLongitude, double& outHeight,
+                                     IntermediateValues* values, TransformationStep* failed)
+{
     return RunSteps(
         m_geodetic_transformers.begin(), m_geodetic_transformers.end(), latitude, longitude, height,
         outLatitude, outLongitude, outHeight, failed,
@@ -188,12 +222,11 @@ ErrorID GeoshiftService::TransformGeodetic(double latitude, double longitude, do
         });
 }
 
-ErrorID GeoshiftService::InverseTransformGeodetic(double latitude, double longitude, double height,
-                                                  bool& orthometric, double& outLatitude,
-                                                  double& outLongitude, double& outHeight,
-                                                  IntermediateValues* values, TransformationStep* failed)
+ErrorID GeoshiftService::RunGeodeticBackward(double latitude, double longitude, double height,
+                                             bool& orthometric, double& outLatitude, double& outLongitude,
+                                             double& outHeight, IntermediateValues* values,
+                                             TransformationStep* failed)
 {
-    CriticalSectionLocker lock(m_lock);
     return RunSteps(
         m_geodetic_transformers.rbegin(), m_geodetic_transformers.rend(), latitude, longitude, height,
         outLatitude, outLongitude, outHeight, failed,
@@ -202,11 +235,9 @@ ErrorID GeoshiftService::InverseTransformGeodetic(double latitude, double longit
         NoLog);
 }
 
-ErrorID GeoshiftService::TransformGrid(double x, double y, double z, bool orthometric, double& outX,
-                                       double& outY, double& outZ, IntermediateValues* values,
-                                       TransformationStep* failed)
+ErrorID GeoshiftService::RunGrid(double x, double y, double z, bool orthometric, double& outX, double& outY,
+                                 double& outZ, IntermediateValues* values, TransformationStep* failed)
 {
-    CriticalSectionLocker lock(m_lock);
     return RunSteps(
         m_grid_transformers.begin(), m_grid_transformers.end(), x, y, z, outX, outY, outZ, failed,
         [&](GridToGridTransformer* step, double a, double b, double c, double& oa, double& ob, double& oc)
@@ -214,11 +245,10 @@ ErrorID GeoshiftService::TransformGrid(double x, double y, double z, bool orthom
         NoLog);
 }
 
-ErrorID GeoshiftService::InverseTransformGrid(double x, double y, double z, bool orthometric, double& outX,
-                                              double& outY, double& outZ, IntermediateValues* values,
-                                              TransformationStep* failed)
+ErrorID GeoshiftService::RunGridBackward(double x, double y, double z, bool orthometric, double& outX,
+                                         double& outY, double& outZ, IntermediateValues* values,
+                                         TransformationStep* failed)
 {
-    CriticalSectionLocker lock(m_lock);
     return RunSteps(
         m_grid_transformers.rbegin(), m_grid_transformers.rend(), x, y, z, outX, outY, outZ, failed,
         [&](GridToGridTransformer* step, double a, double b, double c, double& oa, double& ob, double& oc)
@@ -231,6 +261,21 @@ ErrorID GeoshiftService::TransformGeodeticToLocal(double latitude, double longit
                                                   TransformationStep* failed)
 {
     CriticalSectionLocker lock(m_lock);
+    return RunGeodeticToLocal(latitude, longitude, height, x, y, z, values, failed);
+}
+
+ErrorID GeoshiftService::TransformLocalToGeodetic(double x, double y, double z, double& latitude,
+                                                  double& longitude, double& height, bool orthometric,
+                                                  IntermediateValues* values, TransformationStep* failed)
+{
+    CriticalSectionLocker lock(m_lock);
+    return RunLocalToGeodetic(x, y, z, latitude, longitude, height, orthometric, values, failed);
+}
+
+ErrorID GeoshiftService::RunGeodeticToLocal(double latitude, double longitude, double height, double& x,
+                                            double& y, double& z, IntermediateValues* values,
+                                            TransformationStep* failed)
+{
     if (m_projection_transformer == nullptr)
     {
         if (failed != nullptr)
@@ -243,11 +288,14 @@ ErrorID GeoshiftService::TransformGeodeticToLocal(double latitude, double longit
             latitude * kDegreesPerRadian, longitude * kDegreesPerRadian, height, latitude, longitude);
 
     bool orthometric = false;
-    double lat = 0.0;
-    double lon = 0.0;
-    double h = 0.0;
+    double lat = latitude;
+    double lon = longitude;
+    double h = height;
     TransformationStep step = ETS_INVALID;
-    ErrorID result = TransformGeodetic(latitude, longitude, height, orthometric, lat, lon, h, values, &step);
+    ErrorID result = 0;
+    // An empty list leaves the position as it is.
+    if (!m_geodetic_transformers.empty())
+        result = RunGeodetic(latitude, longitude, height, orthometric, lat, lon, h, values, &step);
 
     double gridX = 0.0;
     double gridY = 0.0;
@@ -266,13 +314,16 @@ ErrorID GeoshiftService::TransformGeodeticToLocal(double latitude, double longit
         values->scale_factor = scale;
     }
 
-    TransformationStep gridStep = ETS_INVALID;
-    const ErrorID adjusted =
-        TransformGrid(gridX, gridY, gridZ, orthometric, gridX, gridY, gridZ, values, &gridStep);
-    if (result == 0 && adjusted != 0)
+    if (!m_grid_transformers.empty())
     {
-        result = adjusted;
-        step = gridStep;
+        TransformationStep gridStep = ETS_INVALID;
+        const ErrorID adjusted =
+            RunGrid(gridX, gridY, gridZ, orthometric, gridX, gridY, gridZ, values, &gridStep);
+        if (result == 0 && adjusted != 0)
+        {
+            result = adjusted;
+            step = gridStep;
+        }
     }
 
     x = gridX;
@@ -283,11 +334,10 @@ ErrorID GeoshiftService::TransformGeodeticToLocal(double latitude, double longit
     return result;
 }
 
-ErrorID GeoshiftService::TransformLocalToGeodetic(double x, double y, double z, double& latitude,
-                                                  double& longitude, double& height, bool orthometric,
-                                                  IntermediateValues* values, TransformationStep* failed)
+ErrorID GeoshiftService::RunLocalToGeodetic(double x, double y, double z, double& latitude, double& longitude,
+                                            double& height, bool orthometric, IntermediateValues* values,
+                                            TransformationStep* failed)
 {
-    CriticalSectionLocker lock(m_lock);
     if (m_projection_transformer == nullptr)
     {
         if (failed != nullptr)
@@ -295,11 +345,14 @@ ErrorID GeoshiftService::TransformLocalToGeodetic(double x, double y, double z, 
         return kErrNotInitialised;
     }
 
-    double gridX = 0.0;
-    double gridY = 0.0;
-    double gridZ = 0.0;
+    double gridX = x;
+    double gridY = y;
+    double gridZ = z;
     TransformationStep step = ETS_INVALID;
-    ErrorID result = InverseTransformGrid(x, y, z, orthometric, gridX, gridY, gridZ, values, &step);
+    ErrorID result = 0;
+    // An empty list leaves the position as it is.
+    if (!m_grid_transformers.empty())
+        result = RunGridBackward(x, y, z, orthometric, gridX, gridY, gridZ, values, &step);
 
     double lat = 0.0;
     double lon = 0.0;
@@ -314,14 +367,17 @@ ErrorID GeoshiftService::TransformLocalToGeodetic(double x, double y, double z, 
     if (values != nullptr)
         GetProjectionGridErrors(values);
 
-    // The geodetic steps may change the flag; the caller's value stays.
-    bool flag = orthometric;
-    TransformationStep geodeticStep = ETS_INVALID;
-    const ErrorID shifted = InverseTransformGeodetic(lat, lon, h, flag, lat, lon, h, values, &geodeticStep);
-    if (result == 0 && shifted != 0)
+    if (!m_geodetic_transformers.empty())
     {
-        result = shifted;
-        step = geodeticStep;
+        // The geodetic steps may change the flag; the caller's value stays.
+        bool flag = orthometric;
+        TransformationStep geodeticStep = ETS_INVALID;
+        const ErrorID shifted = RunGeodeticBackward(lat, lon, h, flag, lat, lon, h, values, &geodeticStep);
+        if (result == 0 && shifted != 0)
+        {
+            result = shifted;
+            step = geodeticStep;
+        }
     }
 
     latitude = lat;
@@ -334,7 +390,6 @@ ErrorID GeoshiftService::TransformLocalToGeodetic(double x, double y, double z, 
 
 void GeoshiftService::GetProjectionGridErrors(IntermediateValues* values)
 {
-    CriticalSectionLocker lock(m_lock);
     if (values == nullptr || m_projection_transformer == nullptr)
         return;
     const ProjectionTransformer& projection = *m_projection_transformer;

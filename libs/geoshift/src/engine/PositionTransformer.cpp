@@ -43,10 +43,8 @@ const char* GetTransformationStepName(TransformationStep step)
     return "Unknown";
 }
 
-ErrorID PositionTransformer::CheckFinite(double a, double b, double c, const char* where)
+ErrorID PositionTransformer::ReportNotFinite(const char* where)
 {
-    if (std::isfinite(a) && std::isfinite(b) && std::isfinite(c))
-        return 0;
     String text(where);
     text += L": the position holds a value that is not a finite number.";
     return ErrorString(kErrDescribed, text);

@@ -55,3 +55,10 @@ void set83ZoneEntry(int index, int zoneCode, int projType, double p1, double p2,
     entry.originLat = originLat;
     entry.originLon = originLon;
 }
+
+double ArcSineByTangent(double x)
+{
+    const double root = std::sqrt(std::fabs(1.0 - x * x));
+    // At the ends the arc sine is +-pi/2 with the sign of x.
+    return root == 0.0 ? std::copysign(1.5707963267948966, x) : std::atan(x / root);
+}

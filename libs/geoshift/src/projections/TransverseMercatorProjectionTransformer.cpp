@@ -1,7 +1,6 @@
 #include <basekit/Format.h>
 #include <cmath>
 #include <geoshift/ProjectionParameters.h>
-#include <geoshift/legacy/TransverseMercator.h>
 #include <geoshift/projections/TransverseMercatorProjectionTransformer.h>
 #include <new>
 
@@ -24,25 +23,55 @@ ErrorID ReportNoEllipsoid(const char* where)
     return ErrorString(kErrNotInitialised, text);
 }
 
-// Meridian distance from the equator to latitude phi (Snyder 3-21).
-double MeridianDistance(double phi, double a, double e2, double e4, double e6)
+// Meridian distance from the equator to latitude phi (Snyder 3-21), with the
+// coefficients of the series derived by TransverseMercatorSeries::Prepare.
+double MeridianDistance(double phi, double a, const TransverseMercatorSeries& s)
 {
-    return a * ((1.0 - e2 / 4.0 - 3.0 * e4 / 64.0 - 5.0 * e6 / 256.0) * phi -
-                (3.0 * e2 / 8.0 + 3.0 * e4 / 32.0 + 45.0 * e6 / 1024.0) * std::sin(2.0 * phi) +
-                (15.0 * e4 / 256.0 + 45.0 * e6 / 1024.0) * std::sin(4.0 * phi) -
-                (35.0 * e6 / 3072.0) * std::sin(6.0 * phi));
+    return a * (s.m0 * phi - s.m2 * std::sin(2.0 * phi) + s.m4 * std::sin(4.0 * phi) -
+                s.m6 * std::sin(6.0 * phi));
+}
+
+// The inverse series may be used when it was derived from this ellipsoid and
+// the zone's latitude of origin and scale factor.
+bool InverseSeriesFits(const tmSeries& series, const ellipsoid& ell, const zoneCnstnt& zone)
+{
+    return series.semiMajor == ell.semiMajor && series.semiMinor == ell.semiMinor &&
+           series.eccentricity == ell.eccentricity && series.originLat == zone.originLat &&
+           series.scaleFactor == zone.scaleFactor;
 }
 } // namespace
+
+void TransverseMercatorSeries::Prepare(const ellipsoid& ell, double latitudeOfOrigin)
+{
+    semiMajor = ell.semiMajor;
+    eccentricity = ell.eccentricity;
+    originLat = latitudeOfOrigin;
+    const double e = ell.eccentricity;
+    e2 = e * e;
+    const double e4 = e2 * e2;
+    const double e6 = e4 * e2;
+    ep2 = e2 / (1.0 - e2);
+    m0 = 1.0 - e2 / 4.0 - 3.0 * e4 / 64.0 - 5.0 * e6 / 256.0;
+    m2 = 3.0 * e2 / 8.0 + 3.0 * e4 / 32.0 + 45.0 * e6 / 1024.0;
+    m4 = 15.0 * e4 / 256.0 + 45.0 * e6 / 1024.0;
+    m6 = 35.0 * e6 / 3072.0;
+    M0 = MeridianDistance(latitudeOfOrigin, ell.semiMajor, *this);
+}
 
 void TransverseMercatorForward(double latitude, double longitude, ellipsoid ell, const zoneCnstnt& zone,
                                double& easting, double& northing, double* scale)
 {
-    const double a = ell.semiMajor;
-    const double e = ell.eccentricity;
-    const double e2 = e * e;
-    const double e4 = e2 * e2;
-    const double e6 = e4 * e2;
-    const double ep2 = e2 / (1.0 - e2);
+    TransverseMercatorSeries series;
+    series.Prepare(ell, zone.originLat);
+    TransverseMercatorForward(latitude, longitude, series, zone, easting, northing, scale);
+}
+
+void TransverseMercatorForward(double latitude, double longitude, const TransverseMercatorSeries& series,
+                               const zoneCnstnt& zone, double& easting, double& northing, double* scale)
+{
+    const double a = series.semiMajor;
+    const double e2 = series.e2;
+    const double ep2 = series.ep2;
     const double k0 = zone.scaleFactor;
 
     const double sinPhi = std::sin(latitude);
@@ -66,8 +95,8 @@ void TransverseMercatorForward(double latitude, double longitude, ellipsoid ell,
     const double A5 = A4 * A;
     const double A6 = A4 * A2;
 
-    const double M = MeridianDistance(latitude, a, e2, e4, e6);
-    const double M0 = MeridianDistance(zone.originLat, a, e2, e4, e6);
+    const double M = MeridianDistance(latitude, a, series);
+    const double M0 = series.M0;
 
     constexpr double kSixth = 1.0 / 6.0;
     constexpr double k120th = 1.0 / 120.0;
@@ -111,6 +140,8 @@ void TransverseMercatorProjectionTransformer::Init()
     m_zone.falseEasting = m_false_easting;
     m_zone.originLat = m_lat_origin;
     m_datum.GetELLIPSOID(&m_ellipsoid);
+    m_forward_series.Prepare(m_ellipsoid, m_zone.originLat);
+    initTMSeries(&m_ellipsoid, m_zone.originLat, m_zone.scaleFactor, &m_inverse_series);
 }
 
 ErrorID TransverseMercatorProjectionTransformer::Forward(double latitude, double longitude, double& easting,
@@ -121,7 +152,10 @@ ErrorID TransverseMercatorProjectionTransformer::Forward(double latitude, double
         return result;
     if (!(m_ellipsoid.semiMajor > 0.0))
         return ReportNoEllipsoid(where);
-    TransverseMercatorForward(latitude, longitude, m_ellipsoid, m_zone, easting, northing, scale);
+    if (m_forward_series.IsFor(m_ellipsoid, m_zone.originLat))
+        TransverseMercatorForward(latitude, longitude, m_forward_series, m_zone, easting, northing, scale);
+    else
+        TransverseMercatorForward(latitude, longitude, m_ellipsoid, m_zone, easting, northing, scale);
     return 0;
 }
 
@@ -142,8 +176,10 @@ ErrorID TransverseMercatorProjectionTransformer::Inverse(double easting, double 
     zoneCnstnt zone = m_zone;
     zone.cmOrAzimuth = zone.cmOrAzimuth <= 0.0 ? -zone.cmOrAzimuth : kTwoPi - zone.cmOrAzimuth;
 
-    if (grid2GeodTM(&m_ellipsoid, &zone, &point) != 0 || !std::isfinite(point.latitude) ||
-        !std::isfinite(point.longitude))
+    const int refused = InverseSeriesFits(m_inverse_series, m_ellipsoid, m_zone)
+                            ? tmSeriesGrid2Geod(&m_inverse_series, &zone, &point)
+                            : grid2GeodTM(&m_ellipsoid, &zone, &point);
+    if (refused != 0 || !std::isfinite(point.latitude) || !std::isfinite(point.longitude))
     {
         String text(where);
         text += L": the grid position cannot be converted with this zone (scale factor 0?).";

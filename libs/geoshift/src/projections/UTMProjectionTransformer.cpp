@@ -32,6 +32,8 @@ void UTMProjectionTransformer::Init()
     m_central_meridian = ((m_zone_number - 1) * 6 + 3 - 180) * kRadiansPerDegree;
     m_false_northing = m_north ? 0.0 : 10000000.0;
     TransverseMercatorProjectionTransformer::Init();
+    m_set_up_zone = m_zone_number;
+    m_set_up_north = m_north;
 }
 
 bool UTMProjectionTransformer::SetProjectionZone(int zone, bool north)
@@ -102,7 +104,9 @@ ErrorID UTMProjectionTransformer::TransformGeodeticToGrid(double latitude, doubl
                 String::Format(L": latitude %.6f lies outside every UTM zone.", latitude * kDegreesPerRadian);
             return ErrorString(kErrDescribed, text);
         }
-        Init();
+        // Init gives the same records for the same zone and hemisphere.
+        if (zone != m_set_up_zone || m_north != m_set_up_north)
+            Init();
     }
     return TransverseMercatorProjectionTransformer::TransformGeodeticToGrid(latitude, longitude, height,
                                                                             orthometric, x, y, z, scale);

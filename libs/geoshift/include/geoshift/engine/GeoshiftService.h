@@ -85,9 +85,32 @@ protected:
     CriticalSection m_lock;
 
 private:
+    // The facade keeps its service private and reaches it only under its own
+    // lock, so its transformations run the chain without taking the
+    // service's lock as well.
+    friend class KorvaneGeodetic;
+
     void CopyTransformers(const GeoshiftService& other);
     // Copies the projection's grid error flags into values, naming its grid
-    // where a flag is newly set.
+    // where a flag is newly set. The caller holds the lock.
     void GetProjectionGridErrors(IntermediateValues* values);
+
+    // The list runs and the whole-chain runs without taking the lock: the
+    // public operations take it once and run the whole chain under it.
+    ErrorID RunGeodetic(double latitude, double longitude, double height, bool& orthometric,
+                        double& outLatitude, double& outLongitude, double& outHeight,
+                        IntermediateValues* values, TransformationStep* failed);
+    ErrorID RunGeodeticBackward(double latitude, double longitude, double height, bool& orthometric,
+                                double& outLatitude, double& outLongitude, double& outHeight,
+                                IntermediateValues* values, TransformationStep* failed);
+    ErrorID RunGrid(double x, double y, double z, bool orthometric, double& outX, double& outY, double& outZ,
+                    IntermediateValues* values, TransformationStep* failed);
+    ErrorID RunGridBackward(double x, double y, double z, bool orthometric, double& outX, double& outY,
+                            double& outZ, IntermediateValues* values, TransformationStep* failed);
+    ErrorID RunGeodeticToLocal(double latitude, double longitude, double height, double& x, double& y,
+                               double& z, IntermediateValues* values, TransformationStep* failed);
+    ErrorID RunLocalToGeodetic(double x, double y, double z, double& latitude, double& longitude,
+                               double& height, bool orthometric, IntermediateValues* values,
+                               TransformationStep* failed);
 };
 } // namespace Geoshift

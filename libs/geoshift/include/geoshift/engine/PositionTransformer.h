@@ -15,6 +15,7 @@
 #include <basekit/Errors.h>
 #include <basekit/String.h>
 #include <basekit/StringList.h>
+#include <cmath>
 #include <geoshift/engine/IntermediateValues.h>
 #include <geoshift/engine/TransformationStep.h>
 
@@ -33,9 +34,16 @@ protected:
 
     // 0 when the three values are finite numbers; otherwise records error 30
     // naming where (a "Class::Method" text) and returns it.
-    static ErrorID CheckFinite(double a, double b, double c, const char* where);
+    static ErrorID CheckFinite(double a, double b, double c, const char* where)
+    {
+        if (std::isfinite(a) && std::isfinite(b) && std::isfinite(c))
+            return 0;
+        return ReportNotFinite(where);
+    }
 
 private:
+    static ErrorID ReportNotFinite(const char* where);
+
     TransformationStep m_step;
 };
 

@@ -138,6 +138,10 @@ extern "C"
     // parallel. Any other kind stores only the zone code and the kind.
     void set83ZoneEntry(int index, int zoneCode, int projType, double p1, double p2, double falseNorthing,
                         double falseEasting, double originLat, double originLon);
+
+    // The arc sine of x in radians, computed as atan(x / sqrt|1 - x^2|);
+    // +-pi/2 with the sign of x where that root is 0.
+    double ArcSineByTangent(double x);
 }
 
 // An exported class with no data, kept for callers that link against it.

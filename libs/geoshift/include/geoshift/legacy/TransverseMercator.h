@@ -8,10 +8,29 @@
 // and easting and a closed-form inverse through the footpoint latitude,
 // both with the meridian arc from a rectifying-latitude series in the third
 // flattening n = (a - b)/(a + b). Every function also gives the point scale
-// factor and the meridian convergence. Nothing is cached: the ellipsoid
-// quantities are derived on every call.
+// factor and the meridian convergence. The plain entry points derive the
+// ellipsoid quantities on every call; a caller converting many points of one
+// zone derives them once into a `tmSeries` record and converts with it.
 
 #include <geoshift/legacy/LegacyRecords.h>
+
+// The quantities of the series that depend only on the ellipsoid, the
+// latitude of origin and the central scale factor.
+struct tmSeries
+{
+    double semiMajor;
+    double semiMinor;
+    double eccentricity;
+    double originLat;
+    double scaleFactor;
+    double e2;      // first eccentricity squared
+    double ePrime2; // second eccentricity squared
+    double R;       // rectifying radius
+    double U[4];    // meridian arc coefficients
+    double V[4];    // footpoint coefficients
+    double S0;      // scaled meridian arc of the latitude of origin
+    double k0R;     // scale factor times rectifying radius
+};
 
 extern "C"
 {
@@ -32,6 +51,17 @@ extern "C"
     // Inverse on a self-contained zone; the position's longitude comes out
     // positive east.
     int XY_TransverseMercator2latLong(zoneCnstntTM zone, geodCoord* pos);
+
+    // Fills `series` for the ellipsoid and a zone's latitude of origin and
+    // central scale factor (the values the series keeps, not the meridian or
+    // false origin). Always 0.
+    int initTMSeries(const ellipsoid* ell, double originLat, double scaleFactor, tmSeries* series);
+
+    // `tmGrid2Geod` with the ellipsoid and zone quantities taken from
+    // `series`, which must have been filled for the same ellipsoid and the
+    // zone's latitude of origin and scale factor; the zone record gives the
+    // central meridian and false origin. Results equal `tmGrid2Geod`'s.
+    int tmSeriesGrid2Geod(const tmSeries* series, const zoneCnstnt* zone, geodCoord* pos);
 
     // Fills `zone` for UTM zone `zoneNumber` (0 to 60) of the hemisphere
     // given by `south` (nonzero for south) on `ell`. Returns 1 and writes

@@ -33,6 +33,46 @@ namespace Geoshift
 bool TransformLambertConformalConic(const ellipsoid& ell, const zoneCnstnt& zone, geodCoord& point,
                                     bool forward);
 
+// The cone of a zone: what the computation derives from the ellipsoid, the
+// standard parallels, the latitude of false origin and the scale factor,
+// derived once for a zone rather than for every point.
+struct LambertCone
+{
+    // What the cone was derived from.
+    double semiMajor = 0.0;
+    double eccentricity = 0.0;
+    double firstParallel = 0.0;
+    double secondParallel = 0.0;
+    double latFalseOrigin = 0.0;
+    double scaleFactor = 0.0;
+
+    // False when the zone gives no cone.
+    bool valid = false;
+    double e2 = 0.0;
+    double halfE = 0.0;     // e/2
+    double onePlusE = 0.0;  // 1 + e
+    double oneMinusE = 0.0; // 1 - e
+    double n = 0.0;         // cone constant
+    double inverseN = 0.0;  // 1/n
+    double signN = 0.0;     // n/|n|
+    double aF = 0.0;        // a F
+    double aFk0 = 0.0;      // a F k0
+    double rF = 0.0;        // radius of the false origin
+
+    void Prepare(const ellipsoid& ell, const zoneCnstnt& zone);
+    bool IsFor(const ellipsoid& ell, const zoneCnstnt& zone) const
+    {
+        return semiMajor == ell.semiMajor && eccentricity == ell.eccentricity &&
+               firstParallel == zone.northParallel && secondParallel == zone.southParallel &&
+               latFalseOrigin == zone.originLat && scaleFactor == zone.scaleFactor;
+    }
+};
+
+// The same computation with the cone already derived for the ellipsoid and
+// the zone; the results are the same to the bit.
+bool TransformLambertConformalConic(const LambertCone& cone, const zoneCnstnt& zone, geodCoord& point,
+                                    bool forward);
+
 class LambertConformalConic1SPProjectionTransformer : public ZyvantProjectionTransformer83
 {
 public:
@@ -53,11 +93,12 @@ public:
     ProjectionTransformer* Clone() const override;
 
     // Fills the ellipsoid record from the datum and the zone record from the
-    // projection's values.
+    // projection's values, and derives the cone.
     virtual void Init();
 
 private:
     Datum m_datum;
+    LambertCone m_cone;
     double m_lat_origin;       // radians
     double m_central_meridian; // radians, east-positive
     double m_scale_factor;
@@ -83,11 +124,12 @@ public:
     ProjectionTransformer* Clone() const override;
 
     // Fills the ellipsoid record from the datum and the zone record from the
-    // projection's values (scale factor 1).
+    // projection's values (scale factor 1), and derives the cone.
     virtual void Init();
 
 private:
     Datum m_datum;
+    LambertCone m_cone;
     double m_lat_false_origin; // radians
     double m_lon_false_origin; // radians, east-positive
     double m_first_parallel;   // radians

@@ -20,16 +20,46 @@
 
 #include <geoshift/engine/Datum.h>
 #include <geoshift/engine/ZyvantProjectionTransformer.h>
+#include <geoshift/legacy/TransverseMercator.h>
 
 class ProjectionParameters;
 
 namespace Geoshift
 {
+// The quantities of the forward series that depend only on the ellipsoid and
+// the latitude of origin, derived once for a zone rather than for every point.
+struct TransverseMercatorSeries
+{
+    // What the series was derived from.
+    double semiMajor = 0.0;
+    double eccentricity = 0.0;
+    double originLat = 0.0;
+    // e^2 and the second eccentricity squared.
+    double e2 = 0.0;
+    double ep2 = 0.0;
+    // The coefficients of the meridian distance and the distance of the
+    // latitude of origin.
+    double m0 = 0.0, m2 = 0.0, m4 = 0.0, m6 = 0.0;
+    double M0 = 0.0;
+
+    // Derives the series; from an ellipsoid record and a latitude of origin.
+    void Prepare(const ellipsoid& ell, double latitudeOfOrigin);
+    bool IsFor(const ellipsoid& ell, double latitudeOfOrigin) const
+    {
+        return semiMajor == ell.semiMajor && eccentricity == ell.eccentricity &&
+               originLat == latitudeOfOrigin;
+    }
+};
+
 // The forward series on the ellipsoid record and the zone record (central
 // meridian east-positive, scale factor, false northing and easting, latitude
 // of origin). scale may be null.
 void TransverseMercatorForward(double latitude, double longitude, ellipsoid ell, const zoneCnstnt& zone,
                                double& easting, double& northing, double* scale);
+// The same with the series already derived for the zone's ellipsoid and
+// latitude of origin; the results are the same to the bit.
+void TransverseMercatorForward(double latitude, double longitude, const TransverseMercatorSeries& series,
+                               const zoneCnstnt& zone, double& easting, double& northing, double* scale);
 
 class TransverseMercatorProjectionTransformer : public ZyvantProjectionTransformer83
 {
@@ -53,9 +83,12 @@ public:
                                     double& longitude, double& height) override;
     ProjectionTransformer* Clone() const override;
 
-    // Copies the projection's values into the zone record and fills the
-    // ellipsoid record from the datum. Run once after construction and again
-    // after the values change.
+    // Copies the projection's values into the zone record, fills the
+    // ellipsoid record from the datum and derives the series of both
+    // directions. Run once after construction and again after the values
+    // change. A variant that changes only the false origin or the central
+    // meridian in the zone record need not run it again; for other changes
+    // the transforms derive the series afresh for each point.
     virtual void Init();
 
 protected:
@@ -71,6 +104,11 @@ protected:
     double m_scale_factor;     // on the central meridian
     double m_false_easting;
     double m_false_northing;
+
+private:
+    // Derived by Init from the ellipsoid and zone records.
+    TransverseMercatorSeries m_forward_series;
+    tmSeries m_inverse_series{};
 };
 
 // Transverse Mercator with both grid axes reversed: easting grows to the west

@@ -6,6 +6,8 @@
 // 6-degree zone. With automatic selection every forward transform first picks
 // the zone and hemisphere of the point, with the Norway (32V) and Svalbard
 // (31X, 33X, 35X, 37X) exceptions; the inverse uses the zone last set up.
+// A zone is set up again only when a point falls in another zone or
+// hemisphere than the last one set up.
 
 #include <geoshift/projections/TransverseMercatorProjectionTransformer.h>
 
@@ -43,5 +45,10 @@ protected:
     int m_zone_number;
     bool m_north;
     bool m_automatic;
+
+private:
+    // The zone and hemisphere of the last Init; zone -1 before the first.
+    int m_set_up_zone = -1;
+    bool m_set_up_north = true;
 };
 } // namespace Geoshift

@@ -1,0 +1,51 @@
+#pragma once
+
+// The Belgian Lambert 72 correction: easting and northing corrections from
+// "Belgium72_dEast.grd" and "Belgium72_dNorth.grd" (binary grids, in the
+// projection's easting and northing), interpolated biquadratically at the
+// point and added (removed on the way back, taken at the given point).
+//
+// A point outside a grid keeps that coordinate uncorrected, raises its error
+// flag and is reported with the grid's result (65); without grids both flags
+// and 20.
+
+#include <geoshift/grids/GridFile.h>
+#include <geoshift/grids/GridFileXYGridAdjustmentTransformer.h>
+#include <string>
+
+namespace Geoshift
+{
+class Belgium72XYGridAdjustmentTransformer : public GridFileXYGridAdjustmentTransformer
+{
+public:
+    Belgium72XYGridAdjustmentTransformer() = default;
+    Belgium72XYGridAdjustmentTransformer(const Belgium72XYGridAdjustmentTransformer& other);
+    Belgium72XYGridAdjustmentTransformer& operator=(const Belgium72XYGridAdjustmentTransformer& other);
+    ~Belgium72XYGridAdjustmentTransformer() override;
+
+    GridToGridTransformer* Clone() const override;
+    // Easting (x) and northing (y) corrected; the height passes.
+    ErrorID Transform(double x, double y, double z, bool orthometric, double& outX, double& outY,
+                      double& outZ, IntermediateValues* values) override;
+    ErrorID InverseTransform(double x, double y, double z, bool orthometric, double& outX, double& outY,
+                             double& outZ, IntermediateValues* values) override;
+    String GetGridName() const override;
+    void GetGridFilePaths(StringList& paths) const override;
+
+    // The grids in folder (followed directly by the file names). The first
+    // failing Open result (25 recorded with the path when no grid can be
+    // made), else 0.
+    ErrorID Init(const char* folder);
+    // Frees the grids; the paths stay.
+    void Cleanup();
+
+private:
+    ErrorID Adjust(double sign, double x, double y, double z, double& outX, double& outY, double& outZ,
+                   IntermediateValues* values, const char* where);
+    ErrorID GetOffsets(double x, double y, double& dE, double& dN);
+    void CopyGrids(const Belgium72XYGridAdjustmentTransformer& other);
+
+    std::string m_paths[2];
+    GridFile* m_grids[2] = {nullptr, nullptr};
+};
+} // namespace Geoshift
