@@ -11,39 +11,21 @@ constexpr const char* kFiles[2] = {"Belgium72_dEast.grd", "Belgium72_dNorth.grd"
 } // namespace
 
 Belgium72XYGridAdjustmentTransformer::Belgium72XYGridAdjustmentTransformer(
-    const Belgium72XYGridAdjustmentTransformer& other)
-    : GridFileXYGridAdjustmentTransformer(other)
-{
-    m_paths[0] = other.m_paths[0];
-    m_paths[1] = other.m_paths[1];
-    CopyGrids(other);
-}
+    const Belgium72XYGridAdjustmentTransformer& other) = default;
 
 Belgium72XYGridAdjustmentTransformer&
-Belgium72XYGridAdjustmentTransformer::operator=(const Belgium72XYGridAdjustmentTransformer& other)
-{
-    if (this == &other)
-        return *this;
-    GridFileXYGridAdjustmentTransformer::operator=(other);
-    m_paths[0] = other.m_paths[0];
-    m_paths[1] = other.m_paths[1];
-    CopyGrids(other);
-    return *this;
-}
+Belgium72XYGridAdjustmentTransformer::operator=(const Belgium72XYGridAdjustmentTransformer& other) = default;
 
-Belgium72XYGridAdjustmentTransformer::~Belgium72XYGridAdjustmentTransformer()
-{
-    Cleanup();
-}
+Belgium72XYGridAdjustmentTransformer::~Belgium72XYGridAdjustmentTransformer() = default;
 
 void Belgium72XYGridAdjustmentTransformer::Cleanup()
 {
-    CountryXYGrids::Free(m_grids, 2);
+    m_files.Free();
 }
 
 void Belgium72XYGridAdjustmentTransformer::CopyGrids(const Belgium72XYGridAdjustmentTransformer& other)
 {
-    CountryXYGrids::Copy(m_grids, other.m_grids, 2);
+    m_files = other.m_files;
 }
 
 GridToGridTransformer* Belgium72XYGridAdjustmentTransformer::Clone() const
@@ -58,27 +40,18 @@ String Belgium72XYGridAdjustmentTransformer::GetGridName() const
 
 void Belgium72XYGridAdjustmentTransformer::GetGridFilePaths(StringList& paths) const
 {
-    CountryXYGrids::AppendPaths(m_paths, 2, paths);
+    m_files.AppendPaths(paths);
 }
 
 ErrorID Belgium72XYGridAdjustmentTransformer::GetOffsets(double x, double y, double& dE, double& dN)
 {
-    return CountryXYGrids::PairOffsets(m_grids[0], m_grids[1], GIM_QUADRATIC, x, y, dE, dN, m_x_error,
-                                       m_y_error);
+    return CountryXYGrids::PairOffsets(m_files.Grid(0), m_files.Grid(1), GIM_QUADRATIC, x, y, dE, dN,
+                                       m_x_error, m_y_error);
 }
 
 ErrorID Belgium72XYGridAdjustmentTransformer::Init(const char* folder)
 {
-    Cleanup();
-    ErrorID result = 0;
-    for (int i = 0; i < 2; ++i)
-    {
-        m_paths[i] = CountryXYGrids::PathOf(folder, kFiles[i]);
-        result = CountryXYGrids::OpenGrid(CountryXYGrids::Kind::Binary, m_paths[i], m_grids[i]);
-        if (result != 0)
-            return result;
-    }
-    return result;
+    return m_files.Open(folder, kFiles, CountryGridFiles::Reader::Binary);
 }
 
 ErrorID Belgium72XYGridAdjustmentTransformer::Adjust(double sign, double x, double y, double z, double& outX,

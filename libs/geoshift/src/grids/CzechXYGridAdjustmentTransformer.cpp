@@ -29,39 +29,21 @@ void CzechXYGridAdjustmentTransformer::KrovakModifiedCorrection(double Y, double
 }
 
 CzechXYGridAdjustmentTransformer::CzechXYGridAdjustmentTransformer(
-    const CzechXYGridAdjustmentTransformer& other)
-    : XYGridAdjustmentTransformer(other)
-{
-    m_paths[0] = other.m_paths[0];
-    m_paths[1] = other.m_paths[1];
-    CopyGrids(other);
-}
+    const CzechXYGridAdjustmentTransformer& other) = default;
 
 CzechXYGridAdjustmentTransformer&
-CzechXYGridAdjustmentTransformer::operator=(const CzechXYGridAdjustmentTransformer& other)
-{
-    if (this == &other)
-        return *this;
-    XYGridAdjustmentTransformer::operator=(other);
-    m_paths[0] = other.m_paths[0];
-    m_paths[1] = other.m_paths[1];
-    CopyGrids(other);
-    return *this;
-}
+CzechXYGridAdjustmentTransformer::operator=(const CzechXYGridAdjustmentTransformer& other) = default;
 
-CzechXYGridAdjustmentTransformer::~CzechXYGridAdjustmentTransformer()
-{
-    Cleanup();
-}
+CzechXYGridAdjustmentTransformer::~CzechXYGridAdjustmentTransformer() = default;
 
 void CzechXYGridAdjustmentTransformer::Cleanup()
 {
-    CountryXYGrids::Free(m_grids, 2);
+    m_files.Free();
 }
 
 void CzechXYGridAdjustmentTransformer::CopyGrids(const CzechXYGridAdjustmentTransformer& other)
 {
-    CountryXYGrids::Copy(m_grids, other.m_grids, 2);
+    m_files = other.m_files;
 }
 
 GridToGridTransformer* CzechXYGridAdjustmentTransformer::Clone() const
@@ -76,29 +58,20 @@ String CzechXYGridAdjustmentTransformer::GetGridName() const
 
 void CzechXYGridAdjustmentTransformer::GetGridFilePaths(StringList& paths) const
 {
-    CountryXYGrids::AppendPaths(m_paths, 2, paths);
+    m_files.AppendPaths(paths);
 }
 
 ErrorID CzechXYGridAdjustmentTransformer::GetOffsets(double x, double y, double& dE, double& dN)
 {
-    return CountryXYGrids::PairOffsets(m_grids[0], m_grids[1], GIM_BICUBIC, x, y, dE, dN, m_x_error,
+    return CountryXYGrids::PairOffsets(m_files.Grid(0), m_files.Grid(1), GIM_BICUBIC, x, y, dE, dN, m_x_error,
                                        m_y_error);
 }
 
 ErrorID CzechXYGridAdjustmentTransformer::Init(const char* folder, const char* coordinateSystem)
 {
-    Cleanup();
     const bool variant1710 = coordinateSystem != nullptr && std::strstr(coordinateSystem, "1710") != nullptr;
     const char* const* files = variant1710 ? kFiles1710 : kFiles;
-    ErrorID result = 0;
-    for (int i = 0; i < 2; ++i)
-    {
-        m_paths[i] = CountryXYGrids::PathOf(folder, files[i]);
-        result = CountryXYGrids::OpenGrid(CountryXYGrids::Kind::Binary, m_paths[i], m_grids[i]);
-        if (result != 0)
-            return result;
-    }
-    return result;
+    return m_files.Open(folder, files, CountryGridFiles::Reader::Binary);
 }
 
 ErrorID CzechXYGridAdjustmentTransformer::Adjust(double sign, double x, double y, double z, double& outX,

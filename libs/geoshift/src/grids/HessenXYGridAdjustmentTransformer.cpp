@@ -11,39 +11,21 @@ constexpr const char* kFiles[2] = {"German_Hessen_dx.grd", "German_Hessen_dy.grd
 } // namespace
 
 HessenXYGridAdjustmentTransformer::HessenXYGridAdjustmentTransformer(
-    const HessenXYGridAdjustmentTransformer& other)
-    : XYGridAdjustmentTransformer(other)
-{
-    m_paths[0] = other.m_paths[0];
-    m_paths[1] = other.m_paths[1];
-    CopyGrids(other);
-}
+    const HessenXYGridAdjustmentTransformer& other) = default;
 
 HessenXYGridAdjustmentTransformer&
-HessenXYGridAdjustmentTransformer::operator=(const HessenXYGridAdjustmentTransformer& other)
-{
-    if (this == &other)
-        return *this;
-    XYGridAdjustmentTransformer::operator=(other);
-    m_paths[0] = other.m_paths[0];
-    m_paths[1] = other.m_paths[1];
-    CopyGrids(other);
-    return *this;
-}
+HessenXYGridAdjustmentTransformer::operator=(const HessenXYGridAdjustmentTransformer& other) = default;
 
-HessenXYGridAdjustmentTransformer::~HessenXYGridAdjustmentTransformer()
-{
-    Cleanup();
-}
+HessenXYGridAdjustmentTransformer::~HessenXYGridAdjustmentTransformer() = default;
 
 void HessenXYGridAdjustmentTransformer::Cleanup()
 {
-    CountryXYGrids::Free(m_grids, 2);
+    m_files.Free();
 }
 
 void HessenXYGridAdjustmentTransformer::CopyGrids(const HessenXYGridAdjustmentTransformer& other)
 {
-    CountryXYGrids::Copy(m_grids, other.m_grids, 2);
+    m_files = other.m_files;
 }
 
 GridToGridTransformer* HessenXYGridAdjustmentTransformer::Clone() const
@@ -58,28 +40,19 @@ String HessenXYGridAdjustmentTransformer::GetGridName() const
 
 void HessenXYGridAdjustmentTransformer::GetGridFilePaths(StringList& paths) const
 {
-    CountryXYGrids::AppendPaths(m_paths, 2, paths);
+    m_files.AppendPaths(paths);
 }
 
 ErrorID HessenXYGridAdjustmentTransformer::GetOffsets(double x, double y, double& dE, double& dN)
 {
-    return CountryXYGrids::PairOffsets(m_grids[0], m_grids[1], GIM_QUADRATIC, x, y, dE, dN, m_x_error,
-                                       m_y_error);
+    return CountryXYGrids::PairOffsets(m_files.Grid(0), m_files.Grid(1), GIM_QUADRATIC, x, y, dE, dN,
+                                       m_x_error, m_y_error);
 }
 
 ErrorID HessenXYGridAdjustmentTransformer::Init(const char* folder)
 {
-    Cleanup();
-    m_paths[0] = CountryXYGrids::PathOf(folder, kFiles[0]);
-    m_paths[1] = CountryXYGrids::PathOf(folder, kFiles[1]);
-    ErrorID result = 0;
-    for (int i = 0; i < 2; ++i)
-    {
-        result = CountryXYGrids::OpenGrid(CountryXYGrids::Kind::ByFile, m_paths[i], m_grids[i]);
-        if (result != 0)
-            return result;
-    }
-    return result;
+    // Both paths are formed before the first grid is opened.
+    return m_files.Open(folder, kFiles, CountryGridFiles::Reader::ByFile, true);
 }
 
 ErrorID HessenXYGridAdjustmentTransformer::Adjust(double sign, double x, double y, double z, double& outX,

@@ -23,40 +23,21 @@ bool Plausible(double d, double limit)
 } // namespace
 
 HungarianEOVXYGridAdjustmentTransformer::HungarianEOVXYGridAdjustmentTransformer(
-    const HungarianEOVXYGridAdjustmentTransformer& other)
-    : XYGridAdjustmentTransformer(other), m_type(other.m_type)
-{
-    for (int i = 0; i < 3; ++i)
-        m_paths[i] = other.m_paths[i];
-    CopyGrids(other);
-}
+    const HungarianEOVXYGridAdjustmentTransformer& other) = default;
 
-HungarianEOVXYGridAdjustmentTransformer&
-HungarianEOVXYGridAdjustmentTransformer::operator=(const HungarianEOVXYGridAdjustmentTransformer& other)
-{
-    if (this == &other)
-        return *this;
-    XYGridAdjustmentTransformer::operator=(other);
-    m_type = other.m_type;
-    for (int i = 0; i < 3; ++i)
-        m_paths[i] = other.m_paths[i];
-    CopyGrids(other);
-    return *this;
-}
+HungarianEOVXYGridAdjustmentTransformer& HungarianEOVXYGridAdjustmentTransformer::operator=(
+    const HungarianEOVXYGridAdjustmentTransformer& other) = default;
 
-HungarianEOVXYGridAdjustmentTransformer::~HungarianEOVXYGridAdjustmentTransformer()
-{
-    Cleanup();
-}
+HungarianEOVXYGridAdjustmentTransformer::~HungarianEOVXYGridAdjustmentTransformer() = default;
 
 void HungarianEOVXYGridAdjustmentTransformer::Cleanup()
 {
-    CountryXYGrids::Free(m_grids, 3);
+    m_files.Free();
 }
 
 void HungarianEOVXYGridAdjustmentTransformer::CopyGrids(const HungarianEOVXYGridAdjustmentTransformer& other)
 {
-    CountryXYGrids::Copy(m_grids, other.m_grids, 3);
+    m_files = other.m_files;
 }
 
 GridToGridTransformer* HungarianEOVXYGridAdjustmentTransformer::Clone() const
@@ -71,7 +52,7 @@ String HungarianEOVXYGridAdjustmentTransformer::GetGridName() const
 
 void HungarianEOVXYGridAdjustmentTransformer::GetGridFilePaths(StringList& paths) const
 {
-    CountryXYGrids::AppendPaths(m_paths, 3, paths);
+    m_files.AppendPaths(paths);
 }
 
 ErrorID HungarianEOVXYGridAdjustmentTransformer::Init(HungarianGridType type, const char* folder)
@@ -79,22 +60,14 @@ ErrorID HungarianEOVXYGridAdjustmentTransformer::Init(HungarianGridType type, co
     Cleanup();
     m_type = type;
     const int set = type == HGT_EOV2009 ? 1 : type == HGT_EOV2014 ? 2 : 0;
-    ErrorID result = 0;
-    for (int i = 0; i < 3; ++i)
-    {
-        m_paths[i] = CountryXYGrids::PathOf(folder, kFiles[set][i]);
-        result = CountryXYGrids::OpenGrid(CountryXYGrids::Kind::Binary, m_paths[i], m_grids[i]);
-        if (result != 0)
-            return result;
-    }
-    return result;
+    return m_files.Open(folder, kFiles[set], CountryGridFiles::Reader::Binary);
 }
 
 ErrorID HungarianEOVXYGridAdjustmentTransformer::GetOffsets(double x, double y, double& dE, double& dN,
                                                             double& dH)
 {
     dE = dN = dH = 0.0;
-    if (m_grids[0] == nullptr || m_grids[1] == nullptr || m_grids[2] == nullptr)
+    if (!m_files.Loaded())
     {
         m_x_error = m_y_error = true;
         return CountryXYGrids::kErrNoGrid;
@@ -103,7 +76,7 @@ ErrorID HungarianEOVXYGridAdjustmentTransformer::GetOffsets(double x, double y, 
     double* d[3] = {&dE, &dN, &dH};
     for (int i = 0; i < 3; ++i)
     {
-        results[i] = m_grids[i]->InterpolateBilinear(x, y, *d[i]);
+        results[i] = m_files.Grid(i)->InterpolateBilinear(x, y, *d[i]);
         if (results[i] != 0)
             *d[i] = 0.0;
     }

@@ -33,50 +33,21 @@ constexpr Parameters kStereo30 = {
 } // namespace
 
 RomanianXYGridAdjustmentTransformer::RomanianXYGridAdjustmentTransformer(
-    const RomanianXYGridAdjustmentTransformer& other)
-    : XYGridAdjustmentTransformer(other)
-{
-    *this = other;
-}
+    const RomanianXYGridAdjustmentTransformer& other) = default;
 
 RomanianXYGridAdjustmentTransformer&
-RomanianXYGridAdjustmentTransformer::operator=(const RomanianXYGridAdjustmentTransformer& other)
-{
-    if (this == &other)
-        return *this;
-    XYGridAdjustmentTransformer::operator=(other);
-    m_type = other.m_type;
-    m_t1 = other.m_t1;
-    m_t2 = other.m_t2;
-    m_scale = other.m_scale;
-    m_rotation = other.m_rotation;
-    m_min1 = other.m_min1;
-    m_max1 = other.m_max1;
-    m_min2 = other.m_min2;
-    m_max2 = other.m_max2;
-    m_inverseT1 = other.m_inverseT1;
-    m_inverseT2 = other.m_inverseT2;
-    m_inverseScale = other.m_inverseScale;
-    m_inverseRotation = other.m_inverseRotation;
-    m_paths[0] = other.m_paths[0];
-    m_paths[1] = other.m_paths[1];
-    CopyGrids(other);
-    return *this;
-}
+RomanianXYGridAdjustmentTransformer::operator=(const RomanianXYGridAdjustmentTransformer& other) = default;
 
-RomanianXYGridAdjustmentTransformer::~RomanianXYGridAdjustmentTransformer()
-{
-    Cleanup();
-}
+RomanianXYGridAdjustmentTransformer::~RomanianXYGridAdjustmentTransformer() = default;
 
 void RomanianXYGridAdjustmentTransformer::Cleanup()
 {
-    CountryXYGrids::Free(m_grids, 2);
+    m_files.Free();
 }
 
 void RomanianXYGridAdjustmentTransformer::CopyGrids(const RomanianXYGridAdjustmentTransformer& other)
 {
-    CountryXYGrids::Copy(m_grids, other.m_grids, 2);
+    m_files = other.m_files;
 }
 
 GridToGridTransformer* RomanianXYGridAdjustmentTransformer::Clone() const
@@ -91,7 +62,7 @@ String RomanianXYGridAdjustmentTransformer::GetGridName() const
 
 void RomanianXYGridAdjustmentTransformer::GetGridFilePaths(StringList& paths) const
 {
-    CountryXYGrids::AppendPaths(m_paths, 2, paths);
+    m_files.AppendPaths(paths);
 }
 
 ErrorID RomanianXYGridAdjustmentTransformer::Init(RomanianGridType type, const char* folder)
@@ -111,15 +82,7 @@ ErrorID RomanianXYGridAdjustmentTransformer::Init(RomanianGridType type, const c
     m_inverseT2 = p.inverse[1];
     m_inverseScale = p.inverse[2];
     m_inverseRotation = p.inverse[3];
-    ErrorID result = 0;
-    for (int i = 0; i < 2; ++i)
-    {
-        m_paths[i] = CountryXYGrids::PathOf(folder, p.files[i]);
-        result = CountryXYGrids::OpenGrid(CountryXYGrids::Kind::ByFile, m_paths[i], m_grids[i]);
-        if (result != 0)
-            return result;
-    }
-    return result;
+    return m_files.Open(folder, p.files, CountryGridFiles::Reader::ByFile);
 }
 
 ErrorID RomanianXYGridAdjustmentTransformer::GetShiftedXandY(bool forward, double x, double y, double& outX,
@@ -127,7 +90,7 @@ ErrorID RomanianXYGridAdjustmentTransformer::GetShiftedXandY(bool forward, doubl
 {
     outX = x;
     outY = y;
-    if (m_grids[0] == nullptr || m_grids[1] == nullptr)
+    if (!m_files.Loaded())
     {
         m_x_error = m_y_error = true;
         return CountryXYGrids::kErrNoGrid;
@@ -137,8 +100,8 @@ ErrorID RomanianXYGridAdjustmentTransformer::GetShiftedXandY(bool forward, doubl
     const double x1 = (forward ? m_t1 : m_inverseT1) + u * (std::cos(theta) * x - std::sin(theta) * y);
     const double y1 = (forward ? m_t2 : m_inverseT2) + u * (std::sin(theta) * x + std::cos(theta) * y);
     double g1 = 0.0, g2 = 0.0;
-    const ErrorID result = CountryXYGrids::PairOffsets(m_grids[0], m_grids[1], GIM_BICUBIC, x1, y1, g1, g2,
-                                                       m_x_error, m_y_error);
+    const ErrorID result = CountryXYGrids::PairOffsets(m_files.Grid(0), m_files.Grid(1), GIM_BICUBIC, x1, y1,
+                                                       g1, g2, m_x_error, m_y_error);
     const double sign = forward ? 1.0 : -1.0;
     outX = x1 + sign * g1;
     outY = y1 + sign * g2;

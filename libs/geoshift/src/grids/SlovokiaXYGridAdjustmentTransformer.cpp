@@ -11,39 +11,21 @@ constexpr const char* kFiles[2] = {"SlovakiaJtskGrid_dx.grd", "SlovakiaJtskGrid_
 } // namespace
 
 SlovokiaXYGridAdjustmentTransformer::SlovokiaXYGridAdjustmentTransformer(
-    const SlovokiaXYGridAdjustmentTransformer& other)
-    : XYGridAdjustmentTransformer(other)
-{
-    m_paths[0] = other.m_paths[0];
-    m_paths[1] = other.m_paths[1];
-    CopyGrids(other);
-}
+    const SlovokiaXYGridAdjustmentTransformer& other) = default;
 
 SlovokiaXYGridAdjustmentTransformer&
-SlovokiaXYGridAdjustmentTransformer::operator=(const SlovokiaXYGridAdjustmentTransformer& other)
-{
-    if (this == &other)
-        return *this;
-    XYGridAdjustmentTransformer::operator=(other);
-    m_paths[0] = other.m_paths[0];
-    m_paths[1] = other.m_paths[1];
-    CopyGrids(other);
-    return *this;
-}
+SlovokiaXYGridAdjustmentTransformer::operator=(const SlovokiaXYGridAdjustmentTransformer& other) = default;
 
-SlovokiaXYGridAdjustmentTransformer::~SlovokiaXYGridAdjustmentTransformer()
-{
-    Cleanup();
-}
+SlovokiaXYGridAdjustmentTransformer::~SlovokiaXYGridAdjustmentTransformer() = default;
 
 void SlovokiaXYGridAdjustmentTransformer::Cleanup()
 {
-    CountryXYGrids::Free(m_grids, 2);
+    m_files.Free();
 }
 
 void SlovokiaXYGridAdjustmentTransformer::CopyGrids(const SlovokiaXYGridAdjustmentTransformer& other)
 {
-    CountryXYGrids::Copy(m_grids, other.m_grids, 2);
+    m_files = other.m_files;
 }
 
 GridToGridTransformer* SlovokiaXYGridAdjustmentTransformer::Clone() const
@@ -58,27 +40,18 @@ String SlovokiaXYGridAdjustmentTransformer::GetGridName() const
 
 void SlovokiaXYGridAdjustmentTransformer::GetGridFilePaths(StringList& paths) const
 {
-    CountryXYGrids::AppendPaths(m_paths, 2, paths);
+    m_files.AppendPaths(paths);
 }
 
 ErrorID SlovokiaXYGridAdjustmentTransformer::GetOffsets(double x, double y, double& dE, double& dN)
 {
-    return CountryXYGrids::PairOffsets(m_grids[0], m_grids[1], GIM_BICUBIC, x, y, dE, dN, m_x_error,
+    return CountryXYGrids::PairOffsets(m_files.Grid(0), m_files.Grid(1), GIM_BICUBIC, x, y, dE, dN, m_x_error,
                                        m_y_error);
 }
 
 ErrorID SlovokiaXYGridAdjustmentTransformer::Init(const char* folder)
 {
-    Cleanup();
-    ErrorID result = 0;
-    for (int i = 0; i < 2; ++i)
-    {
-        m_paths[i] = CountryXYGrids::PathOf(folder, kFiles[i]);
-        result = CountryXYGrids::OpenGrid(CountryXYGrids::Kind::Binary, m_paths[i], m_grids[i]);
-        if (result != 0)
-            return result;
-    }
-    return result;
+    return m_files.Open(folder, kFiles, CountryGridFiles::Reader::Binary);
 }
 
 ErrorID SlovokiaXYGridAdjustmentTransformer::Adjust(double sign, double x, double y, double z, double& outX,

@@ -137,22 +137,10 @@ ErrorID AlbersEqualAreaConicProjectionTransformer::TransformGeodeticToGrid(doubl
                                                                            double* scale)
 {
     const char* where = "AlbersEqualAreaConicProjectionTransformer::TransformGeodeticToGrid";
-    if (const ErrorID result = CheckFinite(latitude, longitude, height, where))
-        return result;
-    if (const ErrorID result = Check(where))
-        return result;
-    geodCoord point{};
-    point.latitude = latitude;
-    point.longitude = longitude;
-    point.pointScale = 1.0;
-    if (!AlbersEqualAreaConic(m_ellipsoid, m_zone, point, 1))
-        return ReportNoResult(where);
-    x = point.easting;
-    y = point.northing;
-    z = height;
-    if (scale != nullptr)
-        *scale = point.pointScale;
-    return 0;
+    return ProjectToGrid(
+        CheckFinite(latitude, longitude, height, where), [&] { return Check(where); },
+        [&](geodCoord& point) { return AlbersEqualAreaConic(m_ellipsoid, m_zone, point, 1); },
+        PointScale::OfResult, where, latitude, longitude, height, x, y, z, scale);
 }
 
 ErrorID AlbersEqualAreaConicProjectionTransformer::TransformGridToGeodetic(double x, double y, double z, bool,
@@ -160,20 +148,10 @@ ErrorID AlbersEqualAreaConicProjectionTransformer::TransformGridToGeodetic(doubl
                                                                            double& longitude, double& height)
 {
     const char* where = "AlbersEqualAreaConicProjectionTransformer::TransformGridToGeodetic";
-    if (const ErrorID result = CheckFinite(x, y, z, where))
-        return result;
-    if (const ErrorID result = Check(where))
-        return result;
-    geodCoord point{};
-    point.northing = y;
-    point.easting = x;
-    point.pointScale = 1.0;
-    if (!AlbersEqualAreaConic(m_ellipsoid, m_zone, point, 0))
-        return ReportNoResult(where);
-    latitude = point.latitude;
-    longitude = point.longitude;
-    height = z;
-    return 0;
+    return ProjectToGeodetic(
+        CheckFinite(x, y, z, where), [&] { return Check(where); },
+        [&](geodCoord& point) { return AlbersEqualAreaConic(m_ellipsoid, m_zone, point, 0); }, where, x, y, z,
+        latitude, longitude, height);
 }
 
 ProjectionTransformer* AlbersEqualAreaConicProjectionTransformer::Clone() const

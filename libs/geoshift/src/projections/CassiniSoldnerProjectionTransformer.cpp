@@ -73,14 +73,7 @@ ErrorID CassiniSoldnerProjectionTransformer::TransformGeodeticToGrid(double lati
     const int status = latLong2XY_CassiniSoldner(&m_cassini_zone, &point);
     if (!Converted(status))
         return Refused(status, where);
-    if (!Finite(point.easting, point.northing))
-        return ReportNoResult(where);
-    x = point.easting;
-    y = point.northing;
-    z = height;
-    if (scale != nullptr)
-        *scale = point.pointScale;
-    return 0;
+    return SetGridResult(where, point.easting, point.northing, height, point.pointScale, x, y, z, scale);
 }
 
 ErrorID CassiniSoldnerProjectionTransformer::TransformGridToGeodetic(double x, double y, double z, bool,
@@ -97,12 +90,7 @@ ErrorID CassiniSoldnerProjectionTransformer::TransformGridToGeodetic(double x, d
     const int status = XY2latLong2_CassiniSoldner(&m_cassini_zone, &point);
     if (!Converted(status))
         return Refused(status, where);
-    if (!Finite(point.latitude, point.longitude))
-        return ReportNoResult(where);
-    latitude = point.latitude;
-    longitude = point.longitude;
-    height = z;
-    return 0;
+    return SetGeodeticResult(where, point.latitude, point.longitude, z, latitude, longitude, height);
 }
 
 ProjectionTransformer* CassiniSoldnerProjectionTransformer::Clone() const

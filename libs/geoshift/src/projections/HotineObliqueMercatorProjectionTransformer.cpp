@@ -52,22 +52,12 @@ ErrorID HotineObliqueMercatorProjectionTransformer::TransformGeodeticToGrid(doub
                                                                             double* scale)
 {
     const char* where = "HotineObliqueMercatorProjectionTransformer::TransformGeodeticToGrid";
-    if (const ErrorID result = CheckFinite(latitude, longitude, height, where))
-        return result;
-    if (!(m_hotine.semiMajor > 0.0))
-        return ReportNotInitialised(where);
-    geodCoord point{};
-    point.latitude = latitude;
-    point.longitude = longitude;
-    point.pointScale = 1.0;
-    if (!HotineObliqueMercatorForward(m_hotine, point) || !Finite(point.easting, point.northing))
-        return ReportNoResult(where);
-    x = point.easting;
-    y = point.northing;
-    z = height;
-    if (scale != nullptr)
-        *scale = 1.0;
-    return 0;
+    return ProjectToGrid(
+        CheckFinite(latitude, longitude, height, where),
+        [&] { return !(m_hotine.semiMajor > 0.0) ? ReportNotInitialised(where) : 0; },
+        [&](geodCoord& point)
+        { return HotineObliqueMercatorForward(m_hotine, point) && Finite(point.easting, point.northing); },
+        PointScale::One, where, latitude, longitude, height, x, y, z, scale);
 }
 
 ErrorID HotineObliqueMercatorProjectionTransformer::TransformGridToGeodetic(double x, double y, double z,
@@ -75,20 +65,12 @@ ErrorID HotineObliqueMercatorProjectionTransformer::TransformGridToGeodetic(doub
                                                                             double& longitude, double& height)
 {
     const char* where = "HotineObliqueMercatorProjectionTransformer::TransformGridToGeodetic";
-    if (const ErrorID result = CheckFinite(x, y, z, where))
-        return result;
-    if (!(m_hotine.semiMajor > 0.0))
-        return ReportNotInitialised(where);
-    geodCoord point{};
-    point.northing = y;
-    point.easting = x;
-    point.pointScale = 1.0;
-    if (!HotineObliqueMercatorInverse(m_hotine, point) || !Finite(point.latitude, point.longitude))
-        return ReportNoResult(where);
-    latitude = point.latitude;
-    longitude = point.longitude;
-    height = z;
-    return 0;
+    return ProjectToGeodetic(
+        CheckFinite(x, y, z, where),
+        [&] { return !(m_hotine.semiMajor > 0.0) ? ReportNotInitialised(where) : 0; },
+        [&](geodCoord& point)
+        { return HotineObliqueMercatorInverse(m_hotine, point) && Finite(point.latitude, point.longitude); },
+        where, x, y, z, latitude, longitude, height);
 }
 
 ProjectionTransformer* HotineObliqueMercatorProjectionTransformer::Clone() const

@@ -109,14 +109,7 @@ ErrorID Lambert27ProjectionTransformer::TransformGeodeticToGrid(double latitude,
                    k);
     const double easting = xFeet * kMetresPerFoot;
     const double northing = yFeet * kMetresPerFoot;
-    if (!Finite(easting, northing))
-        return ReportNoResult(where);
-    x = easting;
-    y = northing;
-    z = height;
-    if (scale != nullptr)
-        *scale = k;
-    return 0;
+    return SetGridResult(where, easting, northing, height, k, x, y, z, scale);
 }
 
 ErrorID Lambert27ProjectionTransformer::TransformGridToGeodetic(double x, double y, double z, bool,
@@ -133,12 +126,7 @@ ErrorID Lambert27ProjectionTransformer::TransformGridToGeodetic(double x, double
 
     double phi = 0.0, west = 0.0;
     Lambert272Geod(T, y * kFeetPerMetre, x * kFeetPerMetre, phi, west);
-    if (!Finite(phi, west))
-        return ReportNoResult(where);
-    latitude = phi;
-    longitude = LongitudeToEastPositive(west);
-    height = z;
-    return 0;
+    return SetGeodeticResult(where, phi, LongitudeToEastPositive(west), z, latitude, longitude, height);
 }
 
 ProjectionTransformer* Lambert27ProjectionTransformer::Clone() const

@@ -129,14 +129,7 @@ ErrorID ObliqueMercator27ProjectionTransformer::TransformGeodeticToGrid(double l
     geod2OM27(latitude, LongitudeToWestPositive(longitude), xFeet, yFeet, k);
     const double easting = xFeet * kMetresPerFoot;
     const double northing = yFeet * kMetresPerFoot;
-    if (!Finite(easting, northing))
-        return ReportNoResult(where);
-    x = easting;
-    y = northing;
-    z = height;
-    if (scale != nullptr)
-        *scale = k;
-    return 0;
+    return SetGridResult(where, easting, northing, height, k, x, y, z, scale);
 }
 
 ErrorID ObliqueMercator27ProjectionTransformer::TransformGridToGeodetic(double x, double y, double z, bool,
@@ -150,12 +143,7 @@ ErrorID ObliqueMercator27ProjectionTransformer::TransformGridToGeodetic(double x
         return result;
     double phi = 0.0, west = 0.0, k = 0.0;
     OM272Geod(y * kFeetPerMetre, x * kFeetPerMetre, phi, west, k);
-    if (!Finite(phi, west))
-        return ReportNoResult(where);
-    latitude = phi;
-    longitude = LongitudeToEastPositive(west);
-    height = z;
-    return 0;
+    return SetGeodeticResult(where, phi, LongitudeToEastPositive(west), z, latitude, longitude, height);
 }
 
 ProjectionTransformer* ObliqueMercator27ProjectionTransformer::Clone() const

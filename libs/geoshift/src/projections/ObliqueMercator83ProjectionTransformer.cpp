@@ -17,6 +17,14 @@ double Isometric(double phi, double e)
     const double s = std::sin(phi);
     return 0.5 * (std::log((1.0 + s) / (1.0 - s)) - e * std::log((1.0 + e * s) / (1.0 - e * s)));
 }
+
+// A zone is set up once it has an ellipsoid and a scale factor.
+ErrorID CheckSetUp(const ellipsoid& ell, const zoneCnstnt& zone, const char* where)
+{
+    if (!(ell.semiMajor > 0.0) || zone.scaleFactor == 0.0)
+        return ReportNotInitialised(where);
+    return 0;
+}
 } // namespace
 
 void ComputeSeriesConstants(ObliqueMercator83Constants& constants, const ellipsoid& ell)
@@ -153,22 +161,12 @@ ErrorID ObliqueMercator83ProjectionTransformer::TransformGeodeticToGrid(double l
                                                                         double& y, double& z, double* scale)
 {
     const char* where = "ObliqueMercator83ProjectionTransformer::TransformGeodeticToGrid";
-    if (const ErrorID result = CheckFinite(latitude, longitude, height, where))
-        return result;
-    if (!(m_ellipsoid.semiMajor > 0.0) || m_zone.scaleFactor == 0.0)
-        return ReportNotInitialised(where);
-    geodCoord point{};
-    point.latitude = latitude;
-    point.longitude = longitude;
-    point.pointScale = 1.0;
-    if (!TransformObliqueMercator83(m_ellipsoid, m_azimuth, m_zone, point, true))
-        return ReportNoResult(where);
-    x = point.easting;
-    y = point.northing;
-    z = height;
-    if (scale != nullptr)
-        *scale = 1.0;
-    return 0;
+    return ProjectToGrid(
+        CheckFinite(latitude, longitude, height, where),
+        [&] { return CheckSetUp(m_ellipsoid, m_zone, where); },
+        [&](geodCoord& point)
+        { return TransformObliqueMercator83(m_ellipsoid, m_azimuth, m_zone, point, true); },
+        PointScale::One, where, latitude, longitude, height, x, y, z, scale);
 }
 
 ErrorID ObliqueMercator83ProjectionTransformer::TransformGridToGeodetic(double x, double y, double z, bool,
@@ -176,20 +174,11 @@ ErrorID ObliqueMercator83ProjectionTransformer::TransformGridToGeodetic(double x
                                                                         double& height)
 {
     const char* where = "ObliqueMercator83ProjectionTransformer::TransformGridToGeodetic";
-    if (const ErrorID result = CheckFinite(x, y, z, where))
-        return result;
-    if (!(m_ellipsoid.semiMajor > 0.0) || m_zone.scaleFactor == 0.0)
-        return ReportNotInitialised(where);
-    geodCoord point{};
-    point.northing = y;
-    point.easting = x;
-    point.pointScale = 1.0;
-    if (!TransformObliqueMercator83(m_ellipsoid, m_azimuth, m_zone, point, false))
-        return ReportNoResult(where);
-    latitude = point.latitude;
-    longitude = point.longitude;
-    height = z;
-    return 0;
+    return ProjectToGeodetic(
+        CheckFinite(x, y, z, where), [&] { return CheckSetUp(m_ellipsoid, m_zone, where); },
+        [&](geodCoord& point)
+        { return TransformObliqueMercator83(m_ellipsoid, m_azimuth, m_zone, point, false); },
+        where, x, y, z, latitude, longitude, height);
 }
 
 ProjectionTransformer* ObliqueMercator83ProjectionTransformer::Clone() const

@@ -43,22 +43,14 @@ ErrorID ObliqueMercatorProjectionTransformer::TransformGeodeticToGrid(double lat
                                                                       double& y, double& z, double* scale)
 {
     const char* where = "ObliqueMercatorProjectionTransformer::TransformGeodeticToGrid";
-    if (const ErrorID result = CheckFinite(latitude, longitude, height, where))
-        return result;
-    if (!(m_oblique_zone.ell.semiMajor > 0.0))
-        return ReportNotInitialised(where);
-    geodCoord point{};
-    point.latitude = latitude;
-    point.longitude = longitude;
-    point.pointScale = 1.0;
-    if (latLong2XY_ObliqueMercator(&m_oblique_zone, &point) != 0 || !Finite(point.easting, point.northing))
-        return ReportNoResult(where);
-    x = point.easting;
-    y = point.northing;
-    z = height;
-    if (scale != nullptr)
-        *scale = 1.0;
-    return 0;
+    return ProjectToGrid(
+        CheckFinite(latitude, longitude, height, where),
+        [&] { return !(m_oblique_zone.ell.semiMajor > 0.0) ? ReportNotInitialised(where) : 0; },
+        [&](geodCoord& point) {
+            return latLong2XY_ObliqueMercator(&m_oblique_zone, &point) == 0 &&
+                   Finite(point.easting, point.northing);
+        },
+        PointScale::One, where, latitude, longitude, height, x, y, z, scale);
 }
 
 ErrorID ObliqueMercatorProjectionTransformer::TransformGridToGeodetic(double x, double y, double z, bool,
@@ -66,20 +58,15 @@ ErrorID ObliqueMercatorProjectionTransformer::TransformGridToGeodetic(double x, 
                                                                       double& height)
 {
     const char* where = "ObliqueMercatorProjectionTransformer::TransformGridToGeodetic";
-    if (const ErrorID result = CheckFinite(x, y, z, where))
-        return result;
-    if (!(m_oblique_zone.ell.semiMajor > 0.0))
-        return ReportNotInitialised(where);
-    geodCoord point{};
-    point.northing = y;
-    point.easting = x;
-    point.pointScale = 1.0;
-    if (XY2latLong_ObliqueMercator(&m_oblique_zone, &point) != 0 || !Finite(point.latitude, point.longitude))
-        return ReportNoResult(where);
-    latitude = point.latitude;
-    longitude = point.longitude;
-    height = z;
-    return 0;
+    return ProjectToGeodetic(
+        CheckFinite(x, y, z, where),
+        [&] { return !(m_oblique_zone.ell.semiMajor > 0.0) ? ReportNotInitialised(where) : 0; },
+        [&](geodCoord& point)
+        {
+            return XY2latLong_ObliqueMercator(&m_oblique_zone, &point) == 0 &&
+                   Finite(point.latitude, point.longitude);
+        },
+        where, x, y, z, latitude, longitude, height);
 }
 
 ProjectionTransformer* ObliqueMercatorProjectionTransformer::Clone() const

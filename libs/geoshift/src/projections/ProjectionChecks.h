@@ -9,6 +9,7 @@
 #include <basekit/Errors.h>
 #include <basekit/String.h>
 #include <cmath>
+#include <geoshift/legacy/LegacyRecords.h>
 
 namespace Geoshift
 {
@@ -47,6 +48,89 @@ inline ErrorID ReportNoResult(const char* where)
 inline bool Finite(double a, double b)
 {
     return std::isfinite(a) && std::isfinite(b);
+}
+
+// Writes a forward result, refusing one that is no finite number.
+inline ErrorID SetGridResult(const char* where, double easting, double northing, double height,
+                             double pointScale, double& x, double& y, double& z, double* scale)
+{
+    if (!Finite(easting, northing))
+        return ReportNoResult(where);
+    x = easting;
+    y = northing;
+    z = height;
+    if (scale != nullptr)
+        *scale = pointScale;
+    return 0;
+}
+
+// Writes an inverse result, refusing one that is no finite number.
+inline ErrorID SetGeodeticResult(const char* where, double phi, double lambda, double z, double& latitude,
+                                 double& longitude, double& height)
+{
+    if (!Finite(phi, lambda))
+        return ReportNoResult(where);
+    latitude = phi;
+    longitude = lambda;
+    height = z;
+    return 0;
+}
+
+// How a forward step reports the point scale factor.
+enum class PointScale
+{
+    OfResult, // the one the conversion left in the point
+    One,      // always 1 (the conversion gives none)
+};
+
+// The frame of a projection's forward step around one conversion of a
+// geodCoord: the finiteness result of the input comes first, then setUp()
+// (called only for finite input), then project(point) with the latitude and
+// longitude filled in; a conversion that fails is reported as no result. The
+// height passes.
+template <class SetUp, class Project>
+ErrorID ProjectToGrid(ErrorID finite, SetUp setUp, Project project, PointScale pointScale, const char* where,
+                      double latitude, double longitude, double height, double& x, double& y, double& z,
+                      double* scale)
+{
+    if (finite != 0)
+        return finite;
+    if (const ErrorID result = setUp())
+        return result;
+    geodCoord point{};
+    point.latitude = latitude;
+    point.longitude = longitude;
+    point.pointScale = 1.0;
+    if (!project(point))
+        return ReportNoResult(where);
+    x = point.easting;
+    y = point.northing;
+    z = height;
+    if (scale != nullptr)
+        *scale = pointScale == PointScale::OfResult ? point.pointScale : 1.0;
+    return 0;
+}
+
+// The inverse frame: the same checks, then project(point) with the easting
+// and northing filled in.
+template <class SetUp, class Project>
+ErrorID ProjectToGeodetic(ErrorID finite, SetUp setUp, Project project, const char* where, double x, double y,
+                          double z, double& latitude, double& longitude, double& height)
+{
+    if (finite != 0)
+        return finite;
+    if (const ErrorID result = setUp())
+        return result;
+    geodCoord point{};
+    point.northing = y;
+    point.easting = x;
+    point.pointScale = 1.0;
+    if (!project(point))
+        return ReportNoResult(where);
+    latitude = point.latitude;
+    longitude = point.longitude;
+    height = z;
+    return 0;
 }
 } // namespace ProjectionChecks
 } // namespace Geoshift

@@ -312,22 +312,10 @@ ErrorID StereographicProjectionTransformer::TransformGeodeticToGrid(double latit
                                                                     double& z, double* scale)
 {
     const char* where = "StereographicProjectionTransformer::TransformGeodeticToGrid";
-    if (const ErrorID result = CheckFinite(latitude, longitude, height, where))
-        return result;
-    if (const ErrorID result = Check(where))
-        return result;
-    geodCoord point{};
-    point.latitude = latitude;
-    point.longitude = longitude;
-    point.pointScale = 1.0;
-    if (!TransformDoubleStereographic(m_ellipsoid, m_zone, point, true))
-        return ReportNoResult(where);
-    x = point.easting;
-    y = point.northing;
-    z = height;
-    if (scale != nullptr)
-        *scale = point.pointScale;
-    return 0;
+    return ProjectToGrid(
+        CheckFinite(latitude, longitude, height, where), [&] { return Check(where); },
+        [&](geodCoord& point) { return TransformDoubleStereographic(m_ellipsoid, m_zone, point, true); },
+        PointScale::OfResult, where, latitude, longitude, height, x, y, z, scale);
 }
 
 ErrorID StereographicProjectionTransformer::TransformGridToGeodetic(double x, double y, double z, bool,
@@ -335,20 +323,10 @@ ErrorID StereographicProjectionTransformer::TransformGridToGeodetic(double x, do
                                                                     double& height)
 {
     const char* where = "StereographicProjectionTransformer::TransformGridToGeodetic";
-    if (const ErrorID result = CheckFinite(x, y, z, where))
-        return result;
-    if (const ErrorID result = Check(where))
-        return result;
-    geodCoord point{};
-    point.northing = y;
-    point.easting = x;
-    point.pointScale = 1.0;
-    if (!TransformDoubleStereographic(m_ellipsoid, m_zone, point, false))
-        return ReportNoResult(where);
-    latitude = point.latitude;
-    longitude = point.longitude;
-    height = z;
-    return 0;
+    return ProjectToGeodetic(
+        CheckFinite(x, y, z, where), [&] { return Check(where); },
+        [&](geodCoord& point) { return TransformDoubleStereographic(m_ellipsoid, m_zone, point, false); },
+        where, x, y, z, latitude, longitude, height);
 }
 
 ProjectionTransformer* StereographicProjectionTransformer::Clone() const
@@ -397,22 +375,10 @@ ErrorID ObliqueStereographicProjectionTransformer::TransformGeodeticToGrid(doubl
                                                                            double* scale)
 {
     const char* where = "ObliqueStereographicProjectionTransformer::TransformGeodeticToGrid";
-    if (const ErrorID result = CheckFinite(latitude, longitude, height, where))
-        return result;
-    if (const ErrorID result = Check(where))
-        return result;
-    geodCoord point{};
-    point.latitude = latitude;
-    point.longitude = longitude;
-    point.pointScale = 1.0;
-    if (!TransformEllipsoidalStereographic(m_ellipsoid, m_zone, point, true))
-        return ReportNoResult(where);
-    x = point.easting;
-    y = point.northing;
-    z = height;
-    if (scale != nullptr)
-        *scale = point.pointScale;
-    return 0;
+    return ProjectToGrid(
+        CheckFinite(latitude, longitude, height, where), [&] { return Check(where); },
+        [&](geodCoord& point) { return TransformEllipsoidalStereographic(m_ellipsoid, m_zone, point, true); },
+        PointScale::OfResult, where, latitude, longitude, height, x, y, z, scale);
 }
 
 ErrorID ObliqueStereographicProjectionTransformer::TransformGridToGeodetic(double x, double y, double z, bool,
@@ -420,20 +386,11 @@ ErrorID ObliqueStereographicProjectionTransformer::TransformGridToGeodetic(doubl
                                                                            double& longitude, double& height)
 {
     const char* where = "ObliqueStereographicProjectionTransformer::TransformGridToGeodetic";
-    if (const ErrorID result = CheckFinite(x, y, z, where))
-        return result;
-    if (const ErrorID result = Check(where))
-        return result;
-    geodCoord point{};
-    point.northing = y;
-    point.easting = x;
-    point.pointScale = 1.0;
-    if (!TransformEllipsoidalStereographic(m_ellipsoid, m_zone, point, false))
-        return ReportNoResult(where);
-    latitude = point.latitude;
-    longitude = point.longitude;
-    height = z;
-    return 0;
+    return ProjectToGeodetic(
+        CheckFinite(x, y, z, where), [&] { return Check(where); },
+        [&](geodCoord& point)
+        { return TransformEllipsoidalStereographic(m_ellipsoid, m_zone, point, false); },
+        where, x, y, z, latitude, longitude, height);
 }
 
 ProjectionTransformer* ObliqueStereographicProjectionTransformer::Clone() const

@@ -128,14 +128,7 @@ ErrorID TransverseMercator27ProjectionTransformer::TransformGeodeticToGrid(doubl
 
     const double easting = E * kMetresPerFoot;
     const double northing = N * kMetresPerFoot;
-    if (!Finite(easting, northing))
-        return ReportNoResult(where);
-    x = easting;
-    y = northing;
-    z = height;
-    if (scale != nullptr)
-        *scale = k;
-    return 0;
+    return SetGridResult(where, easting, northing, height, k, x, y, z, scale);
 }
 
 ErrorID TransverseMercator27ProjectionTransformer::TransformGridToGeodetic(double x, double y, double z, bool,
@@ -177,12 +170,7 @@ ErrorID TransverseMercator27ProjectionTransformer::TransformGridToGeodetic(doubl
     const double westSeconds = T[1] - dLambda1 - 3.9174 * Cube(dLambda2 / 1e4);
     const double west = SecondsToRadians(westSeconds);
 
-    if (!Finite(phi, west))
-        return ReportNoResult(where);
-    latitude = phi;
-    longitude = LongitudeToEastPositive(west);
-    height = z;
-    return 0;
+    return SetGeodeticResult(where, phi, LongitudeToEastPositive(west), z, latitude, longitude, height);
 }
 
 ProjectionTransformer* TransverseMercator27ProjectionTransformer::Clone() const
@@ -238,14 +226,7 @@ ErrorID TransverseMercatorAlaska27PojectionTransformer::TransformGeodeticToGrid(
 
     const double easting = E * kMetresPerFoot;
     const double northing = N * kMetresPerFoot;
-    if (!Finite(easting, northing))
-        return ReportNoResult(where);
-    x = easting;
-    y = northing;
-    z = height;
-    if (scale != nullptr)
-        *scale = k;
-    return 0;
+    return SetGridResult(where, easting, northing, height, k, x, y, z, scale);
 }
 
 ErrorID TransverseMercatorAlaska27PojectionTransformer::TransformGridToGeodetic(double x, double y, double z,
@@ -284,12 +265,7 @@ ErrorID TransverseMercatorAlaska27PojectionTransformer::TransformGridToGeodetic(
                             4.2890624e-08 * u2 * u2 * q * q * (1.054 + 24.0 * S4 - 20.0 * S2 - 0.0136 * cf2));
     const double west = (m_central_meridian - dLambda) * kRadiansPerSecond;
 
-    if (!Finite(phi, west))
-        return ReportNoResult(where);
-    latitude = phi;
-    longitude = LongitudeToEastPositive(west);
-    height = z;
-    return 0;
+    return SetGeodeticResult(where, phi, LongitudeToEastPositive(west), z, latitude, longitude, height);
 }
 
 ProjectionTransformer* TransverseMercatorAlaska27PojectionTransformer::Clone() const

@@ -9,6 +9,7 @@
 // flag and is reported with the grid's result (65); without grids both flags
 // and 20.
 
+#include <geoshift/grids/CountryGridFiles.h>
 #include <geoshift/grids/GridFile.h>
 #include <geoshift/grids/GridFileXYGridAdjustmentTransformer.h>
 #include <string>
@@ -45,7 +46,6 @@ private:
     ErrorID GetOffsets(double x, double y, double& dE, double& dN);
     void CopyGrids(const Belgium72XYGridAdjustmentTransformer& other);
 
-    std::string m_paths[2];
-    GridFile* m_grids[2] = {nullptr, nullptr};
+    CountryGridFiles m_files{2};
 };
 } // namespace Geoshift

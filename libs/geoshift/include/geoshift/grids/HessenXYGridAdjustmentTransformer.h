@@ -10,6 +10,7 @@
 // and 20.
 
 #include <geoshift/engine/PositionTransformer.h>
+#include <geoshift/grids/CountryGridFiles.h>
 #include <geoshift/grids/GridFile.h>
 #include <string>
 
@@ -45,7 +46,6 @@ private:
     ErrorID GetOffsets(double x, double y, double& dE, double& dN);
     void CopyGrids(const HessenXYGridAdjustmentTransformer& other);
 
-    std::string m_paths[2];
-    GridFile* m_grids[2] = {nullptr, nullptr};
+    CountryGridFiles m_files{2};
 };
 } // namespace Geoshift

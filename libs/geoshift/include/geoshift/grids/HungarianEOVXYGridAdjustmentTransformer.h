@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <geoshift/engine/PositionTransformer.h>
+#include <geoshift/grids/CountryGridFiles.h>
 #include <geoshift/grids/GridFile.h>
 #include <string>
 
@@ -54,7 +55,6 @@ private:
     void CopyGrids(const HungarianEOVXYGridAdjustmentTransformer& other);
 
     HungarianGridType m_type = HGT_EOV;
-    std::string m_paths[3];
-    GridFile* m_grids[3] = {nullptr, nullptr, nullptr};
+    CountryGridFiles m_files{3};
 };
 } // namespace Geoshift

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <geoshift/engine/PositionTransformer.h>
+#include <geoshift/grids/CountryGridFiles.h>
 #include <geoshift/grids/GridFile.h>
 #include <string>
 
@@ -68,7 +69,6 @@ private:
     double m_inverseT2 = 0.0;
     double m_inverseScale = 0.0;
     double m_inverseRotation = 0.0;
-    std::string m_paths[2];
-    GridFile* m_grids[2] = {nullptr, nullptr};
+    CountryGridFiles m_files{2};
 };
 } // namespace Geoshift

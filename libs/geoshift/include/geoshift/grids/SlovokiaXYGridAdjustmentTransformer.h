@@ -11,6 +11,7 @@
 // and 20.
 
 #include <geoshift/engine/PositionTransformer.h>
+#include <geoshift/grids/CountryGridFiles.h>
 #include <geoshift/grids/GridFile.h>
 #include <string>
 
@@ -46,7 +47,6 @@ private:
     ErrorID GetOffsets(double x, double y, double& dE, double& dN);
     void CopyGrids(const SlovokiaXYGridAdjustmentTransformer& other);
 
-    std::string m_paths[2];
-    GridFile* m_grids[2] = {nullptr, nullptr};
+    CountryGridFiles m_files{2};
 };
 } // namespace Geoshift
