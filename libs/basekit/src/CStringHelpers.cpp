@@ -3,6 +3,7 @@
 #include <basekit/CStringHelpers.h>
 #include <basekit/qxString.h>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -548,35 +549,13 @@ char* stristr(char* s, const char* sub)
 
 int stricmp(const char* a, const char* b)
 {
-    if (!a && !b)
-        return 0;
-    if (!a)
-        return -1;
-    if (!b)
-        return 1;
-    for (;; ++a, ++b)
-    {
-        const int d = Upper(*a) - Upper(*b);
-        if (d || !*a)
-            return d;
-    }
+    // The comparison ends at the first terminator long before the count.
+    return strnicmp(a, b, INT_MAX);
 }
 
 int my_strncmpi(const char* a, const char* b, int n)
 {
-    if (!a && !b)
-        return 0;
-    if (!a)
-        return -1;
-    if (!b)
-        return 1;
-    for (int i = 0; i < n; ++i)
-    {
-        const int d = Upper(a[i]) - Upper(b[i]);
-        if (d || !a[i])
-            return d;
-    }
-    return 0;
+    return strnicmp(a, b, n);
 }
 
 int compare_names(const char* a, const char* b)

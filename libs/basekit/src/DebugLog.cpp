@@ -160,6 +160,11 @@ ErrorID DebugLog::TurnDebugLoggingOn(const String& target, bool delete_existing,
     m_dataWritesOff = data_writes_off;
     if (delete_existing)
         Files::RemoveFile(SystemPath(m_targetName));
+    return BeginFile();
+}
+
+ErrorID DebugLog::BeginFile()
+{
     ErrorID e = OpenFile();
     if (e != 0)
         return e;
@@ -257,13 +262,7 @@ ErrorID DebugLog::StartNewSession(String& target)
     Files::RemoveFile(SystemPath(target));
     m_targetName = target;
     m_on = true;
-    ErrorID e = OpenFile();
-    if (e != 0)
-        return e;
-    m_terminatorKnown = false;
-    WriteHeader();
-    CloseFile();
-    return 0;
+    return BeginFile();
 }
 
 void DebugLog::FlushCache()

@@ -1,9 +1,9 @@
+#include "BasekitGlobals.h"
+
 #include <basekit/DebugLog.h>
 #include <basekit/Errors.h>
 #include <iterator>
 #include <platform/Sync.h>
-
-#include "BasekitGlobals.h"
 
 namespace
 {
@@ -163,7 +163,7 @@ ErrorID Errors::RemoveLastError()
     return code;
 }
 
-ErrorID Errors::ReportErrors(bool flush)
+ErrorID Errors::Report(bool flush, bool titleOnly)
 {
     String title;
     StringList errors;
@@ -174,9 +174,15 @@ ErrorID Errors::ReportErrors(bool flush)
             return 0;
         if (m_lastError.load(std::memory_order_relaxed) != 0)
             title = m_errors.front();
-        errors = m_errors;
+        if (!titleOnly)
+            errors = m_errors;
         if (flush)
-            FlushErrors();
+        {
+            if (titleOnly)
+                FlushLastError();
+            else
+                FlushErrors();
+        }
         report = m_reportFunction;
     }
     // Without the lock, so that the report function may record errors itself.
@@ -185,23 +191,14 @@ ErrorID Errors::ReportErrors(bool flush)
     return 0;
 }
 
+ErrorID Errors::ReportErrors(bool flush)
+{
+    return Report(flush, false);
+}
+
 ErrorID Errors::ReportLastError(bool flush)
 {
-    String title;
-    ReportErrorsFunction report = nullptr;
-    {
-        CriticalSectionLocker hold(m_lock);
-        if (m_errors.empty())
-            return 0;
-        if (m_lastError.load(std::memory_order_relaxed) != 0)
-            title = m_errors.front();
-        if (flush)
-            FlushLastError();
-        report = m_reportFunction;
-    }
-    if (report != nullptr)
-        report(title, StringList());
-    return 0;
+    return Report(flush, true);
 }
 
 void Errors::LogDebugErrors() const
@@ -280,28 +277,30 @@ bool CheckUserCancelled(ErrorID result, ErrorID& out, ErrorID substitute)
     return false;
 }
 
-bool CheckUserCancelled(StatusReport* report, ErrorID& e)
+namespace
+{
+// e already 234, or the report's question (plain or pulsed) answers yes: records 234.
+bool CheckCancelledWith(StatusReport* report, ErrorID& e, bool (StatusReport::*cancelled)())
 {
     if (e == 234)
         return true;
     if (report == nullptr)
         return false;
-    if (!report->UserCancelled())
+    if (!(report->*cancelled)())
         return false;
     e = ErrorString(234);
     return true;
 }
+} // namespace
+
+bool CheckUserCancelled(StatusReport* report, ErrorID& e)
+{
+    return CheckCancelledWith(report, e, &StatusReport::UserCancelled);
+}
 
 bool PulseCheckUserCancelled(StatusReport* report, ErrorID& e)
 {
-    if (e == 234)
-        return true;
-    if (report == nullptr)
-        return false;
-    if (!report->PulseUserCancelled())
-        return false;
-    e = ErrorString(234);
-    return true;
+    return CheckCancelledWith(report, e, &StatusReport::PulseUserCancelled);
 }
 
 ErrorID AddErrorIfNotOKorUserCancelled(ErrorID& e, ErrorID substitute)

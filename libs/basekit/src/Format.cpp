@@ -224,48 +224,59 @@ void r2dms(double radians, int& deg, int& min, int& sec, int& frac, int digits)
     d2dms(r2d(radians), deg, min, sec, frac, digits);
 }
 
+// The unsigned degrees, minutes and seconds of an angle for the packed forms; returns its sign.
+static double SplitForPacking(double radians, int& deg, int& min, double& sec)
+{
+    deg = 0;
+    min = 0;
+    sec = 0.0;
+    d2dms(radians * kRadToDeg, deg, min, sec);
+    return SignOf(radians);
+}
+
+// As above with the seconds rounded to digits decimals (carried into minutes and degrees).
+static double SplitForPacking(double radians, int digits, int& deg, int& min, double& sec)
+{
+    deg = 0;
+    min = 0;
+    int wholeSeconds = 0;
+    int frac = 0;
+    d2dms(radians * kRadToDeg, deg, min, wholeSeconds, frac, digits);
+    const double p = std::pow(10.0, ClampDigits(digits));
+    sec = frac / p + wholeSeconds;
+    return SignOf(radians);
+}
+
 double r2dms(double radians)
 {
-    const double s = SignOf(radians);
-    int deg = 0;
-    int min = 0;
-    double sec = 0.0;
-    d2dms(radians * kRadToDeg, deg, min, sec);
+    int deg, min;
+    double sec;
+    const double s = SplitForPacking(radians, deg, min, sec);
     return (min * 0.01 + sec * 0.0001) * s + deg;
 }
 
 double r2dms(double radians, int digits)
 {
-    const double s = SignOf(radians);
-    int deg = 0;
-    int min = 0;
-    int sec = 0;
-    int frac = 0;
-    d2dms(radians * kRadToDeg, deg, min, sec, frac, digits);
-    const double p = std::pow(10.0, ClampDigits(digits));
-    return ((frac / p + sec) * 0.0001 + min * 0.01) * s + deg;
+    int deg, min;
+    double sec;
+    const double s = SplitForPacking(radians, digits, deg, min, sec);
+    return (sec * 0.0001 + min * 0.01) * s + deg;
 }
 
 double r2dm(double radians)
 {
-    const double s = SignOf(radians);
-    int deg = 0;
-    int min = 0;
-    double sec = 0.0;
-    d2dms(radians * kRadToDeg, deg, min, sec);
+    int deg, min;
+    double sec;
+    const double s = SplitForPacking(radians, deg, min, sec);
     return (sec * kMinToDeg + min) * s + deg * 100.0;
 }
 
 double r2dm(double radians, int digits)
 {
-    const double s = SignOf(radians);
-    int deg = 0;
-    int min = 0;
-    int sec = 0;
-    int frac = 0;
-    d2dms(radians * kRadToDeg, deg, min, sec, frac, digits);
-    const double p = std::pow(10.0, ClampDigits(digits));
-    return ((frac / p + sec) * kMinToDeg + min) * s + deg * 100.0;
+    int deg, min;
+    double sec;
+    const double s = SplitForPacking(radians, digits, deg, min, sec);
+    return (sec * kMinToDeg + min) * s + deg * 100.0;
 }
 
 double dm2r(double packed)

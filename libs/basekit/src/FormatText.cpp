@@ -196,13 +196,19 @@ enum class Field
     Bad, // a sign, or a value beyond the range: the whole text is refused
 };
 
+// Moves i past white space; false when a sign stands there, which an unsigned field refuses.
+bool SkipToUnsigned(const wchar_t* text, size_t length, size_t& i)
+{
+    while (i < length && std::iswspace(text[i]))
+        ++i;
+    return !(i < length && (text[i] == L'+' || text[i] == L'-'));
+}
+
 // An unsigned decimal integer after optional white space.
 Field ScanField(const wchar_t* text, size_t length, size_t& pos, int& value)
 {
     size_t i = pos;
-    while (i < length && std::iswspace(text[i]))
-        ++i;
-    if (i < length && (text[i] == L'+' || text[i] == L'-'))
+    if (!SkipToUnsigned(text, length, i))
         return Field::Bad;
     if (i >= length || !IsDigit(text[i]))
         return Field::Missing;
@@ -222,9 +228,7 @@ Field ScanField(const wchar_t* text, size_t length, size_t& pos, int& value)
 Field ScanSeconds(const wchar_t* text, size_t length, size_t& pos, double& value)
 {
     size_t i = pos;
-    while (i < length && std::iswspace(text[i]))
-        ++i;
-    if (i < length && (text[i] == L'+' || text[i] == L'-'))
+    if (!SkipToUnsigned(text, length, i))
         return Field::Bad;
     if (i >= length || !(IsDigit(text[i]) || text[i] == L'.'))
         return Field::Missing;

@@ -390,26 +390,27 @@ bool LevelList::AddBMMinus(const char* name, const char* description, double rod
     return FinishAdding(previousLast);
 }
 
-bool LevelList::AddTPPlus(const char* name, const char* description, double rodHeight,
-                          const ReadingList& readings)
-{
-    ComputeIfTouched();
-    LEVELS_RAW_LIST_ELEMENT* previousLast = m_last;
-    LEVELS_RAWREC scratch;
-    AddRodHtIfChanged(scratch, rodHeight);
-    AddMeasRecs(LEV_BS, name, description, readings);
-    return FinishAdding(previousLast);
-}
-
-bool LevelList::AddTPMinus(const char* name, const char* description, double rodHeight,
+bool LevelList::AddTPShots(LEV_TYPE type, const char* name, const char* description, double rodHeight,
                            const ReadingList& readings)
 {
     ComputeIfTouched();
     LEVELS_RAW_LIST_ELEMENT* previousLast = m_last;
     LEVELS_RAWREC scratch;
     AddRodHtIfChanged(scratch, rodHeight);
-    AddMeasRecs(LEV_FS, name, description, readings);
+    AddMeasRecs(type, name, description, readings);
     return FinishAdding(previousLast);
+}
+
+bool LevelList::AddTPPlus(const char* name, const char* description, double rodHeight,
+                          const ReadingList& readings)
+{
+    return AddTPShots(LEV_BS, name, description, rodHeight, readings);
+}
+
+bool LevelList::AddTPMinus(const char* name, const char* description, double rodHeight,
+                           const ReadingList& readings)
+{
+    return AddTPShots(LEV_FS, name, description, rodHeight, readings);
 }
 
 bool LevelList::AddSSMinus(const char* name, const char* description, double rodHeight,

@@ -1,3 +1,5 @@
+#include "TempFileCommit.h"
+
 #include <basekit/BufferSearch.h>
 #include <basekit/Errors.h>
 #include <basekit/Format.h>
@@ -701,22 +703,7 @@ bool LevelsFile::Close()
 {
     if (m_file == nullptr && m_tempPath.empty())
         return !std::exchange(m_writeFailed, false);
-    bool ok = !m_writeFailed;
-    if (m_file != nullptr)
-    {
-        ok = Files::Flush(m_file) && ok;
-        ok = fclose(m_file) == 0 && ok;
-        m_file = nullptr;
-    }
-    if (!m_tempPath.empty())
-    {
-        if (ok)
-            ok = Files::Rename(m_tempPath, m_targetPath);
-        if (!ok)
-            Files::RemoveFile(m_tempPath);
-    }
-    m_tempPath.clear();
-    m_targetPath.clear();
+    bool ok = CommitTempFile(m_file, m_tempPath, m_targetPath, !m_writeFailed);
     m_writeFailed = false;
     if (!ok)
         ErrorString(kErrWrite, m_path);

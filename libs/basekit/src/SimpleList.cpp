@@ -199,22 +199,23 @@ SimpleElement* SimpleList::Last()
     return m_last;
 }
 
-SimpleElement* SimpleList::Next()
+SimpleElement* SimpleList::Step(SimpleElement* SimpleElement::*link)
 {
     CriticalSectionLocker lock(m_lock);
     SimpleElement* e = m_cursor;
     if (e)
-        m_cursor = e->m_next;
+        m_cursor = e->*link;
     return e;
+}
+
+SimpleElement* SimpleList::Next()
+{
+    return Step(&SimpleElement::m_next);
 }
 
 SimpleElement* SimpleList::Previous()
 {
-    CriticalSectionLocker lock(m_lock);
-    SimpleElement* e = m_cursor;
-    if (e)
-        m_cursor = e->m_previous;
-    return e;
+    return Step(&SimpleElement::m_previous);
 }
 
 SimpleElement* SimpleList::Selected() const

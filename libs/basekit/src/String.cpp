@@ -67,6 +67,35 @@ bool InSet(wchar_t c, const wchar_t* set, std::size_t n)
     return false;
 }
 
+// First index from start on whose membership in set equals wantInSet.
+unsigned FindFirstWhere(const wchar_t* text, unsigned len, const wchar_t* set, unsigned start, bool wantInSet)
+{
+    if (!set || start >= len)
+        return String::npos;
+    std::size_t n = std::wcslen(set);
+    for (unsigned i = start; i < len; ++i)
+        if (InSet(text[i], set, n) == wantInSet)
+            return i;
+    return String::npos;
+}
+
+// Last index at or before start (clamped to the end) whose membership in set equals wantInSet.
+unsigned FindLastWhere(const wchar_t* text, unsigned len, const wchar_t* set, unsigned start, bool wantInSet)
+{
+    if (!set || len == 0)
+        return String::npos;
+    std::size_t n = std::wcslen(set);
+    unsigned i = start < len - 1 ? start : len - 1;
+    for (;;)
+    {
+        if (InSet(text[i], set, n) == wantInSet)
+            return i;
+        if (i == 0)
+            return String::npos;
+        --i;
+    }
+}
+
 // ---- Formatting -----------------------------------------------------------
 
 const int kMaxFieldWidth = 1000000;
@@ -1044,14 +1073,7 @@ unsigned String::ReverseFind(wchar_t c, unsigned start) const
 
 unsigned String::FindFirstOf(const wchar_t* set, unsigned start) const
 {
-    unsigned len = Length();
-    if (!set || start >= len)
-        return npos;
-    std::size_t n = std::wcslen(set);
-    for (unsigned i = start; i < len; ++i)
-        if (InSet(text_[i], set, n))
-            return i;
-    return npos;
+    return FindFirstWhere(c_str(), Length(), set, start, true);
 }
 
 unsigned String::FindFirstOf(const String& set, unsigned start) const
@@ -1067,14 +1089,7 @@ unsigned String::FindFirstOf(wchar_t c, unsigned start) const
 
 unsigned String::FindFirstNotOf(const wchar_t* set, unsigned start) const
 {
-    unsigned len = Length();
-    if (!set || start >= len)
-        return npos;
-    std::size_t n = std::wcslen(set);
-    for (unsigned i = start; i < len; ++i)
-        if (!InSet(text_[i], set, n))
-            return i;
-    return npos;
+    return FindFirstWhere(c_str(), Length(), set, start, false);
 }
 
 unsigned String::FindFirstNotOf(const String& set, unsigned start) const
@@ -1090,19 +1105,7 @@ unsigned String::FindFirstNotOf(wchar_t c, unsigned start) const
 
 unsigned String::FindLastOf(const wchar_t* set, unsigned start) const
 {
-    unsigned len = Length();
-    if (!set || len == 0)
-        return npos;
-    std::size_t n = std::wcslen(set);
-    unsigned i = start < len - 1 ? start : len - 1;
-    for (;;)
-    {
-        if (InSet(text_[i], set, n))
-            return i;
-        if (i == 0)
-            return npos;
-        --i;
-    }
+    return FindLastWhere(c_str(), Length(), set, start, true);
 }
 
 unsigned String::FindLastOf(const String& set, unsigned start) const
@@ -1118,19 +1121,7 @@ unsigned String::FindLastOf(wchar_t c, unsigned start) const
 
 unsigned String::FindLastNotOf(const wchar_t* set, unsigned start) const
 {
-    unsigned len = Length();
-    if (!set || len == 0)
-        return npos;
-    std::size_t n = std::wcslen(set);
-    unsigned i = start < len - 1 ? start : len - 1;
-    for (;;)
-    {
-        if (!InSet(text_[i], set, n))
-            return i;
-        if (i == 0)
-            return npos;
-        --i;
-    }
+    return FindLastWhere(c_str(), Length(), set, start, false);
 }
 
 unsigned String::FindLastNotOf(const String& set, unsigned start) const

@@ -174,41 +174,33 @@ double SunPosCalculator::calcSolNoonUTC(double t, double longitude)
     return 720.0 + longitude * 4.0 - eqTime;
 }
 
-double SunPosCalculator::getSunRiseUTC(double jd)
+double SunPosCalculator::calcSunRiseSetUTC(double jd, int flag)
 {
     const double t = calcTimeJulianCent(jd);
     const double noon = calcSolNoonUTC(t, m_longitude);
 
-    // First pass at solar noon, second at the first estimate of sunrise.
+    // First pass at solar noon, second at the first estimate of the event.
     const double tnoon = calcTimeJulianCent(jd + noon / 1440.0);
     double eqTime = equationOfTime(tnoon);
     double declination = calcSunDeclination(tnoon);
-    double hourAngle = calcHourAngleSunriseSunset(m_latitude, declination, 0);
+    double hourAngle = calcHourAngleSunriseSunset(m_latitude, declination, flag);
     const double first = 720.0 + 4.0 * (m_longitude - deg(hourAngle)) - eqTime;
 
     const double newt = calcTimeJulianCent(calcJDFromJulianCent(t) + first / 1440.0);
     eqTime = equationOfTime(newt);
     declination = calcSunDeclination(newt);
-    hourAngle = calcHourAngleSunriseSunset(m_latitude, declination, 0);
+    hourAngle = calcHourAngleSunriseSunset(m_latitude, declination, flag);
     return 720.0 + 4.0 * (m_longitude - deg(hourAngle)) - eqTime;
+}
+
+double SunPosCalculator::getSunRiseUTC(double jd)
+{
+    return calcSunRiseSetUTC(jd, 0);
 }
 
 double SunPosCalculator::getSunSetUTC(double jd)
 {
-    const double t = calcTimeJulianCent(jd);
-    const double noon = calcSolNoonUTC(t, m_longitude);
-
-    const double tnoon = calcTimeJulianCent(jd + noon / 1440.0);
-    double eqTime = equationOfTime(tnoon);
-    double declination = calcSunDeclination(tnoon);
-    double hourAngle = calcHourAngleSunriseSunset(m_latitude, declination, 1);
-    const double first = 720.0 + 4.0 * (m_longitude - deg(hourAngle)) - eqTime;
-
-    const double newt = calcTimeJulianCent(calcJDFromJulianCent(t) + first / 1440.0);
-    eqTime = equationOfTime(newt);
-    declination = calcSunDeclination(newt);
-    hourAngle = calcHourAngleSunriseSunset(m_latitude, declination, 1);
-    return 720.0 + 4.0 * (m_longitude - deg(hourAngle)) - eqTime;
+    return calcSunRiseSetUTC(jd, 1);
 }
 
 void SunPosCalculator::getSunRiseSunsetUTC(double jd, double& sunrise, double& sunset)

@@ -17,6 +17,7 @@
 #include <platform/Files.h>
 #include <string>
 #include <sys/stat.h>
+#include <type_traits>
 
 namespace
 {
@@ -402,16 +403,27 @@ unsigned BoundedCount(unsigned n)
 {
     return n > 0x7FFFFFFEu ? 0x7FFFFFFEu : n;
 }
+
+// A new zero-ended copy of at most n characters of s (empty for none).
+template <class C> counted_str_ptr<C> CopyBounded(const C* s, unsigned n)
+{
+    n = BoundedCount(n);
+    C* array = new C[static_cast<std::size_t>(n) + 1]();
+    if (s)
+    {
+        if constexpr (std::is_same_v<C, char>)
+            std::strncpy(array, s, n);
+        else
+            std::wcsncpy(array, s, n);
+    }
+    array[n] = 0;
+    return counted_str_ptr<C>(array);
+}
 } // namespace
 
 counted_str_ptr<char> ConvertCharToChar(const char* s, unsigned n)
 {
-    n = BoundedCount(n);
-    char* array = new char[static_cast<std::size_t>(n) + 1]();
-    if (s)
-        std::strncpy(array, s, n);
-    array[n] = 0;
-    return counted_str_ptr<char>(array);
+    return CopyBounded(s, n);
 }
 
 counted_str_ptr<char> CovertWCharToChar(const wchar_t* s, unsigned n)
@@ -440,12 +452,7 @@ counted_str_ptr<wchar_t> ConvertCharToWChar(const char* s, unsigned n)
 
 counted_str_ptr<wchar_t> CovertWCharToWChar(const wchar_t* s, unsigned n)
 {
-    n = BoundedCount(n);
-    wchar_t* array = new wchar_t[static_cast<std::size_t>(n) + 1]();
-    if (s)
-        std::wcsncpy(array, s, n);
-    array[n] = 0;
-    return counted_str_ptr<wchar_t>(array);
+    return CopyBounded(s, n);
 }
 
 counted_str_ptr<char> StringToChar(const String& s)

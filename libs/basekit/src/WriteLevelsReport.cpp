@@ -1,3 +1,5 @@
+#include "TempFileCommit.h"
+
 #include <basekit/Errors.h>
 #include <basekit/Format.h>
 #include <basekit/LevelList.h>
@@ -102,23 +104,7 @@ bool WriteLevelsReport::WriteReportFile(const String& path)
 
 bool WriteLevelsReport::CloseFile()
 {
-    bool ok = !m_writeFailed;
-    if (m_file != nullptr)
-    {
-        ok = Files::Flush(m_file) && ok;
-        ok = fclose(m_file) == 0 && ok;
-        m_file = nullptr;
-    }
-    if (!m_tempPath.empty())
-    {
-        if (ok)
-            ok = Files::Rename(m_tempPath, m_targetPath);
-        if (!ok)
-            Files::RemoveFile(m_tempPath);
-    }
-    m_tempPath.clear();
-    m_targetPath.clear();
-    return ok;
+    return CommitTempFile(m_file, m_tempPath, m_targetPath, !m_writeFailed);
 }
 
 void WriteLevelsReport::WriteIntro()

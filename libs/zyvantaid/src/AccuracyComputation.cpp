@@ -1,5 +1,6 @@
 #include "AccuracyAdjustment.h"
 #include "AnalysisError.h"
+#include "ClampToInt32.h"
 
 #include <cmath>
 #include <cstring>
@@ -59,15 +60,6 @@ bool CheckObservation(const AccuracyObservation& o, std::size_t index)
                            L"not a number",
                            static_cast<int>(index)));
     return finite;
-}
-
-int32_t LimitTo32Bits(int64_t value)
-{
-    if (value > std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    if (value < std::numeric_limits<int32_t>::min())
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
 }
 
 int Compute(Point_variables& v)
@@ -205,7 +197,7 @@ int Compute(Point_variables& v)
         std::vector<int64_t> timeOf(n, 0);
         for (std::size_t u = 0; u < work.times.size() && u < work.arrayIndex.size(); ++u)
             timeOf[work.arrayIndex[u]] = work.times[u];
-        v.timeSpan = first == last ? 0 : LimitTo32Bits(timeOf[last] - timeOf[first]);
+        v.timeSpan = first == last ? 0 : ClampToInt32(timeOf[last] - timeOf[first]);
         int previous = -1;
         for (std::size_t i = 0; i < n; ++i)
         {
@@ -214,7 +206,7 @@ int Compute(Point_variables& v)
                 o.timeOrDelay = -1;
             else
             {
-                o.timeOrDelay = previous < 0 ? 0 : LimitTo32Bits(timeOf[i] - timeOf[previous]);
+                o.timeOrDelay = previous < 0 ? 0 : ClampToInt32(timeOf[i] - timeOf[previous]);
                 previous = static_cast<int>(i);
             }
         }

@@ -220,3 +220,96 @@ bool ExternalReliability(const std::vector<BlunderWork<T>>& work, int c, double 
     reliability = static_cast<T>(std::fabs(lowest) > std::fabs(highest) ? lowest : highest);
     return true;
 }
+
+// Largest absolute row sum (the infinity norm) of a packed symmetric 3 x 3 matrix.
+template <class T> T LargestAbsRowSum(const T* packed)
+{
+    T largest = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        T sum = 0;
+        for (int j = 0; j < 3; ++j)
+            sum += std::fabs(packed[PackedIndex(i, j)]);
+        if (i == 0 || sum > largest)
+            largest = sum;
+    }
+    return largest;
+}
+
+// After measurement i is tested: drops the gross errors that a single measurement of
+// its kind cannot show, and keeps the largest tests with their gross errors in output.
+template <class T, class Output>
+void KeepLargestTests(BlunderWork<T>& w, int i, const BlunderAdjustment<T>& adjustment, T verticalTest,
+                      T horizontalTest, T& maxVertical, T& maxHorizontal, Output& output)
+{
+    if (adjustment.n3D == 1 && w.status == 3)
+        w.e[2] = 0;
+    if (adjustment.nH == 1 && (w.status == 2 || w.status == 3))
+        w.e[0] = w.e[1] = 0;
+    if (verticalTest > maxVertical)
+    {
+        maxVertical = verticalTest;
+        output.verticalGrossError = w.e[2];
+        output.maxVerticalIndex = static_cast<uint8_t>(i);
+    }
+    if (horizontalTest > maxHorizontal)
+    {
+        maxHorizontal = horizontalTest;
+        output.horizontalGrossError = std::sqrt(w.e[0] * w.e[0] + w.e[1] * w.e[1]);
+        output.maxHorizontalIndex = static_cast<uint8_t>(i);
+    }
+}
+
+// Standard deviations of the mean (scaled by scale) and external reliability (width
+// factor reliabilityScale), with notAvailable where they cannot be estimated: reliability
+// needs minimumCount measurements of its kind and no blunder. Stores them with the mean.
+template <class T, class Output>
+void StoreMeanAndPrecision(const std::vector<BlunderWork<T>>& work, const BlunderAdjustment<T>& adjustment,
+                           T scale, bool blunder, double reliabilityScale, int minimumCount, T notAvailable,
+                           Output& output)
+{
+    const int count = static_cast<int>(work.size());
+    T sigma[3];
+    for (int c = 0; c < 3; ++c)
+        sigma[c] = std::sqrt(adjustment.Q[PackedIndex(c, c)]) * scale;
+
+    T reliability[3] = {notAvailable, notAvailable, notAvailable};
+    if (count > 1 && !blunder)
+        for (int c = 0; c < 3; ++c)
+            if (!ExternalReliability(work, c, reliabilityScale, reliability[c]))
+                reliability[c] = notAvailable;
+
+    if (adjustment.nH < minimumCount)
+        reliability[0] = reliability[1] = notAvailable;
+    if (adjustment.n3D < minimumCount)
+        reliability[2] = notAvailable;
+    if (blunder)
+        reliability[0] = reliability[1] = reliability[2] = notAvailable;
+    if (adjustment.n3D == 0)
+        sigma[2] = notAvailable;
+    if (adjustment.nH == 0)
+        sigma[0] = sigma[1] = notAvailable;
+    double meanElevation = adjustment.mean[2];
+    if (adjustment.n3D == 0 && adjustment.nX != count)
+        meanElevation = notAvailable;
+
+    output.meanNorth = adjustment.mean[0];
+    output.meanEast = adjustment.mean[1];
+    output.meanElevation = meanElevation;
+    output.sigmaNorth = sigma[0];
+    output.sigmaEast = sigma[1];
+    output.sigmaElevation = sigma[2];
+    output.reliabilityNorth = reliability[0];
+    output.reliabilityEast = reliability[1];
+    output.reliabilityElevation = reliability[2];
+}
+
+template <class T, class Result> void StoreResidualsAndGrossErrors(const BlunderWork<T>& w, Result& result)
+{
+    result.residualNorth = w.v[0];
+    result.residualEast = w.v[1];
+    result.residualElevation = w.v[2];
+    result.grossErrorNorth = w.e[0];
+    result.grossErrorEast = w.e[1];
+    result.grossErrorElevation = w.e[2];
+}

@@ -1,5 +1,6 @@
 #include "AnalysisError.h"
 #include "BlunderAdjustment.h"
+#include "ClampToInt32.h"
 
 #include <cerrno>
 #include <climits>
@@ -33,28 +34,6 @@ bool SameWord(const char* word, const char* a, const char* b)
     return std::strcmp(word, a) == 0 || std::strcmp(word, b) == 0;
 }
 
-int32_t ClampToInt32(int64_t value)
-{
-    if (value > INT32_MAX)
-        return INT32_MAX;
-    if (value < INT32_MIN)
-        return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
-
-double LargestAbsRowSum(const double* packed)
-{
-    double largest = 0.0;
-    for (int i = 0; i < 3; ++i)
-    {
-        double sum = 0.0;
-        for (int j = 0; j < 3; ++j)
-            sum += std::fabs(packed[PackedIndex(i, j)]);
-        if (i == 0 || sum > largest)
-            largest = sum;
-    }
-    return largest;
-}
 } // namespace
 
 void ReadObservationState(const BlunderObservation& observation, BlunderObservationState& state)
@@ -316,7 +295,6 @@ extern "C" int RVQANALYSIS_fnTestBlunder(const BlunderInput* input, BlunderOutpu
         RecordAnalysisError(L"RVQANALYSIS_fnTestBlunder singular normal equations");
         return -1;
     }
-    const int n3D = adjustment.n3D;
     const int nH = adjustment.nH;
     const int r = adjustment.r;
 
@@ -351,22 +329,8 @@ extern "C" int RVQANALYSIS_fnTestBlunder(const BlunderInput* input, BlunderOutpu
             horizontalBlunder[i] = horizontalTest[i] > input->criticalHorizontal;
             if (verticalBlunder[i] || horizontalBlunder[i])
                 blunder = true;
-            if (n3D == 1 && w.status == 3)
-                w.e[2] = 0.0;
-            if (nH == 1 && (w.status == 2 || w.status == 3))
-                w.e[0] = w.e[1] = 0.0;
-            if (verticalTest[i] > maxVertical)
-            {
-                maxVertical = verticalTest[i];
-                output->verticalGrossError = w.e[2];
-                output->maxVerticalIndex = static_cast<uint8_t>(i);
-            }
-            if (horizontalTest[i] > maxHorizontal)
-            {
-                maxHorizontal = horizontalTest[i];
-                output->horizontalGrossError = std::sqrt(w.e[0] * w.e[0] + w.e[1] * w.e[1]);
-                output->maxHorizontalIndex = static_cast<uint8_t>(i);
-            }
+            KeepLargestTests(w, i, adjustment, verticalTest[i], horizontalTest[i], maxVertical, maxHorizontal,
+                             *output);
         }
     }
     output->maxVerticalTest = maxVertical;
@@ -377,34 +341,11 @@ extern "C" int RVQANALYSIS_fnTestBlunder(const BlunderInput* input, BlunderOutpu
     const double z = std::sqrt(maxHorizontal - 1.01016887 * std::log(maxHorizontal) - 0.37386);
     output->horizontalDominant = z < maxVertical ? 0 : 1;
 
-    // Standard deviations of the mean.
+    // Standard deviations of the mean and external reliability; reliability needs three
+    // measurements of its kind.
     const double unitWeight = r > 0 ? std::sqrt(adjustment.omega / r) : s0;
     const double scale = blunder ? unitWeight : s0;
-    double sigma[3];
-    for (int c = 0; c < 3; ++c)
-        sigma[c] = std::sqrt(adjustment.Q[PackedIndex(c, c)]) * scale;
-
-    // External reliability.
-    double reliability[3] = {kNotAvailable, kNotAvailable, kNotAvailable};
-    if (count > 1 && !blunder)
-        for (int c = 0; c < 3; ++c)
-            if (!ExternalReliability(work, c, 2.57583 * s0, reliability[c]))
-                reliability[c] = kNotAvailable;
-
-    // Values that are not available.
-    if (nH < 3)
-        reliability[0] = reliability[1] = kNotAvailable;
-    if (n3D < 3)
-        reliability[2] = kNotAvailable;
-    if (blunder)
-        reliability[0] = reliability[1] = reliability[2] = kNotAvailable;
-    if (n3D == 0)
-        sigma[2] = kNotAvailable;
-    if (nH == 0)
-        sigma[0] = sigma[1] = kNotAvailable;
-    double meanElevation = adjustment.mean[2];
-    if (n3D == 0 && adjustment.nX != count)
-        meanElevation = kNotAvailable;
+    StoreMeanAndPrecision(work, adjustment, scale, blunder, 2.57583 * s0, 3, kNotAvailable, *output);
 
     std::vector<BlunderObservationState> states(count);
     for (int i = 0; i < count; ++i)
@@ -414,15 +355,6 @@ extern "C" int RVQANALYSIS_fnTestBlunder(const BlunderInput* input, BlunderOutpu
     }
     output->span = ObservationSpanSeconds(states);
     output->blunder = blunder ? 1 : 0;
-    output->meanNorth = adjustment.mean[0];
-    output->meanEast = adjustment.mean[1];
-    output->meanElevation = meanElevation;
-    output->sigmaNorth = sigma[0];
-    output->sigmaEast = sigma[1];
-    output->sigmaElevation = sigma[2];
-    output->reliabilityNorth = reliability[0];
-    output->reliabilityEast = reliability[1];
-    output->reliabilityElevation = reliability[2];
 
     for (int i = 0; i < count; ++i)
     {
@@ -431,12 +363,7 @@ extern "C" int RVQANALYSIS_fnTestBlunder(const BlunderInput* input, BlunderOutpu
         result.usage = static_cast<uint8_t>(w.status);
         result.horizontalTest = horizontalTest[i];
         result.verticalTest = verticalTest[i];
-        result.residualNorth = w.v[0];
-        result.residualEast = w.v[1];
-        result.residualElevation = w.v[2];
-        result.grossErrorNorth = w.e[0];
-        result.grossErrorEast = w.e[1];
-        result.grossErrorElevation = w.e[2];
+        StoreResidualsAndGrossErrors(w, result);
         if (w.status != 0)
         {
             result.verticalBlunder = verticalBlunder[i] ? 1 : 0;
@@ -446,8 +373,8 @@ extern "C" int RVQANALYSIS_fnTestBlunder(const BlunderInput* input, BlunderOutpu
 
     CopyText(output->solution, SolutionTypeText(states, adjustment.u));
     double meanPdop = 1000.0;
-    CopyText(output->qualityClass, QualityClassText(states, nH, adjustment.u, reliability[0], reliability[1],
-                                                    output->span / 60, meanPdop));
+    CopyText(output->qualityClass, QualityClassText(states, nH, adjustment.u, output->reliabilityNorth,
+                                                    output->reliabilityEast, output->span / 60, meanPdop));
     output->meanPdop = meanPdop;
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "AnalysisError.h"
 #include "BlunderAdjustment.h"
+#include "ClampToInt32.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -79,28 +80,6 @@ float RebuiltCovariance(float r, float S, float Snew, float varianceI, float var
     return r < 0.0f ? -c : c;
 }
 
-float LargestAbsRowSum(const float* packed)
-{
-    float largest = 0.0f;
-    for (int i = 0; i < 3; ++i)
-    {
-        float sum = 0.0f;
-        for (int j = 0; j < 3; ++j)
-            sum += std::fabs(packed[PackedIndex(i, j)]);
-        if (i == 0 || sum > largest)
-            largest = sum;
-    }
-    return largest;
-}
-
-int32_t ClampToInt32(int64_t value)
-{
-    if (value > INT32_MAX)
-        return INT32_MAX;
-    if (value < INT32_MIN)
-        return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
 } // namespace
 
 void CovarianceFromSigmas(const BlunderObservation2015& o, bool baselineTerm, float C[6])
@@ -278,22 +257,8 @@ extern "C" int RVQANALYSIS_fnTestBlunder_2015(const BlunderInput2015* input, Blu
             horizontalBlunder[i] = horizontalTest[i] > kHorizontalCritical;
             if (verticalBlunder[i] || horizontalBlunder[i])
                 blunder = true;
-            if (n3D == 1 && w.status == 3)
-                w.e[2] = 0.0f;
-            if (nH == 1 && (w.status == 2 || w.status == 3))
-                w.e[0] = w.e[1] = 0.0f;
-            if (verticalTest[i] > maxVertical)
-            {
-                maxVertical = verticalTest[i];
-                output->verticalGrossError = w.e[2];
-                output->maxVerticalIndex = static_cast<uint8_t>(i);
-            }
-            if (horizontalTest[i] > maxHorizontal)
-            {
-                maxHorizontal = horizontalTest[i];
-                output->horizontalGrossError = std::sqrt(w.e[0] * w.e[0] + w.e[1] * w.e[1]);
-                output->maxHorizontalIndex = static_cast<uint8_t>(i);
-            }
+            KeepLargestTests(w, i, adjustment, verticalTest[i], horizontalTest[i], maxVertical, maxHorizontal,
+                             *output);
         }
     }
     output->maxVerticalTest = maxVertical;
@@ -315,49 +280,15 @@ extern "C" int RVQANALYSIS_fnTestBlunder_2015(const BlunderInput2015* input, Blu
                 break;
             }
 
-    // 11. Standard deviations of the mean.
+    // 11-14. Standard deviations of the mean and external reliability (which needs two
+    // measurements of its kind), stored with the mean.
     const float s0 = r > 0 ? std::sqrt(adjustment.omega / static_cast<float>(r)) : 1.0f;
     const float scale = blunder ? s0 : 1.0f;
-    float sigma[3];
-    for (int c = 0; c < 3; ++c)
-        sigma[c] = std::sqrt(adjustment.Q[PackedIndex(c, c)]) * scale;
-
-    // 12. External reliability.
-    float reliability[3] = {kNotAvailable, kNotAvailable, kNotAvailable};
-    if (count > 1 && !blunder)
-        for (int c = 0; c < 3; ++c)
-            if (!ExternalReliability(work, c, 2.57583, reliability[c]))
-                reliability[c] = kNotAvailable;
-
-    // 13. Values that are not available.
-    if (nH < 2)
-        reliability[0] = reliability[1] = kNotAvailable;
-    if (n3D < 2)
-        reliability[2] = kNotAvailable;
-    if (blunder)
-        reliability[0] = reliability[1] = reliability[2] = kNotAvailable;
-    if (n3D == 0)
-        sigma[2] = kNotAvailable;
-    if (nH == 0)
-        sigma[0] = sigma[1] = kNotAvailable;
-    double meanElevation = adjustment.mean[2];
-    if (n3D == 0 && adjustment.nX != count)
-        meanElevation = kNotAvailable;
-
-    // 14. Store.
+    StoreMeanAndPrecision(work, adjustment, scale, blunder, 2.57583, 2, kNotAvailable, *output);
     if (blunder)
         SetBit(output->status, 4);
     else
         ClearBit(output->status, 4);
-    output->meanNorth = adjustment.mean[0];
-    output->meanEast = adjustment.mean[1];
-    output->meanElevation = meanElevation;
-    output->sigmaNorth = sigma[0];
-    output->sigmaEast = sigma[1];
-    output->sigmaElevation = sigma[2];
-    output->reliabilityNorth = reliability[0];
-    output->reliabilityEast = reliability[1];
-    output->reliabilityElevation = reliability[2];
 
     // 15. Results per measurement and the times of the used fixed ones.
     float pdopSum = 0.0f;
@@ -382,12 +313,7 @@ extern "C" int RVQANALYSIS_fnTestBlunder_2015(const BlunderInput2015* input, Blu
             if (horizontalBlunder[i])
                 SetBit(result.flags, 4);
         }
-        result.residualNorth = w.v[0];
-        result.residualEast = w.v[1];
-        result.residualElevation = w.v[2];
-        result.grossErrorNorth = w.e[0];
-        result.grossErrorEast = w.e[1];
-        result.grossErrorElevation = w.e[2];
+        StoreResidualsAndGrossErrors(w, result);
         const int64_t time = SecondsSince2000TwoDigitYear(o.year, o.month, o.day, o.hour, o.minute, o.second);
         result.time = ClampToInt32(time);
         result.delay = -1;

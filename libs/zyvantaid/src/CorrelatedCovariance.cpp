@@ -1,3 +1,5 @@
+#include "ClampToInt32.h"
+
 #include <cmath>
 #include <limits>
 #include <zyvantaid/AnalysisTime.h>
@@ -70,15 +72,6 @@ double HorizontalCovariance(double r, double ni, double gi, double nj, double gj
         return 0.0;
     return S * R / denominator;
 }
-
-int32_t LimitTo32Bits(int64_t value)
-{
-    if (value > std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    if (value < std::numeric_limits<int32_t>::min())
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
 } // namespace
 
 void BuildCorrelationTable(std::vector<CountGridRow>& table)
@@ -99,7 +92,7 @@ void BuildTimeCorrelatedCovariances(Point_variables& variables, const std::vecto
         if (o.usage != 0)
         {
             used.push_back(ContributionOf(o));
-            o.timeOrDelay = LimitTo32Bits(used.back().time);
+            o.timeOrDelay = ClampToInt32(used.back().time);
         }
 
     const std::size_t m = used.size();

@@ -108,6 +108,8 @@ protected:
 
     // The four header entries that open a file.
     void WriteHeader();
+    // Opens the target afresh and writes the header into it.
+    ErrorID BeginFile();
     // Records code (with text) on the error stack once this thread has left
     // the locks of the debug log; returns code.
     static ErrorID PostError(ErrorID code);

@@ -180,6 +180,9 @@ protected:
     friend ErrorID ErrorLine(const wchar_t* file, int line);
 
 private:
+    // Hands the title, and the whole list unless titleOnly, to the report function.
+    ErrorID Report(bool flush, bool titleOnly);
+
     mutable CriticalSection m_lock;
     ReportErrorsFunction m_reportFunction;
     std::atomic<ErrorID> m_lastError{0};

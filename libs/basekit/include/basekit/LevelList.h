@@ -211,6 +211,9 @@ public:
 protected:
     bool AddMeasRecs(LEV_TYPE type, const char* name, const char* description, const ReadingList& readings);
     bool FinishAdding(LEVELS_RAW_LIST_ELEMENT* previousLast);
+    // A turning-point sight (type LEV_BS or LEV_FS) with its rod height when that changed.
+    bool AddTPShots(LEV_TYPE type, const char* name, const char* description, double rodHeight,
+                    const ReadingList& readings);
 
     bool ComputeFromCurrent();
     bool ComputeRec(LEVELS_RAWREC* rec);

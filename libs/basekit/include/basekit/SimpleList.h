@@ -78,6 +78,8 @@ public:
 
 private:
     int IndexOf(const SimpleElement* e) const;
+    // Returns the cursor and moves it along link (m_next or m_previous).
+    SimpleElement* Step(SimpleElement* SimpleElement::*link);
 
     CriticalSection m_lock;
     SimpleElement* m_first;

@@ -77,6 +77,8 @@ protected:
     double calcHourAngleSunriseSunset(double latitude, double declination, int flag);
     // Longitude west positive; minutes UTC.
     double calcSolNoonUTC(double t, double longitude);
+    // Sunrise (flag 0) or sunset (flag 1) of day jd in UTC minutes, refined once.
+    double calcSunRiseSetUTC(double jd, int flag);
     // Zenith angle in radians; degrees.
     double refractionCorrection(double zenith);
     double solarNoonTime(double longitude, double eqTime);
