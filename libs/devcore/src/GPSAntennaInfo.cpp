@@ -167,23 +167,8 @@ ErrorID GPSAntennaInfo::ReadAntennaInfoSection(void*& file, bool user)
 
 ErrorID GPSAntennaInfo::ReadModelAndManufacturer(void*& file)
 {
-    String line;
-    if (!TextLineFile::ReadLine(AsFile(file), line))
-        return ErrorString(482);
-    unsigned const open = line.Find(L'[');
-    if (open == String::npos)
-    {
-        ErrorString(127, TextLineFile::WithoutLineEnd(line));
-        return ErrorString(484, L"[");
-    }
-    unsigned const close = line.Find(L']', open + 1);
-    if (close == String::npos)
-    {
-        ErrorString(127, L"Model");
-        return ErrorString(484, L"]");
-    }
-    m_model = line.Mid(open + 1, close - open - 1);
-    m_manufacturer = line.Mid(close + 1);
+    if (ErrorID const e = TextLineFile::ReadBracketedLine(AsFile(file), L"Model", m_model, m_manufacturer))
+        return e;
     m_manufacturer.Trim();
 
     // A name without its radome code gets the radome "NONE" in columns 17 to 20.
@@ -199,15 +184,8 @@ ErrorID GPSAntennaInfo::ReadModelAndManufacturer(void*& file)
 
 ErrorID GPSAntennaInfo::ReadAndParseInfoItem(void*& file, const wchar_t* key, String& value)
 {
-    String line;
-    bool const read = TextLineFile::ReadLine(AsFile(file), line);
-    if (!read)
-        ErrorString(482);
-    else if (TextLineFile::ValueAfterKey(line, key, value))
+    if (TextLineFile::ReadKeyedLine(AsFile(file), key, value) == 0)
         return 0;
-    else
-        ErrorString(127, TextLineFile::WithoutLineEnd(line));
-    ErrorString(484, key);
     return ErrorString(483, m_model, m_manufacturer);
 }
 

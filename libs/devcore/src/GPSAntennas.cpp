@@ -260,29 +260,18 @@ ErrorID GPSAntennas::Load(const wchar_t* path, bool user)
     if (path == nullptr || path[0] == L'\0')
         return ErrorString(90);
     m_file_name = path;
-    FILE* file = Files::Open(TextLineFile::SystemPath(m_file_name), "rb");
-    if (file == nullptr)
-        return ErrorString(92, m_file_name);
-
     bool const merge = !IsEmpty();
-    ErrorID result = 0;
-    void* handle = file;
-    for (;;)
-    {
-        long const before = std::ftell(file);
-        GPSAntennaInfo antenna;
-        result = antenna.ReadAntennaInfoSection(handle, user);
-        if (result != 0)
-            break;
-        if (std::ftell(file) == before)
-            break; // no section left
-        if (merge)
-            MergeAntenna(antenna);
-        else
-            AddAntenna(antenna);
-    }
-    std::fclose(file);
-    return result;
+    return TextLineFile::ReadSections(
+        m_file_name, [] { return GPSAntennaInfo(); },
+        [user](GPSAntennaInfo& antenna, void*& handle)
+        { return antenna.ReadAntennaInfoSection(handle, user); },
+        [this, merge](const GPSAntennaInfo& antenna)
+        {
+            if (merge)
+                MergeAntenna(antenna);
+            else
+                AddAntenna(antenna);
+        });
 }
 
 ErrorID GPSAntennas::Save(const wchar_t* path) const

@@ -155,36 +155,17 @@ ErrorID TSTargetInfo::ReadTargetInfoSection(void*& file)
 
 ErrorID TSTargetInfo::ReadTargetName(void*& file)
 {
-    String line;
-    if (!TextLineFile::ReadLine(AsFile(file), line))
-        return ErrorString(482);
-    unsigned const open = line.Find(L'[');
-    if (open == String::npos)
-    {
-        ErrorString(127, TextLineFile::WithoutLineEnd(line));
-        return ErrorString(484, L"[");
-    }
-    unsigned const close = line.Find(L']', open + 1);
-    if (close == String::npos)
-    {
-        ErrorString(127, L"Target Name");
-        return ErrorString(484, L"]");
-    }
-    String name = line.Mid(open + 1, close - open - 1);
+    String name;
+    String rest;
+    if (ErrorID const e = TextLineFile::ReadBracketedLine(AsFile(file), L"Target Name", name, rest))
+        return e;
     name.Trim();
     return SetName(name);
 }
 
 ErrorID TSTargetInfo::ReadAndParseInfoItem(void*& file, const wchar_t* key, String& value)
 {
-    String line;
-    if (!TextLineFile::ReadLine(AsFile(file), line))
-        ErrorString(482);
-    else if (TextLineFile::ValueAfterKey(line, key, value))
-        return 0;
-    else
-        ErrorString(127, TextLineFile::WithoutLineEnd(line));
-    return ErrorString(484, key);
+    return TextLineFile::ReadKeyedLine(AsFile(file), key, value);
 }
 
 ErrorID TSTargetInfo::ReadAndParseInfoItem(void*& file, const wchar_t* key, double& value)

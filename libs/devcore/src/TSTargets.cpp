@@ -169,31 +169,23 @@ ErrorID TSTargets::Load(const wchar_t* path)
     if (path == nullptr || path[0] == L'\0')
         return ErrorString(90);
     m_file_name = path;
-    FILE* file = Files::Open(TextLineFile::SystemPath(m_file_name), "rb");
-    if (file == nullptr)
-        return ErrorString(92, m_file_name);
-
     bool const merge = !IsEmpty();
-    ErrorID result = 0;
-    void* handle = file;
-    for (;;)
-    {
-        long const before = std::ftell(file);
-        TSTarget fresh;
-        Initialize(fresh);
-        TSTargetInfo target(fresh);
-        result = target.ReadTargetInfoSection(handle);
-        if (result != 0)
-            break;
-        if (std::ftell(file) == before)
-            break; // no section left
-        if (merge)
-            MergeTarget(target);
-        else
-            AddTarget(target);
-    }
-    std::fclose(file);
-    return result;
+    return TextLineFile::ReadSections(
+        m_file_name,
+        []
+        {
+            TSTarget fresh;
+            Initialize(fresh);
+            return TSTargetInfo(fresh);
+        },
+        [](TSTargetInfo& target, void*& handle) { return target.ReadTargetInfoSection(handle); },
+        [this, merge](const TSTargetInfo& target)
+        {
+            if (merge)
+                MergeTarget(target);
+            else
+                AddTarget(target);
+        });
 }
 
 ErrorID TSTargets::Save(const wchar_t* path) const

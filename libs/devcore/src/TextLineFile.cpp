@@ -135,3 +135,37 @@ void ReplacingFile::Discard()
         m_temp.clear();
     }
 }
+
+ErrorID TextLineFile::ReadBracketedLine(FILE* file, const wchar_t* what, String& inside, String& after)
+{
+    String line;
+    if (!ReadLine(file, line))
+        return ErrorString(482);
+    unsigned const open = line.Find(L'[');
+    if (open == String::npos)
+    {
+        ErrorString(127, WithoutLineEnd(line));
+        return ErrorString(484, L"[");
+    }
+    unsigned const close = line.Find(L']', open + 1);
+    if (close == String::npos)
+    {
+        ErrorString(127, what);
+        return ErrorString(484, L"]");
+    }
+    inside = line.Mid(open + 1, close - open - 1);
+    after = line.Mid(close + 1);
+    return 0;
+}
+
+ErrorID TextLineFile::ReadKeyedLine(FILE* file, const wchar_t* key, String& value)
+{
+    String line;
+    if (!ReadLine(file, line))
+        ErrorString(482);
+    else if (ValueAfterKey(line, key, value))
+        return 0;
+    else
+        ErrorString(127, WithoutLineEnd(line));
+    return ErrorString(484, key);
+}

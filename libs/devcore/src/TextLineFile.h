@@ -7,8 +7,10 @@
 // valid UTF-8 and as the ANSI code page otherwise, so older files written in
 // the ANSI code page still read.
 
+#include <basekit/Errors.h>
 #include <basekit/String.h>
 #include <cstdio>
+#include <platform/Files.h>
 #include <string>
 
 class TextLineFile
@@ -30,6 +32,42 @@ public:
     static String FromFileText(const char* text);
     // The system form of a program path.
     static std::string SystemPath(const String& path);
+
+    // Reads a section's head line "[inside]after". When the line is missing
+    // or a bracket is not there, records why (what names the bracketed item)
+    // and answers the error.
+    static ErrorID ReadBracketedLine(FILE* file, const wchar_t* what, String& inside, String& after);
+    // Reads a line holding key and gives the value after it. When the line is
+    // missing or holds no key, records why and answers 484 with the key.
+    static ErrorID ReadKeyedLine(FILE* file, const wchar_t* key, String& value);
+
+    // Reads the sections of the file at path in turn: make() gives an empty
+    // section, read(section, handle) fills it from the file and keep(section)
+    // stores it. A read that fails ends the loop with its error; one that
+    // takes nothing from the file means no section is left. 92 when the file
+    // cannot be opened.
+    template <class Make, class Read, class Keep>
+    static ErrorID ReadSections(const String& path, Make make, Read read, Keep keep)
+    {
+        FILE* file = Files::Open(SystemPath(path), "rb");
+        if (file == nullptr)
+            return ErrorString(92, path);
+        ErrorID result = 0;
+        void* handle = file;
+        for (;;)
+        {
+            long const before = std::ftell(file);
+            auto section = make();
+            result = read(section, handle);
+            if (result != 0)
+                break;
+            if (std::ftell(file) == before)
+                break;
+            keep(section);
+        }
+        std::fclose(file);
+        return result;
+    }
 };
 
 // A file written beside its target under a temporary name and moved over the

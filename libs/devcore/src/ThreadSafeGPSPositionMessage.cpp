@@ -1,11 +1,6 @@
-#include <basekit/Thread.h>
-#include <devcore/ThreadSafeGPSPositionMessage.h>
+#include "PositionMessageHolder.h"
 
-namespace
-{
-constexpr ErrorID ERR_TOO_OLD = 4;
-constexpr ErrorID ERR_NO_VALID_TIME = 43;
-} // namespace
+#include <devcore/ThreadSafeGPSPositionMessage.h>
 
 ThreadSafeGPSPositionMessage::ThreadSafeGPSPositionMessage() = default;
 
@@ -29,43 +24,28 @@ GPSPositionMessage& ThreadSafeGPSPositionMessage::GetGPSPositionMessage()
 
 ErrorID ThreadSafeGPSPositionMessage::IsRecent(unsigned long maxAgeMs) const
 {
-    const uint32_t age = static_cast<uint32_t>(Uclock()) - m_message.m_timeCreated;
-    return maxAgeMs < age ? ERR_TOO_OLD : ERR_OK;
+    return PositionMessageHolder::IsRecent(m_message.TimeCreated(), maxAgeMs);
 }
 
 ErrorID ThreadSafeGPSPositionMessage::GetGPSReading(GPSReading& reading, KorvaneTime& time) const
 {
-    CriticalSectionLocker lock(m_lock);
-    if (!m_message.m_gpsRawPoint.m_time.IsValid())
-        return ERR_NO_VALID_TIME;
-    reading = m_message.m_gpsRawPoint.m_reading;
-    time = m_message.m_gpsRawPoint.m_time;
-    return ERR_OK;
+    return PositionMessageHolder::GetTimedReading(m_lock, m_message.m_gpsRawPoint, reading, time);
 }
 
 ErrorID ThreadSafeGPSPositionMessage::GetGPSReading(GPSReading& reading, unsigned long maxAgeMs) const
 {
-    CriticalSectionLocker lock(m_lock);
-    const ErrorID result = IsRecent(maxAgeMs);
-    if (result == ERR_OK)
-        reading = m_message.m_gpsRawPoint.m_reading;
-    return result;
+    return PositionMessageHolder::CopyIfRecent(m_lock, m_message, m_message.m_gpsRawPoint.m_reading, reading,
+                                               maxAgeMs);
 }
 
 ErrorID ThreadSafeGPSPositionMessage::GetGPSRawPoint(GPSRawPoint& rawPoint, unsigned long maxAgeMs) const
 {
-    CriticalSectionLocker lock(m_lock);
-    const ErrorID result = IsRecent(maxAgeMs);
-    if (result == ERR_OK)
-        rawPoint = m_message.m_gpsRawPoint;
-    return result;
+    return PositionMessageHolder::CopyIfRecent(m_lock, m_message, m_message.m_gpsRawPoint, rawPoint,
+                                               maxAgeMs);
 }
 
 ErrorID ThreadSafeGPSPositionMessage::GetGPSPoint(Point& position, unsigned long maxAgeMs) const
 {
-    CriticalSectionLocker lock(m_lock);
-    const ErrorID result = IsRecent(maxAgeMs);
-    if (result == ERR_OK)
-        position = m_message.m_gpsRawPoint.m_position;
-    return result;
+    return PositionMessageHolder::CopyIfRecent(m_lock, m_message, m_message.m_gpsRawPoint.m_position,
+                                               position, maxAgeMs);
 }

@@ -1,11 +1,6 @@
-#include <basekit/Thread.h>
-#include <devcore/ThreadSafeTPSPositionMessage.h>
+#include "PositionMessageHolder.h"
 
-namespace
-{
-constexpr ErrorID ERR_TOO_OLD = 4;
-constexpr ErrorID ERR_NO_VALID_TIME = 43;
-} // namespace
+#include <devcore/ThreadSafeTPSPositionMessage.h>
 
 ThreadSafeTPSPositionMessage::ThreadSafeTPSPositionMessage() = default;
 
@@ -29,43 +24,28 @@ TPSPositionMessage& ThreadSafeTPSPositionMessage::GetTPSPositionMessage()
 
 ErrorID ThreadSafeTPSPositionMessage::IsRecent(unsigned long maxAgeMs) const
 {
-    const uint32_t age = static_cast<uint32_t>(Uclock()) - m_message.m_timeCreated;
-    return maxAgeMs < age ? ERR_TOO_OLD : ERR_OK;
+    return PositionMessageHolder::IsRecent(m_message.TimeCreated(), maxAgeMs);
 }
 
 ErrorID ThreadSafeTPSPositionMessage::GetTSReading(TotalStationReading& reading, KorvaneTime& time) const
 {
-    CriticalSectionLocker lock(m_lock);
-    if (!m_message.m_tpsRawPoint.m_time.IsValid())
-        return ERR_NO_VALID_TIME;
-    reading = m_message.m_tpsRawPoint.m_reading;
-    time = m_message.m_tpsRawPoint.m_time;
-    return ERR_OK;
+    return PositionMessageHolder::GetTimedReading(m_lock, m_message.m_tpsRawPoint, reading, time);
 }
 
 ErrorID ThreadSafeTPSPositionMessage::GetTSReading(TotalStationReading& reading, unsigned long maxAgeMs) const
 {
-    CriticalSectionLocker lock(m_lock);
-    const ErrorID result = IsRecent(maxAgeMs);
-    if (result == ERR_OK)
-        reading = m_message.m_tpsRawPoint.m_reading;
-    return result;
+    return PositionMessageHolder::CopyIfRecent(m_lock, m_message, m_message.m_tpsRawPoint.m_reading, reading,
+                                               maxAgeMs);
 }
 
 ErrorID ThreadSafeTPSPositionMessage::GetTPSRawPoint(TPSRawPoint& rawPoint, unsigned long maxAgeMs) const
 {
-    CriticalSectionLocker lock(m_lock);
-    const ErrorID result = IsRecent(maxAgeMs);
-    if (result == ERR_OK)
-        rawPoint = m_message.m_tpsRawPoint;
-    return result;
+    return PositionMessageHolder::CopyIfRecent(m_lock, m_message, m_message.m_tpsRawPoint, rawPoint,
+                                               maxAgeMs);
 }
 
 ErrorID ThreadSafeTPSPositionMessage::GetTSPoint(Point& position, unsigned long maxAgeMs) const
 {
-    CriticalSectionLocker lock(m_lock);
-    const ErrorID result = IsRecent(maxAgeMs);
-    if (result == ERR_OK)
-        position = m_message.m_tpsRawPoint.m_position;
-    return result;
+    return PositionMessageHolder::CopyIfRecent(m_lock, m_message, m_message.m_tpsRawPoint.m_position,
+                                               position, maxAgeMs);
 }

@@ -111,6 +111,19 @@ double SignedHex(const Field& field)
     }
     return static_cast<double>(static_cast<int64_t>(value));
 }
+
+// Takes the sentence count and number from an almanac sentence's fields 1 and
+// 2: the first sentence starts an almanac, the last completes one that was
+// started.
+void CountAlmanacSentence(const Field* f, int& total, int& number, bool& started, bool& complete)
+{
+    total = static_cast<int>(Decimal(f[1]));
+    number = static_cast<int>(Decimal(f[2]));
+    if (number == 1)
+        started = true;
+    if (number == total)
+        complete = started;
+}
 } // namespace
 
 bool GPSDriver::ParseALM(const char* sentence, int& total, int& number, Ephemeris& out)
@@ -119,12 +132,7 @@ bool GPSDriver::ParseALM(const char* sentence, int& total, int& number, Ephemeri
     Field f[FIELD_COUNT];
     SplitFields(sentence, f);
 
-    total = static_cast<int>(Decimal(f[1]));
-    number = static_cast<int>(Decimal(f[2]));
-    if (number == 1)
-        m_almanac_started = true;
-    if (number == total)
-        m_almanac_complete = m_almanac_started;
+    CountAlmanacSentence(f, total, number, m_almanac_started, m_almanac_complete);
 
     out = Ephemeris();
     out.prn = static_cast<int32_t>(Decimal(f[3]));
@@ -151,12 +159,7 @@ bool GPSDriver::ParseMLA(const char* sentence, const KorvaneTime* time, int& tot
     Field f[FIELD_COUNT];
     SplitFields(sentence, f);
 
-    total = static_cast<int>(Decimal(f[1]));
-    number = static_cast<int>(Decimal(f[2]));
-    if (number == 1)
-        m_almanac_started = true;
-    if (number == total)
-        m_almanac_complete = m_almanac_started;
+    CountAlmanacSentence(f, total, number, m_almanac_started, m_almanac_complete);
 
     out = Ephemeris();
     unsigned digits = 0;

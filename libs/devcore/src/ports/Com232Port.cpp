@@ -84,6 +84,17 @@ SerialLineControl LineControl(uint32_t value)
     }
 }
 
+// The device's present time-outs; 6 when the port is not open, 12 when they
+// cannot be read.
+ErrorID ReadTimeouts(bool open, SerialDevice& device, SerialTimeouts& timeouts)
+{
+    if (!open)
+        return ErrorString(6);
+    if (!device.GetTimeouts(timeouts))
+        return ErrorString(12);
+    return 0;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -411,11 +422,9 @@ ErrorID Com232Port::SetReceiveTimeout(unsigned long total, unsigned long interva
 {
     if (total == kNoChange || Clamp32(total) == m_receive_timeout)
         return 0;
-    if (!IsOpen())
-        return ErrorString(6);
     SerialTimeouts timeouts;
-    if (!m_handle.GetTimeouts(timeouts))
-        return ErrorString(12);
+    if (ErrorID const e = ReadTimeouts(IsOpen(), m_handle, timeouts))
+        return e;
     if (total == 0)
     {
         Comment("SetReceiveTimeout timeout=0");
@@ -447,11 +456,9 @@ ErrorID Com232Port::SetSendTimeout(unsigned long total, unsigned long multiplier
 {
     if (total == kNoChange)
         return 0;
-    if (!IsOpen())
-        return ErrorString(6);
     SerialTimeouts timeouts;
-    if (!m_handle.GetTimeouts(timeouts))
-        return ErrorString(12);
+    if (ErrorID const e = ReadTimeouts(IsOpen(), m_handle, timeouts))
+        return e;
     if (total >= kInfinite)
     {
         timeouts.writeTotalTimeoutConstant = 0;
@@ -469,22 +476,18 @@ ErrorID Com232Port::SetSendTimeout(unsigned long total, unsigned long multiplier
 
 ErrorID Com232Port::GetReceiveTimeout(unsigned long& timeout) const
 {
-    if (!IsOpen())
-        return ErrorString(6);
     SerialTimeouts timeouts;
-    if (!m_handle.GetTimeouts(timeouts))
-        return ErrorString(12);
+    if (ErrorID const e = ReadTimeouts(IsOpen(), m_handle, timeouts))
+        return e;
     timeout = timeouts.readTotalTimeoutConstant;
     return 0;
 }
 
 ErrorID Com232Port::GetSendTimeout(unsigned long& timeout) const
 {
-    if (!IsOpen())
-        return ErrorString(6);
     SerialTimeouts timeouts;
-    if (!m_handle.GetTimeouts(timeouts))
-        return ErrorString(12);
+    if (ErrorID const e = ReadTimeouts(IsOpen(), m_handle, timeouts))
+        return e;
     timeout = timeouts.writeTotalTimeoutConstant;
     return 0;
 }

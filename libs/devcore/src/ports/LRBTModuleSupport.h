@@ -1,6 +1,7 @@
 #pragma once
-// Small steps shared by the ports over long-range Bluetooth modules: command
-// texts, answer lines, waits and the PIN command that must never be shown.
+// Small steps shared by the ports over Bluetooth modules: the link to the
+// module, command texts, answer lines, waits and the PIN command that must
+// never be shown.
 
 #include <basekit/DebugLog.h>
 #include <basekit/Thread.h>
@@ -8,13 +9,41 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <devcore/ports/Com232Port.h>
+#include <devcore/ports/DirectConnection.h>
 #include <devcore/ports/IPort.h>
 #include <devcore/protocols/ModemProtocol.h>
+#include <new>
 #include <string>
 #include <thread>
 
 namespace lrbt
 {
+
+// Opens the module's serial port and, over a direct connection to it, the
+// protocol makeProtocol() gives. Returns false when the port cannot be had,
+// or, with port and protocol left null, when either object cannot be made.
+template <class ProtocolT, class MakeProtocol>
+bool OpenModuleLink(IPort*& port, ProtocolT*& protocol, MakeProtocol makeProtocol)
+{
+    port = NewCom232Port();
+    if (port == nullptr)
+        return false;
+    DirectConnection* connection = new (std::nothrow) DirectConnection();
+    protocol = makeProtocol();
+    if (connection == nullptr || protocol == nullptr)
+    {
+        delete protocol;
+        protocol = nullptr;
+        if (connection != nullptr)
+            connection->Release();
+        DeleteIPort(port);
+        return false;
+    }
+    connection->Assign(port, true);
+    protocol->Assign(connection);
+    return true;
+}
 
 inline void Wait(unsigned long ms)
 {

@@ -77,6 +77,23 @@ ErrorID StatusResult(unsigned int status)
             return ErrorString(272, refusal.text);
     return ErrorString(2, static_cast<int>(status));
 }
+
+// Sends one control message (log-in or hello) straight to the socket, not
+// wrapped as a data message, and reads the server's reply.
+ErrorID SendControlAndReceive(LocalRTKSocketPort& port, const char* tag, const unsigned char* payload,
+                              unsigned int count, StatusReport* report)
+{
+    unsigned char message[kControlBufferSize];
+    unsigned int length = 0;
+    ErrorID e = port.CreateMessage(message, sizeof message, tag, payload, count, length);
+    if (e == 0)
+        e = port.SocketPort::Send(message, length, kControlSendTimeout, report);
+    if (e != 0)
+        return e;
+    unsigned char scratch[kReplyScratchSize];
+    return port.Receive(scratch, sizeof scratch, kReplyTimeout, report);
+}
+
 } // namespace
 
 LocalRTKSocketPort::LocalRTKSocketPort(int serial_number)
@@ -136,28 +153,12 @@ ErrorID LocalRTKSocketPort::Send(const void* data, unsigned int count, unsigned 
 
 ErrorID LocalRTKSocketPort::SendAndReceiveGL(StatusReport* report)
 {
-    unsigned char message[kControlBufferSize];
-    unsigned int length = 0;
-    ErrorID e = CreateMessage(message, sizeof message, "$GL", kLoginPayload, sizeof kLoginPayload, length);
-    if (e == 0)
-        e = SocketPort::Send(message, length, kControlSendTimeout, report);
-    if (e != 0)
-        return e;
-    unsigned char scratch[kReplyScratchSize];
-    return Receive(scratch, sizeof scratch, kReplyTimeout, report);
+    return SendControlAndReceive(*this, "$GL", kLoginPayload, sizeof kLoginPayload, report);
 }
 
 ErrorID LocalRTKSocketPort::SendAndReceiveGH(StatusReport* report)
 {
-    unsigned char message[kControlBufferSize];
-    unsigned int length = 0;
-    ErrorID e = CreateMessage(message, sizeof message, "$GH", kHelloPayload, sizeof kHelloPayload, length);
-    if (e == 0)
-        e = SocketPort::Send(message, length, kControlSendTimeout, report);
-    if (e != 0)
-        return e;
-    unsigned char scratch[kReplyScratchSize];
-    return Receive(scratch, sizeof scratch, kReplyTimeout, report);
+    return SendControlAndReceive(*this, "$GH", kHelloPayload, sizeof kHelloPayload, report);
 }
 
 ErrorID LocalRTKSocketPort::Open(const String& host, int port, int area, int station, StatusReport* report)

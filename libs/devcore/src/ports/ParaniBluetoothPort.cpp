@@ -42,22 +42,8 @@ ParaniBluetoothPort::~ParaniBluetoothPort()
 
 void ParaniBluetoothPort::SetupPort()
 {
-    m_serial_port = NewCom232Port();
-    if (m_serial_port == nullptr)
-        return;
-    DirectConnection* connection = new (std::nothrow) DirectConnection();
-    m_protocol = new (std::nothrow) ModemProtocol('\n', false);
-    if (connection == nullptr || m_protocol == nullptr)
-    {
-        delete m_protocol;
-        m_protocol = nullptr;
-        if (connection != nullptr)
-            connection->Release();
-        DeleteIPort(m_serial_port);
-        return;
-    }
-    connection->Assign(m_serial_port, true);
-    m_protocol->Assign(connection);
+    lrbt::OpenModuleLink(m_serial_port, m_protocol,
+                         [] { return new (std::nothrow) ModemProtocol('\n', false); });
 }
 
 void ParaniBluetoothPort::Comment(const char* format, ...)

@@ -1,3 +1,5 @@
+#include "RtkRecordSupport.h"
+
 #include <basekit/CriticalSection.h>
 #include <basekit/FileName.h>
 #include <cmath>
@@ -10,15 +12,10 @@
 namespace
 {
 using T = RtkRecordText;
+using S = RtkRecordSupport;
 
 constexpr size_t kCountryMax = 3;
 constexpr size_t kNumberMax = 63;
-
-std::string Narrow(const String& text)
-{
-    const char* s = text.c_char_str();
-    return s != nullptr ? std::string(s) : std::string();
-}
 
 std::string Fixed2(double value)
 {
@@ -143,7 +140,7 @@ ErrorID NTRIPBase::Parse(const char* line, bool& selected)
     m_misc = T::Field(f, 17);
     m_label = T::Field(f, 18);
     m_user_name = T::Field(f, 19);
-    m_password = T::OpenPassword(T::Field(f, 20, std::string::npos)).substr(0, RTK_TEXT_FIELD_MAX);
+    m_password = S::PasswordField(f, 20);
     selected = T::ToInt(T::Field(f, 21, kNumberMax)) == 1;
     m_network_solution_type = T::SolutionTypeFromText(T::Field(f, 22));
     return 0;
@@ -329,33 +326,18 @@ NTRIPBase* NTRIPBaseList::Merge(NTRIPBase* record)
     SetChanged();
     if (record == nullptr)
         return nullptr;
-    const int count = Count();
-    for (int i = 0; i < count; ++i)
-    {
-        NTRIPBase* existing = static_cast<NTRIPBase*>(Get(i));
-        if (existing == nullptr || !existing->SameMountpoint(*record))
-            continue;
-        char label[RTK_TEXT_FIELD_MAX + 1];
-        char user[RTK_TEXT_FIELD_MAX + 1];
-        char password[RTK_TEXT_FIELD_MAX + 1];
-        existing->GetLabel(label, sizeof label);
-        existing->GetUserName(user, sizeof user);
-        existing->GetPassword(password, sizeof password);
-        existing->Copy(*record);
-        existing->SetLabel(label);
-        if (user[0] != '\0')
-            existing->RtkBase::SetUserName(user);
-        if (password[0] != '\0')
-            existing->RtkBase::SetPassword(password);
-        delete record;
-        return existing;
-    }
-    if (!Add(record))
-    {
-        delete record;
-        return nullptr;
-    }
-    return record;
+    // A mount point met again keeps the label given to it here, and the
+    // user name and password unless the new record brings none.
+    return S::MergeRecord(
+        *this, record, [record](const NTRIPBase& existing) { return existing.SameMountpoint(*record); },
+        [](NTRIPBase& existing, const char* label, const char* user, const char* password)
+        {
+            existing.SetLabel(label);
+            if (user[0] != '\0')
+                existing.RtkBase::SetUserName(user);
+            if (password[0] != '\0')
+                existing.RtkBase::SetPassword(password);
+        });
 }
 
 // ---------------------------------------------------------------------------
@@ -397,7 +379,7 @@ ErrorID Caster::Parse(const char* line, bool& selected, bool source_table_only)
     {
         m_label = T::Field(f, 9);
         m_user_name = T::Field(f, 10);
-        m_password = T::OpenPassword(T::Field(f, 11, std::string::npos)).substr(0, RTK_TEXT_FIELD_MAX);
+        m_password = S::PasswordField(f, 11);
         selected = T::ToInt(T::Field(f, 12, kNumberMax)) == 1;
     }
     if (m_port.empty() || m_host.IsEmpty())
@@ -410,7 +392,7 @@ ErrorID Caster::FormatLine(bool selected, std::string& line)
     std::string password;
     if (!T::SealPassword(m_password, password))
         return ErrorString(24);
-    line = "CAS;" + T::Escape(Narrow(m_host)) + ';' + T::Escape(m_port) + ';' + T::Escape(m_identifier) +
+    line = "CAS;" + T::Escape(S::Narrow(m_host)) + ';' + T::Escape(m_port) + ';' + T::Escape(m_identifier) +
            ';' + T::Escape(m_operator) + ';' + (m_requires_nmea ? "1" : "0") + ';' + T::Escape(m_country) +
            ';' + Fixed2(m_latitude) + ';' + Fixed2(m_longitude) + ';' + T::Escape(m_misc) + ';' +
            T::Escape(m_label) + ';' + T::Escape(m_user_name) + ';' + password + ';' + (selected ? "1" : "0") +
@@ -420,17 +402,7 @@ ErrorID Caster::FormatLine(bool selected, std::string& line)
 
 ErrorID Caster::Write(char* buffer, int size, bool selected)
 {
-    if (buffer == nullptr || size <= 0)
-        return ErrorString(20);
-    std::string line;
-    const ErrorID r = FormatLine(selected, line);
-    if (r != 0)
-    {
-        buffer[0] = '\0';
-        return r;
-    }
-    T::CopyOut(line, buffer, size);
-    return 0;
+    return S::WriteLine(*this, buffer, size, selected);
 }
 
 void Caster::Copy(const Caster& other)
@@ -458,7 +430,7 @@ bool Caster::SameHostAndPort(const Caster& other) const
 
 ErrorID Caster::GetLabel(char* buffer, int size)
 {
-    T::CopyOut(m_label.empty() ? Narrow(m_host) : m_label, buffer, size);
+    T::CopyOut(m_label.empty() ? S::Narrow(m_host) : m_label, buffer, size);
     return 0;
 }
 
@@ -470,7 +442,7 @@ ErrorID Caster::SetLabel(const char* text)
 
 ErrorID Caster::GetHost(char* buffer, int size)
 {
-    T::CopyOut(Narrow(m_host), buffer, size);
+    T::CopyOut(S::Narrow(m_host), buffer, size);
     return 0;
 }
 
@@ -593,31 +565,15 @@ Caster* CasterList::Merge(Caster* caster)
 {
     if (caster == nullptr)
         return nullptr;
-    const int count = Count();
-    for (int i = 0; i < count; ++i)
-    {
-        Caster* existing = static_cast<Caster*>(Get(i));
-        if (existing == nullptr || !existing->SameHostAndPort(*caster))
-            continue;
-        char label[RTK_TEXT_FIELD_MAX + 1];
-        char user[RTK_TEXT_FIELD_MAX + 1];
-        char password[RTK_TEXT_FIELD_MAX + 1];
-        existing->GetLabel(label, sizeof label);
-        existing->GetUserName(user, sizeof user);
-        existing->GetPassword(password, sizeof password);
-        existing->Copy(*caster);
-        existing->SetLabel(label);
-        existing->SetUserName(user);
-        existing->SetPassword(password);
-        delete caster;
-        return existing;
-    }
-    if (!Add(caster))
-    {
-        delete caster;
-        return nullptr;
-    }
-    return caster;
+    // A caster met again keeps the label, user name and password given here.
+    return S::MergeRecord(
+        *this, caster, [caster](const Caster& existing) { return existing.SameHostAndPort(*caster); },
+        [](Caster& existing, const char* label, const char* user, const char* password)
+        {
+            existing.SetLabel(label);
+            existing.SetUserName(user);
+            existing.SetPassword(password);
+        });
 }
 
 ErrorID CasterList::Load(const String& folder, const String& name, const String& ext, bool merge,
@@ -663,20 +619,7 @@ ErrorID CasterList::Load(const String& folder, const String& name, const String&
                 current = nullptr;
                 continue;
             }
-            if (merge)
-                current = Merge(caster);
-            else
-            {
-                if (!Add(caster))
-                {
-                    delete caster;
-                    current = nullptr;
-                    continue;
-                }
-                if (selected)
-                    Select(caster);
-                current = caster;
-            }
+            current = merge ? Merge(caster) : S::AddRecord(*this, caster, selected);
             continue;
         }
         size_t at = line.find("STR;");
@@ -704,15 +647,7 @@ ErrorID CasterList::Load(const String& folder, const String& name, const String&
             target->MountPoints().Merge(base);
         }
         else
-        {
-            if (!target->MountPoints().Add(base))
-            {
-                delete base;
-                continue;
-            }
-            if (selected)
-                target->MountPoints().Select(base);
-        }
+            S::AddRecord(target->MountPoints(), base, selected);
     }
     if (merge)
         SetChanged();
@@ -725,32 +660,14 @@ ErrorID CasterList::Save(const String& folder, const String& name, const String&
 {
     const String path = CombinePath(folder, name, ext);
     std::string content;
-    const int selected = SelectedIndex();
-    const int count = Count();
-    for (int i = 0; i < count; ++i)
-    {
-        Caster* caster = static_cast<Caster*>(Get(i));
-        if (caster == nullptr)
-            continue;
-        std::string line;
-        if (caster->FormatLine(i == selected, line) != 0)
-            return ErrorString(25, path);
-        content += line;
-        NTRIPBaseList& points = caster->MountPoints();
-        const int point_selected = points.SelectedIndex();
-        const int point_count = points.Count();
-        for (int j = 0; j < point_count; ++j)
-        {
-            RtkBase* point = static_cast<RtkBase*>(points.Get(j));
-            if (point == nullptr)
-                continue;
-            if (point->FormatLine(j == point_selected, line) != 0)
-                return ErrorString(25, path);
-            content += line;
-        }
-    }
+    // Each caster's line is followed by the lines of its mount points.
+    if (!S::AppendLines<Caster>(*this, content,
+                                [&content](Caster& caster)
+                                { return S::AppendLines<RtkBase>(caster.MountPoints(), content); }))
+        return ErrorString(25, path);
     if (!T::WriteFile(path, content))
         return ErrorString(25, path);
+    const int count = Count();
     for (int i = 0; i < count; ++i)
         if (Caster* caster = static_cast<Caster*>(Get(i)))
             caster->MountPoints().SetUnchanged();

@@ -1,3 +1,5 @@
+#include "RtkRecordSupport.h"
+
 #include <algorithm>
 #include <basekit/DebugLog.h>
 #include <basekit/FileName.h>
@@ -15,12 +17,6 @@ namespace
 {
 // Host names of the two dynamic-DNS update services offered by default.
 const char* const kDynDNSServices[2] = {"members.dyndns.org", "dynupdate.no-ip.com"};
-
-std::string Narrow(const String& text)
-{
-    const char* s = text.c_char_str();
-    return s != nullptr ? std::string(s) : std::string();
-}
 
 // An 8-bit text compared with a wide option text, ignoring case.
 bool SameNoCase(const std::string& text, const String& option)
@@ -241,7 +237,7 @@ std::string RtkRecordText::CorrectionTypeText(RtkType type)
 {
     if (type == RTK_TYPE_UNKNOWN)
         return std::string();
-    return Narrow(GetRtkTypeINIString(type));
+    return RtkRecordSupport::Narrow(GetRtkTypeINIString(type));
 }
 
 int RtkRecordText::SolutionTypeFromText(const std::string& text)
@@ -258,7 +254,7 @@ std::string RtkRecordText::SolutionTypeText(int type)
 {
     const OptionStringMap& map = GetNetworkSolutionTypeStringMap(false);
     const auto it = map.find(type);
-    return it == map.end() ? std::string() : Narrow(it->second);
+    return it == map.end() ? std::string() : RtkRecordSupport::Narrow(it->second);
 }
 
 // ---------------------------------------------------------------------------
@@ -305,8 +301,7 @@ ErrorID RtkBase::Parse(const char* line, bool& selected)
     m_address = String(T::TrimRight(T::Field(f, 2)).c_str());
     m_port = T::TrimRight(T::Field(f, 3));
     m_user_name = T::Field(f, 4);
-    // A sealed password is far longer than the password itself.
-    m_password = T::OpenPassword(T::Field(f, 5, std::string::npos)).substr(0, RTK_TEXT_FIELD_MAX);
+    m_password = RtkRecordSupport::PasswordField(f, 5);
     selected = T::ToInt(T::Field(f, 6)) == 1;
     m_nmea_gga = T::ToInt(T::Field(f, 7)) != 0;
     m_correction_type = T::CorrectionTypeFromText(T::Field(f, 8));
@@ -320,26 +315,17 @@ ErrorID RtkBase::FormatLine(bool selected, std::string& line)
     std::string password;
     if (!T::SealPassword(m_password, password))
         return ErrorString(24);
-    line = T::Escape(m_label) + ';' + T::Escape(m_phone) + ';' + T::Escape(Narrow(m_address)) + ';' +
-           T::Escape(m_port) + ';' + T::Escape(m_user_name) + ';' + password + ';' + (selected ? "1" : "0") +
-           ';' + (m_nmea_gga ? "1" : "0") + ';' + T::Escape(T::CorrectionTypeText(m_correction_type)) + ';' +
+    line = T::Escape(m_label) + ';' + T::Escape(m_phone) + ';' +
+           T::Escape(RtkRecordSupport::Narrow(m_address)) + ';' + T::Escape(m_port) + ';' +
+           T::Escape(m_user_name) + ';' + password + ';' + (selected ? "1" : "0") + ';' +
+           (m_nmea_gga ? "1" : "0") + ';' + T::Escape(T::CorrectionTypeText(m_correction_type)) + ';' +
            T::Escape(T::SolutionTypeText(m_network_solution_type)) + "\r\n";
     return 0;
 }
 
 ErrorID RtkBase::Write(char* buffer, int size, bool selected)
 {
-    if (buffer == nullptr || size <= 0)
-        return ErrorString(20);
-    std::string line;
-    const ErrorID r = FormatLine(selected, line);
-    if (r != 0)
-    {
-        buffer[0] = '\0';
-        return r;
-    }
-    RtkRecordText::CopyOut(line, buffer, size);
-    return 0;
+    return RtkRecordSupport::WriteLine(*this, buffer, size, selected);
 }
 
 ErrorID RtkBase::GetLabel(char* buffer, int size)
@@ -368,7 +354,7 @@ ErrorID RtkBase::SetPhone(const char* text)
 
 ErrorID RtkBase::GetAddress(char* buffer, int size)
 {
-    RtkRecordText::CopyOut(Narrow(m_address), buffer, size);
+    RtkRecordText::CopyOut(RtkRecordSupport::Narrow(m_address), buffer, size);
     return 0;
 }
 
@@ -474,8 +460,8 @@ ErrorID LocalRTKBase::Parse(const char* line, bool& selected)
 ErrorID LocalRTKBase::FormatLine(bool selected, std::string& line)
 {
     using T = RtkRecordText;
-    line = T::Escape(m_label) + ';' + T::Escape(Narrow(m_address)) + ';' + T::Escape(m_port) + ';' +
-           (selected ? "1" : "0") + ';' + (m_nmea_gga ? "1" : "0") + ';' +
+    line = T::Escape(m_label) + ';' + T::Escape(RtkRecordSupport::Narrow(m_address)) + ';' +
+           T::Escape(m_port) + ';' + (selected ? "1" : "0") + ';' + (m_nmea_gga ? "1" : "0") + ';' +
            T::Escape(T::CorrectionTypeText(m_correction_type)) + ';' + std::to_string(m_area_id) + ';' +
            std::to_string(m_station_id) + "\r\n";
     return 0;
@@ -545,20 +531,8 @@ ErrorID RtkBaseList::Save(const String& folder)
 {
     const String path = FilePath(folder);
     std::string content;
-    {
-        const int selected = SelectedIndex();
-        const int count = Count();
-        for (int i = 0; i < count; ++i)
-        {
-            RtkBase* base = static_cast<RtkBase*>(Get(i));
-            if (base == nullptr)
-                continue;
-            std::string line;
-            if (base->FormatLine(i == selected, line) != 0)
-                return ErrorString(24, path);
-            content += line;
-        }
-    }
+    if (!RtkRecordSupport::AppendLines<RtkBase>(*this, content))
+        return ErrorString(24, path);
     if (!RtkRecordText::WriteFile(path, content))
         return ErrorString(24, path);
     SetUnchanged();
@@ -577,13 +551,12 @@ ErrorID RtkBaseList::Load(const String& folder)
         if (base == nullptr)
             break;
         bool selected = false;
-        if (base->Parse(line.c_str(), selected) != 0 || !Add(base))
+        if (base->Parse(line.c_str(), selected) != 0)
         {
             delete base;
             continue;
         }
-        if (selected)
-            Select(base);
+        RtkRecordSupport::AddRecord(*this, base, selected);
     }
     return 0;
 }
