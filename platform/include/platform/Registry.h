@@ -28,6 +28,7 @@
 #pragma once
 
 #include <cstdint>
+#include <platform/SystemError.h>
 #include <platform/WindowMessages.h>
 #include <string>
 
@@ -40,17 +41,6 @@ typedef void* LPSECURITY_ATTRIBUTES;
 
 inline const HKEY HKEY_CURRENT_USER = reinterpret_cast<HKEY>(static_cast<uintptr_t>(0x80000001u));
 inline const HKEY HKEY_LOCAL_MACHINE = reinterpret_cast<HKEY>(static_cast<uintptr_t>(0x80000002u));
-
-constexpr LONG ERROR_SUCCESS = 0;
-constexpr LONG ERROR_FILE_NOT_FOUND = 2;
-constexpr LONG ERROR_ACCESS_DENIED = 5;
-constexpr LONG ERROR_INVALID_HANDLE = 6;
-constexpr LONG ERROR_INVALID_PARAMETER = 87;
-constexpr LONG ERROR_MORE_DATA = 234;
-constexpr LONG ERROR_BADKEY = 1010;
-constexpr LONG ERROR_CANTOPEN = 1011;
-constexpr LONG ERROR_CANTREAD = 1012;
-constexpr LONG ERROR_CANTWRITE = 1013;
 
 constexpr DWORD REG_NONE = 0;
 constexpr DWORD REG_SZ = 1;
