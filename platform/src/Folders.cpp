@@ -1,8 +1,11 @@
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <dirent.h>
 #include <platform/DynamicLoader.h>
 #include <platform/Folders.h>
+#include <platform/SystemError.h>
+#include <platform/framework/WinApp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -301,4 +304,54 @@ bool Folders::IsStorageCard(std::string_view path)
     if (self.st_ino == parent.st_ino && self.st_dev == parent.st_dev)
         return false;
     return self.st_dev != parent.st_dev;
+}
+
+DWORD GetModuleFileNameW(HINSTANCE module, LPWSTR buffer, DWORD size)
+{
+    if (module != nullptr && module != AfxGetInstanceHandle())
+    {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return 0;
+    }
+    if (buffer == nullptr || size == 0)
+    {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    const std::string path = Folders::ProgramPath();
+    if (path.empty())
+    {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        buffer[0] = L'\0';
+        return 0;
+    }
+    // The path is UTF-8; the program reads it as wide text.
+    std::wstring wide;
+    for (size_t i = 0; i < path.size();)
+    {
+        const unsigned char b = static_cast<unsigned char>(path[i]);
+        size_t length = b < 0x80             ? 1
+                        : (b & 0xE0) == 0xC0 ? 2
+                        : (b & 0xF0) == 0xE0 ? 3
+                        : (b & 0xF8) == 0xF0 ? 4
+                                             : 1;
+        uint32_t c = length == 1 ? (b < 0x80 ? b : 0xFFFD) : (b & (0x7F >> length));
+        if (i + length > path.size())
+            length = 1, c = 0xFFFD;
+        for (size_t k = 1; k < length; ++k)
+            c = (c << 6) | (static_cast<unsigned char>(path[i + k]) & 0x3F);
+        wide.push_back(static_cast<wchar_t>(c));
+        i += length;
+    }
+    if (wide.size() + 1 > size)
+    {
+        wide.resize(size - 1);
+        wide.copy(buffer, wide.size());
+        buffer[size - 1] = L'\0';
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return size;
+    }
+    wide.copy(buffer, wide.size());
+    buffer[wide.size()] = L'\0';
+    return static_cast<DWORD>(wide.size());
 }

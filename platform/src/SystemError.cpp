@@ -33,6 +33,7 @@ constexpr ErrorText kTexts[] = {
     {ERROR_BROKEN_PIPE, L"The pipe has been ended."},
     {ERROR_DISK_FULL, L"There is not enough space on the disk."},
     {ERROR_INSUFFICIENT_BUFFER, L"The data area passed to a system call is too small."},
+    {ERROR_MOD_NOT_FOUND, L"The specified module could not be found."},
     {ERROR_INVALID_NAME, L"The filename, directory name, or volume label syntax is incorrect."},
     {ERROR_DIR_NOT_EMPTY, L"The directory is not empty."},
     {ERROR_ALREADY_EXISTS, L"Cannot create a file when that file already exists."},

@@ -1,6 +1,7 @@
 #include "ServiceTestSupport.h"
 
 #include <platform/Folders.h>
+#include <platform/SystemError.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -108,4 +109,21 @@ TEST_F(FoldersTest, LanguageCodesHiddenFilesAndCards)
     EXPECT_FALSE(Folders::IsStorageCard(Home("missing")));
     // /proc is its own file system on every Linux machine.
     EXPECT_TRUE(Folders::IsStorageCard("/proc"));
+}
+
+TEST(ModuleFileName, GivesTheProgramPathAndCutsToTheBuffer)
+{
+    const std::string path = Folders::ProgramPath();
+    const std::wstring wide(path.begin(), path.end());
+    wchar_t buffer[4096];
+    EXPECT_EQ(GetModuleFileNameW(nullptr, buffer, 4096), wide.size());
+    EXPECT_EQ(std::wstring(buffer), wide);
+
+    wchar_t small[6];
+    EXPECT_EQ(GetModuleFileNameW(nullptr, small, 6), 6u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(std::wstring(small), wide.substr(0, 5));
+
+    EXPECT_EQ(GetModuleFileNameW(reinterpret_cast<HINSTANCE>(0x1234), buffer, 4096), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
 }

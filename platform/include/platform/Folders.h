@@ -20,6 +20,7 @@
 // ZYVANT_HOME sees its own folders at once.
 #pragma once
 
+#include <platform/WindowMessages.h>
 #include <string>
 #include <string_view>
 
@@ -75,3 +76,15 @@ public:
     // of its parent stands in for a storage card.
     static bool IsStorageCard(std::string_view path);
 };
+
+// The program file's path as the hand-held's module call gives it: for a null
+// module or the application's instance handle, the full path of the running
+// program (wide). Returns the characters copied without the terminating zero;
+// a path longer than the buffer is cut to size - 1 characters, terminated,
+// and gives size with ERROR_INSUFFICIENT_BUFFER. Other modules give 0 with
+// ERROR_MOD_NOT_FOUND.
+DWORD GetModuleFileNameW(HINSTANCE module, LPWSTR buffer, DWORD size);
+inline DWORD GetModuleFileName(HINSTANCE module, LPWSTR buffer, DWORD size)
+{
+    return GetModuleFileNameW(module, buffer, size);
+}
