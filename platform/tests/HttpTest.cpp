@@ -123,6 +123,13 @@ TEST_F(HttpTest, CancelStopsAStalledDownload)
                                                    });
     canceller.join();
     EXPECT_EQ(result, HttpResult::Cancelled);
+
+    // A server that never answers is left as soon as the flag is seen.
+    std::atomic<bool> later{false};
+    options.cancel = &later;
+    std::thread setter([&] { later = true; });
+    EXPECT_EQ(HttpClient::Download(m_server.Url("/never"), Home("c.bin"), options), HttpResult::Cancelled);
+    setter.join();
     EXPECT_TRUE(FolderEntries().empty());
 }
 
