@@ -9,6 +9,7 @@
 #include <platform/DebugOutput.h>
 #include <platform/Files.h>
 #include <platform/Http.h>
+#include <platform/SystemError.h>
 #include <unistd.h>
 
 namespace
@@ -225,10 +226,16 @@ HttpResult HttpClient::Send(const HttpRequest& request, HttpResponse& response, 
     response = HttpResponse{};
     if (!IsWebAddress(request.url) || request.method.empty() || HasLineBreak(request.method) ||
         request.method.find(' ') != std::string::npos)
+    {
+        SetLastError(ERROR_INTERNET_INVALID_URL);
         return HttpResult::InvalidUrl;
+    }
     for (const auto& [name, value] : request.headers)
         if (name.empty() || HasLineBreak(name) || HasLineBreak(value) || name.find(':') != std::string::npos)
+        {
+            SetLastError(ERROR_INVALID_PARAMETER);
             return HttpResult::InvalidUrl;
+        }
     GlobalInit();
     EasyHandle easy;
     if (easy.handle == nullptr)
@@ -267,6 +274,7 @@ HttpResult HttpClient::Send(const HttpRequest& request, HttpResponse& response, 
     const HttpResult result = Classify(code, transfer);
     if (result != HttpResult::Ok)
     {
+        SetLastError(HttpResultToInternetError(result));
         response.body.clear();
         OutputDebugText((std::string("HttpClient::Send failed: ") + ResultText(result) + "\n").c_str());
     }
@@ -293,14 +301,21 @@ HttpResult HttpClient::Download(const std::string& url, const std::string& path,
     if (status != nullptr)
         *status = 0;
     if (!IsWebAddress(url))
+    {
+        SetLastError(ERROR_INTERNET_INVALID_URL);
         return HttpResult::InvalidUrl;
+    }
     GlobalInit();
     std::string temp;
     if (path.empty() || !Files::CreateTempBeside(path, temp))
+    {
+        SetLastErrorFromErrno(errno);
         return HttpResult::WriteFailed;
+    }
     FILE* file = Files::Open(temp, "wb");
     if (file == nullptr)
     {
+        SetLastErrorFromErrno(errno);
         Files::RemoveFile(temp);
         return HttpResult::WriteFailed;
     }
@@ -329,6 +344,7 @@ HttpResult HttpClient::Download(const std::string& url, const std::string& path,
         result = HttpResult::WriteFailed;
     if (result != HttpResult::Ok)
     {
+        SetLastError(HttpResultToInternetError(result));
         Files::RemoveFile(temp);
         OutputDebugText((std::string("HttpClient::Download failed: ") + ResultText(result) + "\n").c_str());
     }
@@ -451,4 +467,31 @@ HRESULT URLDownloadToFileW(void*, LPCWSTR url, LPCWSTR file, DWORD, IBindStatusC
                              BINDSTATUS_ENDDOWNLOADDATA, L"");
     }
     return HttpResultToHresult(result, status);
+}
+
+DWORD HttpResultToInternetError(HttpResult result)
+{
+    switch (result)
+    {
+    case HttpResult::Ok:
+        return ERROR_SUCCESS;
+    case HttpResult::InvalidUrl:
+        return ERROR_INTERNET_INVALID_URL;
+    case HttpResult::CannotConnect:
+        return ERROR_INTERNET_CANNOT_CONNECT;
+    case HttpResult::TimedOut:
+        return ERROR_INTERNET_TIMEOUT;
+    case HttpResult::Cancelled:
+        return ERROR_INTERNET_OPERATION_CANCELLED;
+    case HttpResult::TlsFailed:
+        return ERROR_INTERNET_SECURITY_CHANNEL_ERROR;
+    case HttpResult::TooLarge:
+    case HttpResult::TransferFailed:
+        return ERROR_INTERNET_CONNECTION_ABORTED;
+    case HttpResult::HttpError:
+        return ERROR_HTTP_INVALID_SERVER_RESPONSE;
+    case HttpResult::WriteFailed:
+        return ERROR_WRITE_FAULT;
+    }
+    return ERROR_INVALID_FUNCTION;
 }

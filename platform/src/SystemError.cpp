@@ -24,6 +24,7 @@ constexpr ErrorText kTexts[] = {
     {ERROR_NOT_ENOUGH_MEMORY, L"Not enough storage is available to process this command."},
     {ERROR_NO_MORE_FILES, L"There are no more files."},
     {ERROR_WRITE_PROTECT, L"The media is write protected."},
+    {ERROR_WRITE_FAULT, L"The system cannot write to the specified device."},
     {ERROR_SHARING_VIOLATION,
      L"The process cannot access the file because it is being used by another process."},
     {ERROR_HANDLE_DISK_FULL, L"The disk is full."},

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <platform/Http.h>
+#include <platform/SystemError.h>
 
 namespace fs = std::filesystem;
 
@@ -75,6 +76,7 @@ TEST_F(HttpTest, FailedDownloadsLeaveNoPartialFile)
         options.stallTimeoutMs = 1000;
         options.maxBodyBytes = c.maxBody;
         EXPECT_EQ(HttpClient::Download(c.url, target, options), c.expected) << c.url;
+        EXPECT_EQ(GetLastError(), HttpResultToInternetError(c.expected)) << c.url;
         EXPECT_EQ(ReadFile(target), "previous") << c.url;
         EXPECT_EQ(FolderEntries(), std::vector<std::string>{"kept.txt"}) << c.url;
     }

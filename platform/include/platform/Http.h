@@ -146,3 +146,14 @@ inline HRESULT URLDownloadToFile(void* caller, LPCWSTR url, LPCWSTR file, DWORD 
 }
 // The HRESULT of an HttpResult and HTTP status.
 HRESULT HttpResultToHresult(HttpResult result, long status);
+
+// The system's internet error numbers. HttpClient::Send and Download set the
+// calling thread's last error (SystemError.h) to one of them when they fail.
+constexpr DWORD ERROR_INTERNET_TIMEOUT = 12002;
+constexpr DWORD ERROR_INTERNET_INVALID_URL = 12005;
+constexpr DWORD ERROR_INTERNET_OPERATION_CANCELLED = 12017;
+constexpr DWORD ERROR_INTERNET_CANNOT_CONNECT = 12029;
+constexpr DWORD ERROR_INTERNET_CONNECTION_ABORTED = 12030;
+constexpr DWORD ERROR_INTERNET_SECURITY_CHANNEL_ERROR = 12157;
+constexpr DWORD ERROR_HTTP_INVALID_SERVER_RESPONSE = 12152;
+DWORD HttpResultToInternetError(HttpResult result);
