@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cwchar>
 #include <sys/stat.h>
@@ -104,7 +105,12 @@ bool CConfigFile::ReadDouble(const std::wstring& key, double& value) const
     const std::wstring v = FindValue(key);
     if (v.empty())
         return false;
-    value = std::wcstod(v.c_str(), nullptr);
+    // A number too large for a double (a damaged file) is not taken: an
+    // infinite calibration value would spoil every later heading.
+    const double d = std::wcstod(v.c_str(), nullptr);
+    if (!std::isfinite(d))
+        return false;
+    value = d;
     return true;
 }
 
