@@ -32,6 +32,11 @@ public:
     // Completes the save; false when any line or the replacement failed.
     bool Close();
 
+    // The loaded text, and line writing without key brackets, for other
+    // one-line files of the library.
+    const std::wstring& Content() const { return m_strContent; }
+    void WriteRaw(const std::wstring& text) { writeLine(text); }
+
 private:
     void writeLine(const std::wstring& line);
 
