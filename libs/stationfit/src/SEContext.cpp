@@ -201,7 +201,7 @@ void SEContext::addObservation(const wchar_t* name, uint32_t setNumber, double h
             if (!q.isUndefined())
                 pointing.replaceOrInsert(SEKeyedObservation(SEObservation(q, face), SEIdentifier(0)));
         }
-        currentSetNumber_ = setNumber;
+        currentSetNumber = setNumber;
         try
         {
             store_.addObservation(key, setNumber, pointing);
@@ -221,7 +221,7 @@ void SEContext::addObservation(const wchar_t* name, uint32_t setNumber, double h
 void SEContext::clear()
 {
     store_.clear();
-    currentSetNumber_ = 0;
+    currentSetNumber = 0;
 }
 
 SEStationAdjustment& SEContext::stationAdjustment()
@@ -427,6 +427,17 @@ void SEContext::applyAprioriVariances()
     }
 }
 
+// Semi-axes of the standard error ellipse of a horizontal position from its
+// variances and covariance.
+void errorEllipse(double sxx, double syy, double sxy, double& major, double& minor)
+{
+    const double t = 0.5 * std::atan2(2.0 * sxy, sxx - syy);
+    const double c = std::cos(t);
+    const double s = std::sin(t);
+    major = std::sqrt(sxx * c * c + syy * s * s + 2.0 * sxy * s * c);
+    minor = std::sqrt(syy * c * c - 2.0 * sxy * s * c + sxx * s * s);
+}
+
 bool SEContext::absoluteAdjustment(bool orientation, bool position, bool elevation, bool refraction)
 {
     resetAbsoluteResults(true);
@@ -462,16 +473,10 @@ bool SEContext::absoluteAdjustment(bool orientation, bool position, bool elevati
         const unsigned U = adjustment.unknownSet();
         if (U & kSEUnknownPosition)
         {
-            const double sxx = station_.X.variance();
-            const double syy = station_.Y.variance();
-            const double sxy = station_.covXY;
-            const double t = 0.5 * std::atan2(2.0 * sxy, sxx - syy);
-            const double c = std::cos(t);
-            const double s = std::sin(t);
-            const double a = std::sqrt(sxx * c * c + syy * s * s + 2.0 * sxy * s * c);
-            const double b = std::sqrt(syy * c * c - 2.0 * sxy * s * c + sxx * s * s);
-            resultDetails_[2] = clampNoValue(2.447 * b);
-            resultDetails_[3] = clampNoValue(2.447 * a);
+            double major = 0.0, minor = 0.0;
+            errorEllipse(station_.X.variance(), station_.Y.variance(), station_.covXY, major, minor);
+            resultDetails_[2] = clampNoValue(2.447 * minor);
+            resultDetails_[3] = clampNoValue(2.447 * major);
         }
         if (U & kSEUnknownElevation)
             resultDetails_[4] = clampNoValue(1.96 * station_.Z.standardDeviation());
@@ -503,21 +508,27 @@ void SEContext::buildAdjustedReport()
             continue;
         SEAdjustedRecord record;
         record.name = target.name;
-        for (int i = 0; i < 3; ++i)
-        {
-            auto it = quantities.set().find(kindProbe(kReportKinds[i]));
-            if (it == quantities.set().end())
-                continue;
-            double deviation = 0.0;
-            const double w = adjustment.misclosure(target, quantities, *it, &deviation);
-            auto& k = record.kinds[i];
-            k[0] = clampNoValue(SEFromRadians(*it, 0).value());
-            k[1] = clampNoValue(it->standardDeviation());
-            k[2] = clampNoValue(w);
-            k[3] = clampNoValue(w / deviation);
-        }
+        fillAdjustedRecord(record, adjustment, target, quantities);
         record.targetHeight = clampNoValue(target.height().value());
         adjustedReport_.push_back(std::move(record));
+    }
+}
+
+void SEContext::fillAdjustedRecord(SEAdjustedRecord& record, SEStationAdjustment& adjustment,
+                                   const SETarget& target, const SEQuantitySet& quantities)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        auto it = quantities.set().find(kindProbe(kReportKinds[i]));
+        if (it == quantities.set().end())
+            continue;
+        double deviation = 0.0;
+        const double w = adjustment.misclosure(target, quantities, *it, &deviation);
+        auto& k = record.kinds[i];
+        k[0] = clampNoValue(SEFromRadians(*it, 0).value());
+        k[1] = clampNoValue(it->standardDeviation());
+        k[2] = clampNoValue(w);
+        k[3] = clampNoValue(w / deviation);
     }
 }
 

@@ -18,6 +18,7 @@
 
 constexpr double kSENoValue = 98765432.1;
 double clampNoValue(double value);
+void errorEllipse(double sxx, double syy, double sxy, double& major, double& minor);
 
 struct SERawRecord
 {
@@ -109,11 +110,13 @@ private:
     void fillRawRecord(SERawRecord& record, const SETarget& target, const SEObservationSet& set,
                        uint32_t setNumber);
     void buildAdjustedReport();
+    void fillAdjustedRecord(SEAdjustedRecord& record, SEStationAdjustment& adjustment, const SETarget& target,
+                            const SEQuantitySet& quantities);
 
     SEStation station_;
     SEObservationStore store_;
     std::unique_ptr<SEStationAdjustment> stationAdjustment_;
-    uint32_t currentSetNumber_ = 0;
+    uint32_t currentSetNumber = 0;
     SESetModel* models_[3] = {nullptr, nullptr, nullptr}; // direction, zenith, distance
     SEMessageList messages_;
     std::array<double, 4> relativeResults_;
