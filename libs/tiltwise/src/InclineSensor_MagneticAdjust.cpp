@@ -1,6 +1,6 @@
 #include "tiltwise/InclineSensor_MagneticAdjust.h"
 
-#include "tiltwise/TiltwiseWarning.h"
+#include "TiltwiseWarning.h"
 
 #include <cmath>
 
@@ -179,12 +179,12 @@ int32_t CInclineSensor_MagneticAdjust::EllipseFit(const CSZMatrix& data, int32_t
 {
     if (data.GetCol() != 3)
     {
-        ShowTiltwiseWarning(L"The data array must be three!");
+        ShowTiltwiseWarning(L"The data array must be three!", TiltwiseIcon::Stop);
         return 0;
     }
     if (data.GetRow() < 5)
     {
-        ShowTiltwiseWarning(L"The points less than 5, could not fit!");
+        ShowTiltwiseWarning(L"The points less than 5, could not fit!", TiltwiseIcon::Stop);
         return 0;
     }
     const unsigned cu = plane == 0 ? 1 : 0;
@@ -214,14 +214,14 @@ CSZMatrix CInclineSensor_MagneticAdjust::LineFit(const CSZMatrix& data, int32_t 
 {
     if (data.GetCol() != 3)
     {
-        ShowTiltwiseWarning(L"The data array must be three!");
+        ShowTiltwiseWarning(L"The data array must be three!", TiltwiseIcon::Stop);
         CSZMatrix none(2);
         none = std::nan("");
         return none;
     }
     if (data.GetRow() < 2)
     {
-        ShowTiltwiseWarning(L"The points less than 2, could not fit!");
+        ShowTiltwiseWarning(L"The points less than 2, could not fit!", TiltwiseIcon::Stop);
         return CSZMatrix();
     }
     const unsigned dep = static_cast<unsigned>(mode < 0 || mode > 2 ? 2 : mode);

@@ -1,6 +1,6 @@
 #include "tiltwise/KFilter.h"
 
-#include "tiltwise/TiltwiseWarning.h"
+#include "TiltwiseWarning.h"
 
 namespace
 {

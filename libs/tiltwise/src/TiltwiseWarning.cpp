@@ -1,28 +1,9 @@
-#include "tiltwise/TiltwiseWarning.h"
+#include "TiltwiseWarning.h"
 
-#include <mutex>
+#include <platform/MessageBox.h>
 
-namespace
+void ShowTiltwiseWarning(const std::wstring& text, TiltwiseIcon icon)
 {
-std::mutex g_mutex;
-TiltwiseWarningHandler g_handler;
-} // namespace
-
-TiltwiseWarningHandler SetTiltwiseWarningHandler(TiltwiseWarningHandler handler)
-{
-    std::lock_guard<std::mutex> lock(g_mutex);
-    TiltwiseWarningHandler previous = std::move(g_handler);
-    g_handler = std::move(handler);
-    return previous;
-}
-
-void ShowTiltwiseWarning(const std::wstring& text)
-{
-    TiltwiseWarningHandler handler;
-    {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        handler = g_handler;
-    }
-    if (handler)
-        handler(text, L"Warning");
+    MessageBoxW(nullptr, text.c_str(), L"Warning",
+                MB_OK | (icon == TiltwiseIcon::Stop ? MB_ICONSTOP : MB_ICONEXCLAMATION));
 }

@@ -81,14 +81,14 @@ TEST(MagneticAdjust, RecoversKnownDistortionOfBothMagnetometers)
     gen.B.p = {-60, 30, 10, -0.02, 0.01, -0.05, 0.95, 1.08};
     CInclineSensor_MagneticAdjust adjust;
     gen.fill(adjust);
-    ASSERT_EQ(adjust.Adjust(), 1) << (warnings.texts.empty() ? L"" : warnings.texts.back());
+    ASSERT_EQ(adjust.Adjust(), 1) << (warnings.texts().empty() ? L"" : warnings.texts().back());
     expectRecord(adjust.GetCorrectPar_A(), gen.A.p);
     expectRecord(adjust.GetCorrectPar_B(), gen.B.p);
     // Corrected B is A turned half a revolution: no offset between them.
     EXPECT_NEAR(adjust.GetCoorTrans().dX, 0.0, 1e-3);
     EXPECT_NEAR(adjust.GetCoorTrans().dY, 0.0, 1e-3);
     EXPECT_NEAR(adjust.GetCoorTrans().dZ, 0.0, 1e-3);
-    EXPECT_TRUE(warnings.texts.empty());
+    EXPECT_TRUE(warnings.texts().empty());
 
     // Calibrated, the position object turns the distorted readings into the
     // field's heading.
@@ -113,7 +113,7 @@ TEST(MagneticAdjust, TooFewOrIdenticalSamplesFailWithTheirTexts)
         gen.fill(adjust);
         const auto before = adjust.GetCorrectPar_A();
         EXPECT_EQ(adjust.Adjust(), 0);
-        EXPECT_EQ(warnings.texts,
+        EXPECT_EQ(warnings.texts(),
                   (std::vector<std::wstring>{
                       L"The points less than 5, could not fit!",
                       L"Ellipse fitting failed, around the Z-axis data is incorrect!",
@@ -131,8 +131,8 @@ TEST(MagneticAdjust, TooFewOrIdenticalSamplesFailWithTheirTexts)
             adjust.Vertical_Add(&same);
         }
         EXPECT_EQ(adjust.Adjust(), 0);
-        ASSERT_FALSE(warnings.texts.empty());
-        EXPECT_EQ(warnings.texts.back(),
+        ASSERT_FALSE(warnings.texts().empty());
+        EXPECT_EQ(warnings.texts().back(),
                   L"A calculation of the magnetometer calibration fails, please recalibrate!");
         const auto p = adjust.GetCorrectPar_A();
         EXPECT_TRUE(std::isfinite(p.a) && std::isfinite(p.x0));
@@ -171,9 +171,10 @@ TEST(MagneticAdjust, ConicAndLineFits)
         parabola.SetData(i, 2, 0);
     }
     EXPECT_EQ(probe.EllipseFit(parabola, 2, P), 0);
-    EXPECT_TRUE(warnings.texts.empty());
+    EXPECT_TRUE(warnings.texts().empty());
     EXPECT_EQ(probe.EllipseFit(CSZMatrix(8, 2), 2, P), 0);
-    EXPECT_EQ(warnings.texts.back(), L"The data array must be three!");
+    EXPECT_EQ(warnings.texts().back(), L"The data array must be three!");
+    EXPECT_EQ(warnings.lastIcon(), MB_ICONSTOP);
 
     CSZMatrix line(5, 3);
     for (unsigned i = 0; i < 5; ++i)
@@ -205,7 +206,7 @@ TEST(MagneticAdjust, ClosedFormHandlesAxisAlignedConics)
     par.x0 = 99;
     EXPECT_EQ(probe.MagCorrPara(unit, unit, unit, par), 0);
     EXPECT_EQ(par.x0, 99.0);
-    EXPECT_EQ(warnings.texts, std::vector<std::wstring>{L"Collected data is incorrect!"});
+    EXPECT_EQ(warnings.texts(), std::vector<std::wstring>{L"Collected data is incorrect!"});
 
     // A tilted first conic with an axis-aligned second one: t2 = 0 by the limit.
     ASSERT_EQ(probe.MagCorrPara(conic({0.5, 0.2, 10, -4, -0.5}), unit, conic({0.5, 0.1, 0, 0, -0.5}), par),
@@ -215,7 +216,7 @@ TEST(MagneticAdjust, ClosedFormHandlesAxisAlignedConics)
     EXPECT_EQ(par.d, 0.0);
 
     EXPECT_EQ(probe.MagCorrPara(conic({0.5, 3, 0, 0, -1}), unit, unit, par), 0);
-    EXPECT_EQ(warnings.texts.back(), L"Collected data is incorrect!");
+    EXPECT_EQ(warnings.texts().back(), L"Collected data is incorrect!");
 }
 
 TEST(MagneticAdjust, SmoothingAndThinning)

@@ -92,7 +92,8 @@ TEST(KFilter, SmoothsScalarComponentsAndRefusesBadShapes)
     WarningRecorder warnings;
     CSZMatrix bad = k.Filter(make(2, 1, {1, 2}), zero, 0);
     EXPECT_EQ(bad.GetRow(), 2u);
-    EXPECT_EQ(warnings.texts, std::vector<std::wstring>{L"Filter Failure!"});
+    EXPECT_EQ(warnings.texts(), std::vector<std::wstring>{L"Filter Failure!"});
+    EXPECT_EQ(warnings.lastIcon(), MB_ICONEXCLAMATION);
     EXPECT_NEAR(k.State().GetData(0), 41.0, 1e-12); // unchanged
     EXPECT_EQ(k.SetSystemMatrix(make(2, 2, {1, 0, 0, 1}), zero, one, one, zero), 0);
 }

@@ -1,30 +1,33 @@
 #pragma once
 
-#include "tiltwise/TiltwiseWarning.h"
-
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <platform/MessageBox.h>
 #include <string>
 #include <vector>
 
-// Answers the "Warning" boxes in a test: records every text shown.
+// Answers the "Warning" boxes of a test by script and lists their texts.
 class WarningRecorder
 {
 public:
-    WarningRecorder()
+    std::vector<std::wstring> texts() const
     {
-        previous_ = SetTiltwiseWarningHandler(
-            [this](const std::wstring& text, const std::wstring& caption)
-            {
-                EXPECT_EQ(caption, L"Warning");
-                texts.push_back(text);
-            });
+        std::vector<std::wstring> out;
+        for (const MessageBoxCall& call : script_.Calls())
+        {
+            EXPECT_EQ(call.caption, L"Warning");
+            EXPECT_EQ(call.owner, nullptr);
+            out.push_back(call.text);
+        }
+        return out;
     }
-    ~WarningRecorder() { SetTiltwiseWarningHandler(previous_); }
-    std::vector<std::wstring> texts;
+    UINT lastIcon() const
+    {
+        return script_.Calls().empty() ? 0 : (script_.Calls().back().type & MB_ICONMASK);
+    }
 
 private:
-    TiltwiseWarningHandler previous_;
+    MessageBoxScript script_;
 };
 
 // A fresh folder for one test.
