@@ -20,20 +20,20 @@ constexpr double kPi = 3.14159265358979323846;
 
 #define SFIT_FUNCTIONS(X)                                                                                    \
     X(SFIT_Init)                                                                                             \
-    X(SFIT_InitAdditional) X(SFIT_Destroy) X(SFIT_SetOccupyData) X(SFIT_setOccupyEasting)                    \
-        X(SFIT_setOccupyNorthing) X(SFIT_setOccupyElevation) X(SFIT_addTarget) X(SFIT_addObservation)        \
-            X(SFIT_clear) X(SFIT_adjustRelativeNoException) X(SFIT_adjustAbsoluteNoException)                \
-                X(SFIT_getOrientationValue) X(SFIT_getOrientationStandardDeviation) X(SFIT_getXObsValue)     \
-                    X(SFIT_getYObsValue) X(SFIT_getZObsValue) X(SFIT_getXObsStandardDeviation)               \
-                        X(SFIT_getYObsStandardDeviation) X(SFIT_getZObsStandardDeviation)                    \
-                            X(SFIT_getCollimationError) X(SFIT_getCollimationErrorStandardDeviation)         \
-                                X(SFIT_getIndexError) X(SFIT_getIndexErrorStandardDeviation)                 \
-                                    X(SFIT_getAtmosphericRefraction)                                         \
-                                        X(SFIT_getAtmosphericRefractionStandardDeviation)                    \
-                                            X(SFIT_isTransitedDirection) X(SFIT_isTransitedZenithDistance)   \
-                                                X(SFIT_isTransitedDistance) X(SFIT_getSolutionDetails)       \
-                                                    X(SFIT_getSolutionInfo) X(SFIT_getObservationsInfo) X(   \
-                                                        SFIT_getExceptionList) X(SFIT_startAdjObservations)  \
+    X(SFIT_InitAdditional)                                                                                   \
+    X(SFIT_Destroy) X(SFIT_SetOccupyData) X(SFIT_setOccupyEasting) X(SFIT_setOccupyNorthing)                 \
+        X(SFIT_setOccupyElevation) X(SFIT_addTarget) X(SFIT_addObservation) X(SFIT_clear)                    \
+            X(SFIT_adjustRelativeNoException) X(SFIT_adjustAbsoluteNoException) X(SFIT_getOrientationValue)  \
+                X(SFIT_getOrientationStandardDeviation) X(SFIT_getXObsValue) X(SFIT_getYObsValue)            \
+                    X(SFIT_getZObsValue) X(SFIT_getXObsStandardDeviation) X(SFIT_getYObsStandardDeviation)   \
+                        X(SFIT_getZObsStandardDeviation) X(SFIT_getCollimationError)                         \
+                            X(SFIT_getCollimationErrorStandardDeviation) X(SFIT_getIndexError)               \
+                                X(SFIT_getIndexErrorStandardDeviation) X(SFIT_getAtmosphericRefraction)      \
+                                    X(SFIT_getAtmosphericRefractionStandardDeviation)                        \
+                                        X(SFIT_isTransitedDirection) X(SFIT_isTransitedZenithDistance)       \
+                                            X(SFIT_isTransitedDistance) X(SFIT_getSolutionDetails)           \
+                                                X(SFIT_getSolutionInfo) X(SFIT_getObservationsInfo)          \
+                                                    X(SFIT_getExceptionList) X(SFIT_startAdjObservations)    \
                                                         X(SFIT_GetNextAdjObservations)                       \
                                                             X(SFIT_startRawObservationsSets)                 \
                                                                 X(SFIT_GetNextRawObservationsSets)           \
@@ -313,7 +313,10 @@ TEST_F(Stationfit, FullSetupMatchesIndependentLeastSquares)
     double details[4];
     a.SFIT_getSolutionDetails(&details[0], &details[1], &details[2], &details[3]);
     EXPECT_NEAR(details[0], e["orientation"] + kPi / 2, 1e-9);
-    EXPECT_GT(details[1], 0.0);
+    // 1.96 times the orientation deviation, packed as degrees-minutes-seconds.
+    const double sdDegrees = e["orientation_sd"] * 180 / kPi;
+    const double minutes = std::floor(sdDegrees * 60), seconds = (sdDegrees * 60 - minutes) * 60;
+    EXPECT_NEAR(details[1], 1.96 * (minutes / 100 + seconds / 10000), 1e-9);
     EXPECT_LE(details[2], details[3]);
     EXPECT_NEAR(details[3], 2.447 * std::max(e["easting_sd"], e["northing_sd"]), 2.447 * 1e-4);
 
@@ -472,20 +475,21 @@ TEST_F(Stationfit, RawReportFacesDifferencesAndMarkers)
     EXPECT_STREQ(name, L"B");
 }
 
-// Two targets that share only set 0: each raw residual belongs to its own
-// target's reduced value.
+// A target missing from a later set: each raw residual still belongs to its
+// own target's reduced value, not to the target before it in that set.
 TEST_F(Stationfit, RawResidualsBelongToTheirTarget)
 {
     ASSERT_EQ(api().SFIT_Init(1, nullptr, nullptr, nullptr), 1);
-    direction(L"A", 0, 1.0, true);
-    direction(L"A", 1, 1.0, true);
+    direction(L"A", 0, 1.0, true); // A is missing from set 1
     direction(L"B", 0, 2.0, true);
     direction(L"B", 1, 2.0, true);
-    direction(L"C", 0, 3.0, true); // C is missing from set 1
     direction(L"C", 0, 3.0, true);
+    direction(L"C", 1, 3.0, true);
     ASSERT_EQ(api().SFIT_adjustRelativeNoException(0, 0), 1);
     const auto raw = rawReport();
     ASSERT_EQ(raw.size(), 2u);
+    ASSERT_EQ(raw[1].size(), 3u);
+    EXPECT_EQ(raw[1][0].values[0], kNoValue); // A: markers only
     for (const auto& set : raw)
         for (const auto& record : set)
             if (record.values[0] != kNoValue)
