@@ -70,6 +70,9 @@ public:
     virtual ErrorID GetIP(String& host, unsigned short& ip_port);
     virtual ErrorID ChangeSettings();
     virtual ErrorID SetQueueSizes(unsigned long input, unsigned long output);
+    // How long a client's Open waits for the connection (ms, 20000 unless
+    // set); the wait also ends on the report's cancel and on Close.
+    void SetConnectTimeout(unsigned long timeout) { m_connect_timeout = timeout; }
 
 protected:
     // Socket start-up and clean-up of the hand-held's socket library; the
@@ -106,6 +109,16 @@ protected:
 
 private:
     void Construct();
+    // Waits for a non-blocking connect of fd: 0, or the OS error (ETIMEDOUT
+    // at the deadline, ECANCELED when Close aborted it), or -1 when the
+    // report was cancelled.
+    int WaitForConnect(int fd, StatusReport* report);
+
+    unsigned long m_connect_timeout = 20000;
+    // An Open is under way; Close sets the abort flag and wakes its connect
+    // through the pipe.
+    bool m_connecting = false;
+    std::atomic<bool> m_abort_connect{false};
 
     // A reader blocked in WaitForReadEvent is woken through this pipe before
     // its socket is closed.
