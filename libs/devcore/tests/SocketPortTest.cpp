@@ -469,13 +469,27 @@ TEST(SocketPortTest, UdpListenerAndSender)
     EXPECT_EQ(listener.GetReadCount(), 0u);
     EXPECT_TRUE(listener.IsOpen());
 
-    // A datagram bigger than the buffer is cut to it.
+    // A datagram bigger than the buffer is never cut: it is refused, the
+    // port stays open and the next datagram comes whole.
     ASSERT_EQ(sender.Send(std::string(100, 'd').data(), 100, 1000, nullptr), 0);
+    ASSERT_EQ(sender.Send("next", 4, 1000, nullptr), 0);
+    EXPECT_EQ(listener.Receive(buffer, 10, 5000, nullptr), 262);
+    EXPECT_EQ(listener.GetReadCount(), 0u);
+    EXPECT_TRUE(listener.IsOpen());
     ASSERT_EQ(listener.Receive(buffer, 10, 5000, nullptr), 0);
-    EXPECT_EQ(listener.GetReadCount(), 10u);
+    EXPECT_EQ(std::string(buffer, listener.GetReadCount()), "next");
+
+    // Gathering datagrams stops before one that no longer fits; it stays
+    // queued for the next read.
+    ASSERT_EQ(sender.Send("12345678", 8, 1000, nullptr), 0);
+    ASSERT_EQ(sender.Send("abcdefgh", 8, 1000, nullptr), 0);
+    ASSERT_EQ(listener.ReceiveUntilTimeout(buffer, 12, 5000, 500, nullptr), 0);
+    EXPECT_EQ(std::string(buffer, listener.GetReadCount()), "12345678");
+    ASSERT_EQ(listener.Receive(buffer, sizeof buffer, 5000, nullptr), 0);
+    EXPECT_EQ(std::string(buffer, listener.GetReadCount()), "abcdefgh");
 }
 
-TEST(SocketPortTest, UdpSenderReceivesFromAnySender)
+TEST(SocketPortTest, UdpSenderReceivesOnlyFromItsPeer)
 {
     ErrorTextCapture errors;
     // A plain socket stands in for the server and learns the sender's port.
@@ -496,11 +510,14 @@ TEST(SocketPortTest, UdpSenderReceivesFromAnySender)
     ASSERT_EQ(recvfrom(server, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &from_length),
               5);
 
+    // A stranger's datagram never arrives; the peer's does.
     int other = socket(AF_INET, SOCK_DGRAM, 0);
-    ASSERT_EQ(sendto(other, "reply", 5, 0, reinterpret_cast<sockaddr*>(&from), sizeof from), 5);
+    ASSERT_EQ(sendto(other, "forged", 6, 0, reinterpret_cast<sockaddr*>(&from), sizeof from), 6);
+    ASSERT_EQ(sendto(server, "reply", 5, 0, reinterpret_cast<sockaddr*>(&from), sizeof from), 5);
     ASSERT_EQ(sender.Receive(buffer, sizeof buffer, 5000, nullptr), 0);
-    EXPECT_EQ(std::string(buffer, 5), "reply");
+    EXPECT_EQ(std::string(buffer, sender.GetReadCount()), "reply");
     EXPECT_EQ(W(sender.GetFromIP()), L"127.0.0.1");
+    EXPECT_EQ(sender.Receive(buffer, sizeof buffer, 100, nullptr), 4);
     close(other);
     close(server);
 

@@ -677,6 +677,9 @@ ErrorID SocketPort::Receive(void* buffer, unsigned int count, unsigned long time
         return ErrorString(4);
     if (r != 0)
         return r;
+    ErrorID refused = 0;
+    if (!DatagramFits(count, false, refused))
+        return refused;
     const int n = SocketReceive(buffer, count);
     if (n < 0)
     {
@@ -735,6 +738,13 @@ ErrorID SocketPort::ReceiveUntilTimeout(void* buffer, unsigned int count, unsign
         }
         else
         {
+            ErrorID refused = 0;
+            if (!DatagramFits(count - m_read_count, m_read_count > 0, refused))
+            {
+                if (refused != 0)
+                    return refused;
+                break;
+            }
             const int n = SocketReceive(bytes + m_read_count, count - m_read_count);
             if (n < 0)
             {
@@ -775,6 +785,22 @@ ErrorID SocketPort::ReceiveUntilTimeout(void* buffer, unsigned int count, unsign
         return ErrorString(41);
     }
     return 0;
+}
+
+bool SocketPort::DatagramFits(unsigned int room, bool already_read, ErrorID& refused)
+{
+    refused = 0;
+    const int size = NextDatagramSize();
+    if (size < 0 || static_cast<unsigned int>(size) <= room)
+        return true;
+    if (already_read)
+        return false;
+    char scratch[1];
+    const ssize_t ignored = ::recv(m_socket, scratch, 0, MSG_DONTWAIT);
+    (void)ignored;
+    PortComment("Error: SocketPort datagram of %d bytes dropped, room for %u", size, room);
+    refused = ErrorString(262, EMSGSIZE);
+    return false;
 }
 
 ErrorID SocketPort::WaitForReadEvent()
@@ -962,6 +988,15 @@ ErrorID UdpSocketPort::Open(StatusReport* report)
             }
         }
         m_to_address.sin_addr.s_addr = address;
+        // A client talks to one peer: connected, it receives nothing from
+        // any other sender. A broadcast has no one peer to connect to.
+        if (address != htonl(INADDR_BROADCAST) &&
+            ::connect(fd, reinterpret_cast<const sockaddr*>(&m_to_address), sizeof m_to_address) != 0)
+        {
+            const int error = errno;
+            CloseSocket(false);
+            return ReportSocketError(error);
+        }
         const String local = GetLocalSocketAddress(fd);
         if (!local.IsEmpty())
             m_local_name = local;
@@ -1004,6 +1039,13 @@ int UdpSocketPort::SocketReceive(void* buffer, unsigned int count)
         n = ::recvfrom(m_socket, buffer, count, 0, reinterpret_cast<sockaddr*>(&m_from_address), &length);
     while (n < 0 && errno == EINTR);
     return n < 0 ? -1 : static_cast<int>(n);
+}
+
+int UdpSocketPort::NextDatagramSize()
+{
+    char scratch[1];
+    const ssize_t n = ::recv(m_socket, scratch, 0, MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT);
+    return n < 0 ? -1 : static_cast<int>(std::min<ssize_t>(n, INT_MAX));
 }
 
 String UdpSocketPort::GetFromIP()

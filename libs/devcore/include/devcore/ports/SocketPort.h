@@ -97,6 +97,13 @@ protected:
     // Whether an empty read means the peer closed (streams) rather than an
     // empty datagram.
     virtual bool IsStream() const { return true; }
+    // The size of the datagram waiting to be read; -1 for a stream (or when
+    // none is waiting).
+    virtual int NextDatagramSize() { return -1; }
+    // Whether the waiting datagram fits room bytes. One that does not is
+    // left queued when bytes were read before it (already_read), else it is
+    // dropped and ErrorID 262 (EMSGSIZE) recorded: a datagram is never cut.
+    bool DatagramFits(unsigned int room, bool already_read, ErrorID& refused);
     // "Name: text" as a port comment, formatted as printf does.
     void PortComment(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // A comment straight to the debug log (filter 128) when it is on.
@@ -145,6 +152,7 @@ protected:
     int SocketSend(const void* data, unsigned int count) override;
     int SocketReceive(void* buffer, unsigned int count) override;
     bool IsStream() const override { return false; }
+    int NextDatagramSize() override;
 
     sockaddr_in m_to_address;
     sockaddr_in m_from_address;
