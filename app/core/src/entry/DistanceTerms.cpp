@@ -298,6 +298,13 @@ DistanceUnit ReadUnitSuffix(std::wstring& text, int* groundMark, int* unitOut)
 
 double ConvertTermToFieldUnit(std::wstring& term, int fieldUnit, double groundFactor)
 {
+    const double value = TermValueInFieldUnit(term, fieldUnit, groundFactor);
+    term = FixedText(value);
+    return value;
+}
+
+double TermValueInFieldUnit(const std::wstring& term, int fieldUnit, double groundFactor)
+{
     std::wstring copy = Upper(term);
     int ground = 0;
     const DistanceUnit unit = ReadUnitSuffix(copy, &ground, nullptr);
@@ -322,7 +329,6 @@ double ConvertTermToFieldUnit(std::wstring& term, int fieldUnit, double groundFa
     }
     if (ground != 0)
         value *= groundFactor;
-    term = FixedText(value);
     return value;
 }
 

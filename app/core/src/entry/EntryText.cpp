@@ -109,8 +109,8 @@ std::wstring Upper(const std::wstring& text)
 {
     std::wstring result = text;
     for (wchar_t& c : result)
-        if (c < 128)
-            c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+        if (c >= L'a' && c <= L'z')
+            c = static_cast<wchar_t>(c - L'a' + L'A');
     return result;
 }
 

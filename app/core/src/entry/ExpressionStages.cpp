@@ -58,7 +58,7 @@ double SumSignedTerms(const std::wstring& text, bool convert, int distanceType)
     {
         double x = 0.0;
         if (convert)
-            x = ConvertTermToFieldUnit(term, distanceType, 1.0);
+            x = TermValueInFieldUnit(term, distanceType, 1.0);
         else
             x = LeadingNumber(term);
         if (previous == L'+')

@@ -134,6 +134,32 @@ void StripHemisphereLetter(std::wstring& part, int latLongType, int hemisphereIn
         part.erase(0, 1);
 }
 
+// The number kind of a text that is one plain number between blanks (-1 otherwise), without
+// allocating.
+int PlainNumberKind(const String& text, double& value)
+{
+    const wchar_t* p = text.c_str();
+    const unsigned n = text.Length();
+    unsigned begin = 0;
+    unsigned end = n;
+    while (begin < end && (p[begin] == L' ' || p[begin] == L'\t'))
+        ++begin;
+    while (end > begin && (p[end - 1] == L' ' || p[end - 1] == L'\t'))
+        --end;
+    if (end == begin || end - begin > 64)
+        return -1;
+    char buffer[65];
+    for (unsigned i = begin; i < end; ++i)
+    {
+        const wchar_t c = p[i];
+        if (!((c >= L'0' && c <= L'9') || c == L'.' || c == L'-' || c == L'+' || c == L'E' || c == L'e'))
+            return -1;
+        buffer[i - begin] = static_cast<char>(c);
+    }
+    buffer[end - begin] = '\0';
+    return entry::NumberKind(buffer, &value);
+}
+
 bool FactorCheck(Entry& e, bool distance, Failure& failure)
 {
     int start = 0;
@@ -326,6 +352,21 @@ double ParseDistanceEntry(void* reporterArgument, EntryErrorReporter* field, con
                           int reporterCode, bool station, PointLookup* primary, PointLookup* secondary, int,
                           int unitCode, int* secondErrorFlag, int stationType)
 {
+    // A plain number in the field's unit (the usual entry) is read without rewriting the text.
+    if (unitCode != 2)
+    {
+        double value = 0.0;
+        const int kind = PlainNumberKind(text, value);
+        const int plainMode = distanceType == 60 ? 1 : (distanceType == 61 ? 2 : 0);
+        if (kind == 2 || (kind == 1 && plainMode != 1))
+        {
+            if (errorFlag != nullptr)
+                *errorFlag = 0;
+            if (secondErrorFlag != nullptr)
+                *secondErrorFlag = 0;
+            return value;
+        }
+    }
     Entry e(reporterArgument, field, text, errorFlag, secondErrorFlag, silent, reporterCode);
     if (e.Empty())
         return kEntryUnsetValue;

@@ -43,6 +43,8 @@ bool ParseChainsAndLinks(const std::wstring& text, double& chains, double& links
 DistanceUnit ReadUnitSuffix(std::wstring& text, int* groundMark, int* unitOut);
 // Returns the converted value; the term becomes its "%.16lf" text.
 double ConvertTermToFieldUnit(std::wstring& term, int fieldUnit, double groundFactor);
+// The same value without rewriting the term.
+double TermValueInFieldUnit(const std::wstring& term, int fieldUnit, double groundFactor);
 bool IsFractionDenominator(const std::wstring& text);
 int NormalizeFeetInchTerm(std::wstring& term, bool fractionTaken, int displayOption, int fieldUnit);
 std::wstring FixedText(double value);
