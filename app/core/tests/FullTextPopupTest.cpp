@@ -15,8 +15,10 @@ TEST(FullTextPopup, DrawsItsFrameAndDeletesItselfWithItsWindow)
     popup->Refresh();
 
     // The background is erased and the 3-pixel black frame drawn around the client area.
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, 100, 30);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 100, 30);
+    ReleaseDC(nullptr, screen);
     HGDIOBJ old = SelectObject(dc, bitmap);
     SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     EXPECT_EQ(GetPixel(dc, 0, 15), RGB(0, 0, 0));
