@@ -7,6 +7,7 @@
 #include <platform/Sync.h>
 #include <platform/controls/CommonControls.h>
 #include <string>
+#include <tiltwise/InclineSensor_MagneticAdjust.h>
 #include <unistd.h>
 
 namespace
@@ -184,4 +185,16 @@ TEST(SystemUtilities, GradientAndSwappedControls)
     EXPECT_EQ(SwapDlgItemPositions(dialog, 101, 999, nullptr, nullptr), 0);
     EXPECT_TRUE(IsWindowOfClass(a, "static"));
     DestroyWindow(dialog);
+}
+
+TEST(SystemUtilities, MagnetometerForwarders)
+{
+    CInclineSensor_MagneticAdjust adjustment;
+    PoseSensorData sample{};
+    MagneticAdjustHorizontalAdd(&adjustment, &sample);
+    PoseSensorData back{};
+    EXPECT_NE(adjustment.Horizontal_Get(0, back), 0);
+    MagneticAdjustHorizontalClear(&adjustment);
+    EXPECT_EQ(adjustment.Horizontal_Get(0, back), 0);
+    MagneticAdjustHorizontalClear(nullptr);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/time.h>
 #include <sys/wait.h>
+#include <tiltwise/InclineSensor_MagneticAdjust.h>
 #include <vector>
 
 namespace
@@ -413,4 +414,16 @@ int SwapDlgItemPositions(HWND dialog, int firstId, int secondId, const char* fir
     if (beforeA != nullptr)
         SetWindowPos(b, beforeA, 0, 0, 0, 0, flags);
     return 1;
+}
+
+void MagneticAdjustHorizontalClear(CInclineSensor_MagneticAdjust* adjustment)
+{
+    if (adjustment != nullptr)
+        adjustment->Horizontal_Clear();
+}
+
+void MagneticAdjustHorizontalAdd(CInclineSensor_MagneticAdjust* adjustment, const PoseSensorData* sample)
+{
+    if (adjustment != nullptr)
+        adjustment->Horizontal_Add(sample);
 }

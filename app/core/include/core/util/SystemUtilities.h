@@ -67,6 +67,12 @@ void FillGradientRect(HDC dc, int left, int top, int right, int bottom, COLORREF
 int SwapDlgItemPositions(HWND dialog, int firstId, int secondId, const char* firstText,
                          const char* secondText);
 
+// ---- compass calibration screens: the horizontal spin of the magnetometer adjustment ----
+class CInclineSensor_MagneticAdjust;
+struct PoseSensorData;
+void MagneticAdjustHorizontalClear(CInclineSensor_MagneticAdjust* adjustment);
+void MagneticAdjustHorizontalAdd(CInclineSensor_MagneticAdjust* adjustment, const PoseSensorData* sample);
+
 // ---- programs ----
 // The command line is cut into an argument vector (white space, double quotes) and the program is
 // started directly, never through a shell. 0 started and waited for; 1 not started; 2 empty path.
