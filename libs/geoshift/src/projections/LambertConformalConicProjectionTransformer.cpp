@@ -41,7 +41,7 @@ bool Compute(const LambertCone& cone, const zoneCnstnt& zone, geodCoord& point, 
         // The terms that do not wait for the powers come first, so that the
         // processor can work on them while the chain of powers runs; t(phi)
         // and m(phi) share the sine of the latitude.
-        const double theta = n * (point.longitude - lonF);
+        const double theta = n * ReduceLongitude(point.longitude - lonF);
         const double sinTheta = std::sin(theta);
         const double cosTheta = std::cos(theta);
         const double sinPhi = std::sin(phi);
@@ -97,7 +97,7 @@ bool Compute(const LambertCone& cone, const zoneCnstnt& zone, geodCoord& point, 
     const double x = from * from;
     const double es = std::isfinite(x) ? e * ((1.0 - x) / (1.0 + x)) : -e;
     const double latitude = kHalfPi - 2.0 * std::atan(t * std::pow((1.0 - es) / (1.0 + es), cone.halfE));
-    const double longitude = cone.inverseN * theta + lonF;
+    const double longitude = ReduceLongitude(cone.inverseN * theta + lonF);
     if (!Finite(latitude, longitude))
         return false;
     point.latitude = latitude;
@@ -112,6 +112,12 @@ ErrorID LambertForward(const LambertCone& cone, const ellipsoid& ell, const zone
 {
     if (!(ell.semiMajor > 0.0))
         return ReportNotInitialised(where);
+    if (const ErrorID result = CheckLatitude(latitude, where))
+        return result;
+    // The pole on the far side of the cone's apex lies at infinity.
+    if (std::fabs(std::fabs(latitude) - kHalfPi) < 1e-10 &&
+        latitude * (zone.northParallel + zone.southParallel) < 0.0)
+        return Report(kErrDescribed, where, L"the pole opposite the cone's apex cannot be projected.");
     geodCoord point{};
     point.latitude = latitude;
     point.longitude = longitude;

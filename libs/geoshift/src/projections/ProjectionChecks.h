@@ -60,6 +60,12 @@ inline ErrorID CheckLatitude(double latitude, const char* where)
     return Report(kErrDescribed, where, L"the latitude lies beyond the poles (more than 90 degrees).");
 }
 
+// The finiteness result of a geodetic position, then its latitude check.
+inline ErrorID CheckPosition(ErrorID finite, double latitude, const char* where)
+{
+    return finite != 0 ? finite : CheckLatitude(latitude, where);
+}
+
 // A longitude (or longitude difference) taken into -pi..pi, so that a
 // receiver's 0..360 degree longitudes and any whole turns give the same point.
 inline double ReduceLongitude(double longitude)
