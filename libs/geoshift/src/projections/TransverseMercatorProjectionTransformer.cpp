@@ -35,24 +35,41 @@ inline double ConformalTangent(double tau, double secant, double e)
     return tau * std::sqrt(1.0 + sigma * sigma) - sigma * secant;
 }
 
-// tan of the geodetic latitude from tan of the conformal latitude, by
-// Newton's method; two or three steps reach full double precision.
-double GeodeticTangent(double taup, double e, double e2m)
+// sin and cos of x + d from those of x, for the small corrections d that the
+// series make (a few thousandths of a radian): a sine and cosine fewer.
+inline void SinCosShifted(double sinX, double cosX, double d, double& sinOut, double& cosOut)
 {
-    constexpr double kTolerance = 1.4901161193847656e-09; // sqrt(epsilon) / 10
-    const double stol = kTolerance * std::max(1.0, std::fabs(taup));
-    double tau = taup / e2m;
-    for (int i = 0; i < 5; ++i)
+    double sd = 0.0, cd = 1.0;
+    if (std::fabs(d) < 0.02)
     {
-        const double secant = std::sqrt(1.0 + tau * tau);
-        const double taupa = ConformalTangent(tau, secant, e);
-        const double dtau =
-            (taup - taupa) * (1.0 + e2m * tau * tau) / (e2m * secant * std::sqrt(1.0 + taupa * taupa));
-        tau += dtau;
-        if (!(std::fabs(dtau) >= stol))
-            break;
+        const double d2 = d * d;
+        constexpr double k6 = 1.0 / 6.0, k20 = 1.0 / 20.0, k42 = 1.0 / 42.0;
+        constexpr double k12 = 1.0 / 12.0, k30 = 1.0 / 30.0;
+        sd = d * (1.0 - d2 * k6 * (1.0 - d2 * k20 * (1.0 - d2 * k42)));
+        cd = 1.0 - d2 * 0.5 * (1.0 - d2 * k12 * (1.0 - d2 * k30));
     }
-    return tau;
+    else
+    {
+        sd = std::sin(d);
+        cd = std::cos(d);
+    }
+    sinOut = sinX * cd + cosX * sd;
+    cosOut = cosX * cd - sinX * sd;
+}
+
+// Clenshaw's sum of c[j - 1] sin(2 j x), j = 1..6, for a real x given sin
+// and cos of 2x.
+inline double ClenshawRealSin(const double (&c)[6], double s2, double c2)
+{
+    const double a = 2.0 * c2;
+    double y0 = 0.0, y1 = 0.0;
+    for (int j = 6; j >= 1; --j)
+    {
+        const double y = a * y0 - y1 + c[j - 1];
+        y1 = y0;
+        y0 = y;
+    }
+    return s2 * y0;
 }
 
 // Clenshaw's sum of c[j - 1] sin(2 j zeta), j = 1..6, for complex zeta =
@@ -108,14 +125,6 @@ inline ComplexSum ClenshawSin(const double (&c)[6], double s2, double c2, double
     return sum;
 }
 
-// sinh and cosh of x from one exponential.
-inline void SinhCosh(double x, double& sh, double& ch)
-{
-    const double ex = std::exp(x);
-    const double inv = 1.0 / ex;
-    sh = 0.5 * (ex - inv);
-    ch = 0.5 * (ex + inv);
-}
 } // namespace
 
 void TransverseMercatorSeries::Prepare(const ellipsoid& ell, double latitudeOfOrigin)
@@ -152,6 +161,30 @@ void TransverseMercatorSeries::Prepare(const ellipsoid& ell, double latitudeOfOr
     beta[4] = 4583.0 * n5 / 161280.0 - 108847.0 * n6 / 3991680.0;
     beta[5] = 20648693.0 * n6 / 638668800.0;
 
+    // The conformal latitude from the geodetic one and back, as series in
+    // sin(2 j latitude) (Engsager and Poder); both are good to 1e-14 rad.
+    toConformal[0] =
+        n * (-2.0 + n * (2.0 / 3.0 +
+                         n * (4.0 / 3.0 + n * (-82.0 / 45.0 + n * (32.0 / 45.0 + n * (4642.0 / 4725.0))))));
+    toConformal[1] =
+        n2 *
+        (5.0 / 3.0 + n * (-16.0 / 15.0 + n * (-13.0 / 9.0 + n * (904.0 / 315.0 + n * (-1522.0 / 945.0)))));
+    toConformal[2] = n3 * (-26.0 / 15.0 + n * (34.0 / 21.0 + n * (8.0 / 5.0 + n * (-12686.0 / 2835.0))));
+    toConformal[3] = n4 * (1237.0 / 630.0 + n * (-12.0 / 5.0 + n * (-24832.0 / 14175.0)));
+    toConformal[4] = n5 * (-734.0 / 315.0 + n * (109598.0 / 31185.0));
+    toConformal[5] = n6 * (444337.0 / 155925.0);
+    fromConformal[0] =
+        n * (2.0 +
+             n * (-2.0 / 3.0 + n * (-2.0 + n * (116.0 / 45.0 + n * (26.0 / 45.0 + n * (-2854.0 / 675.0))))));
+    fromConformal[1] =
+        n2 *
+        (7.0 / 3.0 + n * (-8.0 / 5.0 + n * (-227.0 / 45.0 + n * (2704.0 / 315.0 + n * (2323.0 / 945.0)))));
+    fromConformal[2] =
+        n3 * (56.0 / 15.0 + n * (-136.0 / 35.0 + n * (-1262.0 / 105.0 + n * (73814.0 / 2835.0))));
+    fromConformal[3] = n4 * (4279.0 / 630.0 + n * (-332.0 / 35.0 + n * (-399572.0 / 14175.0)));
+    fromConformal[4] = n5 * (4174.0 / 315.0 + n * (-144838.0 / 6237.0));
+    fromConformal[5] = n6 * (601676.0 / 22275.0);
+
     // On the central meridian the conformal latitude is xi'; the series adds
     // sum alpha_j sin(2 j xi').
     originDistance = 0.0;
@@ -175,7 +208,6 @@ void TransverseMercatorForward(double latitude, double longitude, ellipsoid ell,
 void TransverseMercatorForward(double latitude, double longitude, const TransverseMercatorSeries& series,
                                const zoneCnstnt& zone, double& easting, double& northing, double* scale)
 {
-    const double e = series.eccentricity;
     const double k0 = zone.scaleFactor;
     // The longitude difference the short way round.
     double dLon = longitude - zone.cmOrAzimuth;
@@ -186,20 +218,32 @@ void TransverseMercatorForward(double latitude, double longitude, const Transver
     const double cosPhi = std::cos(latitude);
     const double sinLam = std::sin(dLon);
     const double cosLam = std::cos(dLon);
-    // tan and sec of the latitude from its sine and cosine; cos is positive
-    // (or a rounding residue at the poles) for every valid latitude.
-    const double secant = 1.0 / cosPhi;
-    const double tau = sinPhi * secant;
-    const double taup = ConformalTangent(tau, secant, e);
-    const double r = std::hypot(taup, cosLam);
-    // Spherical Transverse Mercator of the conformal sphere.
-    const double xip = std::atan2(taup, cosLam);
-    const double etap = std::asinh(sinLam / r);
+    // The conformal latitude chi, by its series in the geodetic latitude
+    // (sin and cos of 2 phi from those of phi). At a pole the series adds
+    // nothing: chi is the pole.
+    double sinChi = sinPhi, cosChi = cosPhi;
+    if (std::fabs(latitude) < kHalfPi)
+        SinCosShifted(
+            sinPhi, cosPhi,
+            ClenshawRealSin(series.toConformal, 2.0 * sinPhi * cosPhi, cosPhi * cosPhi - sinPhi * sinPhi),
+            sinChi, cosChi);
 
-    const double s2 = std::sin(2.0 * xip);
-    const double c2 = std::cos(2.0 * xip);
-    double sh2 = 0.0, ch2 = 0.0;
-    SinhCosh(2.0 * etap, sh2, ch2);
+    // The spherical Transverse Mercator of the conformal sphere:
+    // xi' = atan2(tan chi, cos lambda), eta' = atanh(cos chi sin lambda), and
+    // sin and cos of 2 xi', sinh and cosh of 2 eta' without further angles.
+    // With u = tanh eta' = cos chi sin lambda, p^2 + q^2 = 1 - u^2.
+    const double p = sinChi;
+    const double q = cosChi * cosLam;
+    const double u = cosChi * sinLam;
+    const double oneMinusU2 = (1.0 - u) * (1.0 + u);
+    const double inverse = 1.0 / oneMinusU2;
+    const double xip = std::atan2(p, q);
+    const double etap = 0.5 * std::log((1.0 + u) * (1.0 + u) * inverse);
+    const double s2 = 2.0 * p * q * inverse;
+    const double c2 = (q - p) * (q + p) * inverse;
+    const double sh2 = 2.0 * u * inverse;
+    const double ch2 = (1.0 + u * u) * inverse;
+
     const ComplexSum sum = ClenshawSin(series.alpha, s2, c2, sh2, ch2, scale != nullptr);
     const double xi = xip + sum.re;
     const double eta = etap + sum.im;
@@ -209,9 +253,11 @@ void TransverseMercatorForward(double latitude, double longitude, const Transver
     northing = zone.falseNorthing + k0 * (A * xi - series.originDistance);
     if (scale != nullptr)
     {
-        // Scale of the conformal sphere's mapping times that of the series.
-        const double sphere = std::sqrt(series.e2m + (1.0 - series.e2m) * cosPhi * cosPhi) * secant / r;
-        *scale = k0 * (A / series.semiMajor) * sphere * std::hypot(sum.dre, sum.dim);
+        // The scale of the geodetic to conformal sphere mapping, of the
+        // sphere's Transverse Mercator, and of the series.
+        const double sphere = std::sqrt(series.e2m + (1.0 - series.e2m) * cosPhi * cosPhi) /
+                              (std::sqrt(std::max(oneMinusU2, 0.0)) * (cosPhi / cosChi));
+        *scale = k0 * (A / series.semiMajor) * sphere * std::sqrt(sum.dre * sum.dre + sum.dim * sum.dim);
     }
 }
 
@@ -228,29 +274,38 @@ void TransverseMercatorInverse(double easting, double northing, const Transverse
     xi = std::fabs(xi);
     eta = std::fabs(eta);
     if (xi > kPi)
-        xi = std::remainder(xi, kTwoPi), xi = std::fabs(xi);
+        xi = std::fabs(std::remainder(xi, kTwoPi));
     const bool backside = xi > kHalfPi;
     if (backside)
         xi = kPi - xi;
 
-    const double s2 = std::sin(2.0 * xi);
-    const double c2 = std::cos(2.0 * xi);
-    double sh2 = 0.0, ch2 = 0.0;
-    SinhCosh(2.0 * eta, sh2, ch2);
+    const double sinXi = std::sin(xi);
+    const double cosXi = std::cos(xi);
+    const double s2 = 2.0 * sinXi * cosXi;
+    const double c2 = (cosXi - sinXi) * (cosXi + sinXi);
+    const double e2eta = std::exp(2.0 * eta);
+    const double sh2 = 0.5 * (e2eta - 1.0 / e2eta);
+    const double ch2 = 0.5 * (e2eta + 1.0 / e2eta);
     const ComplexSum sum = ClenshawSin(series.beta, s2, c2, sh2, ch2, false);
-    const double xip = xi - sum.re;
     const double etap = eta - sum.im;
 
-    const double s = std::sinh(etap);
-    const double c = std::max(0.0, std::cos(xip));
-    const double r = std::hypot(s, c);
+    const double eEtap = std::exp(etap);
+    const double s = 0.5 * (eEtap - 1.0 / eEtap); // sinh eta'
+    double sinXip = 0.0, cosXip = 0.0;
+    SinCosShifted(sinXi, cosXi, -sum.re, sinXip, cosXip);
+    const double c = std::max(0.0, cosXip);
+    const double r = std::sqrt(s * s + c * c);
     double phi = kHalfPi;
     double lam = 0.0;
     if (r != 0.0)
     {
         lam = std::atan2(s, c);
-        const double taup = std::sin(xip) / r;
-        phi = std::atan(GeodeticTangent(taup, series.eccentricity, series.e2m));
+        // The conformal latitude chi, tan chi = sin xi' / r, and the geodetic
+        // latitude by its series in chi (sin and cos of 2 chi from tan chi).
+        const double taup = sinXip / r;
+        const double chi = std::atan(taup);
+        const double t2 = taup * taup;
+        phi = chi + ClenshawRealSin(series.fromConformal, 2.0 * taup / (1.0 + t2), (1.0 - t2) / (1.0 + t2));
     }
     if (backside)
         lam = kPi - lam;
@@ -285,7 +340,10 @@ void TransverseMercatorProjectionTransformer::Init()
     m_zone.falseEasting = m_false_easting;
     m_zone.originLat = m_lat_origin;
     m_datum.GetELLIPSOID(&m_ellipsoid);
-    m_series.Prepare(m_ellipsoid, m_zone.originLat);
+    // Automatic UTM zones come back here for every point; the series
+    // depends only on the ellipsoid and the latitude of origin.
+    if (!m_series.IsFor(m_ellipsoid, m_zone.originLat))
+        m_series.Prepare(m_ellipsoid, m_zone.originLat);
 }
 
 ErrorID TransverseMercatorProjectionTransformer::Forward(double latitude, double longitude, double& easting,

@@ -6,12 +6,12 @@
 // Both directions use Krüger's series in the third flattening n, carried to
 // the sixth order (as published by Karney, "Transverse Mercator with an
 // accuracy of a few nanometers", J. Geodesy 85, 2011): the conformal latitude
-// is computed exactly, mapped to the spherical Transverse Mercator and then to
-// the ellipsoid by a trigonometric series summed with Clenshaw's method on
-// complex numbers. Within 30 degrees of the central meridian the result is
-// exact to a few nanometres, far inside the area of use of every national
-// Transverse Mercator grid; the inverse solves the conformal latitude for the
-// geodetic one by Newton's method to full double precision.
+// (from a series in the geodetic latitude, good to 1e-14 rad) is mapped to
+// the spherical Transverse Mercator and then to the ellipsoid by a
+// trigonometric series summed with Clenshaw's method on complex numbers; the
+// inverse runs the same steps backwards. Within 30 degrees of the central
+// meridian the result is exact to well under a micrometre, far inside the
+// area of use of every national Transverse Mercator grid.
 //
 // The longitude difference is taken the short way round (any number of whole
 // turns is removed), so zones next to the 180th meridian work on both sides of
@@ -45,6 +45,10 @@ struct TransverseMercatorSeries
     // alpha[j - 1] for the term of order j.
     double alpha[6] = {};
     double beta[6] = {};
+    // The series from the geodetic latitude to the conformal one and back,
+    // in sin(2 j latitude).
+    double toConformal[6] = {};
+    double fromConformal[6] = {};
     // The rectified distance of the latitude of origin from the equator (metres
     // on the unscaled projection).
     double originDistance = 0.0;
