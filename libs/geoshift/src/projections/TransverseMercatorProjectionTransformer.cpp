@@ -82,8 +82,8 @@ struct ComplexSum
     double dre, dim;
 };
 
-inline ComplexSum ClenshawSin(const double (&c)[6], double s2, double c2, double sh2, double ch2,
-                              bool derivative)
+template <bool derivative>
+inline ComplexSum ClenshawSin(const double (&c)[6], double s2, double c2, double sh2, double ch2)
 {
     // a = 2 cos(2 zeta) = 2 (cos 2xi cosh 2eta - i sin 2xi sinh 2eta)
     const double ar = 2.0 * c2 * ch2;
@@ -98,7 +98,7 @@ inline ComplexSum ClenshawSin(const double (&c)[6], double s2, double c2, double
         y1i = y0i;
         y0r = yr;
         y0i = yi;
-        if (derivative)
+        if constexpr (derivative)
         {
             const double zr = ar * z0r - ai * z0i - z1r + 2.0 * j * c[j - 1];
             const double zi = ar * z0i + ai * z0r - z1i;
@@ -114,7 +114,7 @@ inline ComplexSum ClenshawSin(const double (&c)[6], double s2, double c2, double
     const double si = c2 * sh2;
     sum.re = sr * y0r - si * y0i;
     sum.im = sr * y0i + si * y0r;
-    if (derivative)
+    if constexpr (derivative)
     {
         // 1 - z1 + cos(2 zeta) z0
         const double hr = 0.5 * ar;
@@ -244,7 +244,8 @@ void TransverseMercatorForward(double latitude, double longitude, const Transver
     const double sh2 = 2.0 * u * inverse;
     const double ch2 = (1.0 + u * u) * inverse;
 
-    const ComplexSum sum = ClenshawSin(series.alpha, s2, c2, sh2, ch2, scale != nullptr);
+    const ComplexSum sum = scale != nullptr ? ClenshawSin<true>(series.alpha, s2, c2, sh2, ch2)
+                                            : ClenshawSin<false>(series.alpha, s2, c2, sh2, ch2);
     const double xi = xip + sum.re;
     const double eta = etap + sum.im;
 
@@ -286,7 +287,7 @@ void TransverseMercatorInverse(double easting, double northing, const Transverse
     const double e2eta = std::exp(2.0 * eta);
     const double sh2 = 0.5 * (e2eta - 1.0 / e2eta);
     const double ch2 = 0.5 * (e2eta + 1.0 / e2eta);
-    const ComplexSum sum = ClenshawSin(series.beta, s2, c2, sh2, ch2, false);
+    const ComplexSum sum = ClenshawSin<false>(series.beta, s2, c2, sh2, ch2);
     const double etap = eta - sum.im;
 
     const double eEtap = std::exp(etap);
@@ -378,15 +379,15 @@ ErrorID TransverseMercatorProjectionTransformer::Inverse(double easting, double 
         text += L": the grid position cannot be converted with this zone (scale factor 0?).";
         return ErrorString(kErrDescribed, text);
     }
-    TransverseMercatorSeries prepared;
-    const TransverseMercatorSeries* series = &m_series;
-    if (!m_series.IsFor(m_ellipsoid, m_zone.originLat))
-    {
-        prepared.Prepare(m_ellipsoid, m_zone.originLat);
-        series = &prepared;
-    }
     double phi = 0.0, lambda = 0.0;
-    TransverseMercatorInverse(easting, northing, *series, m_zone, phi, lambda);
+    if (m_series.IsFor(m_ellipsoid, m_zone.originLat))
+        TransverseMercatorInverse(easting, northing, m_series, m_zone, phi, lambda);
+    else
+    {
+        TransverseMercatorSeries prepared;
+        prepared.Prepare(m_ellipsoid, m_zone.originLat);
+        TransverseMercatorInverse(easting, northing, prepared, m_zone, phi, lambda);
+    }
     if (!std::isfinite(phi) || !std::isfinite(lambda))
         return ProjectionChecks::ReportNoResult(where);
     latitude = phi;
