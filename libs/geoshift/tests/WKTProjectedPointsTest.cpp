@@ -151,22 +151,24 @@ TEST(WKTProjectedPoints, BothDialectsAgreeWithPROJ)
     }
 }
 
-TEST(WKTProjectedPoints, LongitudesCountedFromZeroTo360)
+TEST(WKTProjectedPoints, LongitudesOfWholeTurnsAway)
 {
-    // A receiver's longitude east of 180 degrees is the same point as its
-    // negative counterpart, in every projection.
+    // A receiver's longitude counted 0 to 360 degrees, or one a whole turn
+    // off, is the same point in every projection.
     for (const ReferencePoint& p : kPoints)
     {
-        if (p.longitude >= 0.0)
-            continue;
         SCOPED_TRACE(p.system);
         KorvaneGeodetic g;
         ASSERT_EQ(0, g.InitFromPRJ(Fixture(std::string(p.system) + "_gdal.prj").c_str()));
-        LocalOutput grid;
-        ASSERT_EQ(
-            0, g.TransformGeodeticToLocal(p.latitude * kDeg, (p.longitude + 360.0) * kDeg, 0.0, grid, kAll));
-        EXPECT_NEAR(p.x, grid.x, 0.001);
-        EXPECT_NEAR(p.y, grid.y, 0.001);
+        for (double turns : {p.longitude < 0.0 ? 360.0 : -360.0, 720.0})
+        {
+            LocalOutput grid;
+            ASSERT_EQ(0, g.TransformGeodeticToLocal(p.latitude * kDeg, (p.longitude + turns) * kDeg, 0.0,
+                                                    grid, kAll))
+                << turns;
+            EXPECT_NEAR(p.x, grid.x, 0.001) << turns;
+            EXPECT_NEAR(p.y, grid.y, 0.001) << turns;
+        }
     }
 }
 
