@@ -14,7 +14,10 @@
 // A Working Manual (USGS Professional Paper 1395, chapter 21), with the
 // north and south polar aspects (origin latitude exactly +-90 degrees, as in
 // the Universal Polar Stereographic), the equatorial aspect (0) and the
-// oblique aspect (any other). The forward gives the point scale factor.
+// oblique aspect (any other). The forward gives the point scale factor and
+// refuses a latitude beyond the poles; the inverse gives longitudes within
+// -pi..pi. The double stereographic takes the longitude difference the short
+// way round.
 //
 // The two give different coordinates for the same parameters. Heights pass
 // through unchanged. Angles are radians, longitudes east-positive; grid
