@@ -57,74 +57,97 @@ inline void SinCosShifted(double sinX, double cosX, double d, double& sinOut, do
     cosOut = cosX * cd - sinX * sd;
 }
 
-// Clenshaw's sum of c[j - 1] sin(2 j x), j = 1..6, for a real x given sin
-// and cos of 2x.
-inline double ClenshawRealSin(const double (&c)[6], double s2, double c2)
+// A sum c1 sin 2x + ... + c6 sin 12x is sin 2x times a polynomial of
+// degree 5 in cos 2x (sin 2jx = sin 2x U(j-1)(cos 2x), U the Chebyshev
+// polynomials of the second kind). The polynomial is evaluated by Estrin's
+// scheme, whose short chains of dependent operations run faster than
+// Clenshaw's recurrence; with coefficients of at most a few thousandths the
+// two agree to rounding.
+inline double SineSeries(const double (&p)[6], double s2, double c2)
 {
-    const double a = 2.0 * c2;
-    double y0 = 0.0, y1 = 0.0;
-    for (int j = 6; j >= 1; --j)
-    {
-        const double y = a * y0 - y1 + c[j - 1];
-        y1 = y0;
-        y0 = y;
-    }
-    return s2 * y0;
+    const double x2 = c2 * c2;
+    const double low = p[0] + p[1] * c2;
+    const double mid = p[2] + p[3] * c2;
+    const double high = p[4] + p[5] * c2;
+    return s2 * (low + x2 * (mid + x2 * high));
 }
 
-// Clenshaw's sum of c[j - 1] sin(2 j zeta), j = 1..6, for complex zeta =
-// xi + i eta, given sin and cos of 2 xi and sinh and cosh of 2 eta. With
-// derivative set, also 1 + sum 2 j c[j - 1] cos(2 j zeta) (the derivative of
-// zeta + the sum), which gives the point scale and convergence.
-struct ComplexSum
+// Complex numbers as two doubles, for the series on zeta = xi + i eta.
+struct Complex
 {
     double re, im;
-    double dre, dim;
+};
+
+inline Complex Mul(Complex a, Complex b)
+{
+    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+
+inline Complex Linear(double a, double b, Complex x)
+{
+    return {a + b * x.re, b * x.im};
+}
+
+inline Complex Add(Complex a, Complex b)
+{
+    return {a.re + b.re, a.im + b.im};
+}
+
+// The sum of c_j sin(2 j zeta) for complex zeta, given sin 2xi, cos 2xi,
+// sinh 2eta and cosh 2eta, with p the polynomial of SineSeries; with q (the
+// polynomial of degree 6 of its derivative, see PrepareDerivative) also
+// 1 + d/dzeta of the sum, which gives the point scale.
+struct ComplexSum
+{
+    Complex sum;
+    Complex derivative;
 };
 
 template <bool derivative>
-inline ComplexSum ClenshawSin(const double (&c)[6], double s2, double c2, double sh2, double ch2)
+inline ComplexSum ComplexSineSeries(const double (&p)[6], const double (&q)[7], double s2, double c2,
+                                    double sh2, double ch2)
 {
-    // a = 2 cos(2 zeta) = 2 (cos 2xi cosh 2eta - i sin 2xi sinh 2eta)
-    const double ar = 2.0 * c2 * ch2;
-    const double ai = -2.0 * s2 * sh2;
-    double y0r = 0.0, y0i = 0.0, y1r = 0.0, y1i = 0.0;
-    double z0r = 0.0, z0i = 0.0, z1r = 0.0, z1i = 0.0;
-    for (int j = 6; j >= 1; --j)
-    {
-        const double yr = ar * y0r - ai * y0i - y1r + c[j - 1];
-        const double yi = ar * y0i + ai * y0r - y1i;
-        y1r = y0r;
-        y1i = y0i;
-        y0r = yr;
-        y0i = yi;
-        if constexpr (derivative)
-        {
-            const double zr = ar * z0r - ai * z0i - z1r + 2.0 * j * c[j - 1];
-            const double zi = ar * z0i + ai * z0r - z1i;
-            z1r = z0r;
-            z1i = z0i;
-            z0r = zr;
-            z0i = zi;
-        }
-    }
-    ComplexSum sum{};
-    // sin(2 zeta) = sin 2xi cosh 2eta + i cos 2xi sinh 2eta
-    const double sr = s2 * ch2;
-    const double si = c2 * sh2;
-    sum.re = sr * y0r - si * y0i;
-    sum.im = sr * y0i + si * y0r;
+    // cos 2zeta = cos 2xi cosh 2eta - i sin 2xi sinh 2eta
+    // sin 2zeta = sin 2xi cosh 2eta + i cos 2xi sinh 2eta
+    const Complex x{c2 * ch2, -s2 * sh2};
+    const Complex s{s2 * ch2, c2 * sh2};
+    const Complex x2 = Mul(x, x);
+    const Complex x4 = Mul(x2, x2);
+    const Complex poly =
+        Add(Add(Linear(p[0], p[1], x), Mul(x2, Linear(p[2], p[3], x))), Mul(x4, Linear(p[4], p[5], x)));
+    ComplexSum result{Mul(s, poly), {1.0, 0.0}};
     if constexpr (derivative)
     {
-        // 1 - z1 + cos(2 zeta) z0
-        const double hr = 0.5 * ar;
-        const double hi = 0.5 * ai;
-        sum.dre = 1.0 - z1r + hr * z0r - hi * z0i;
-        sum.dim = -z1i + hr * z0i + hi * z0r;
+        const Complex top = Add(Linear(q[4], q[5], x), Complex{q[6] * x2.re, q[6] * x2.im});
+        const Complex d = Add(Add(Linear(q[0], q[1], x), Mul(x2, Linear(q[2], q[3], x))), Mul(x4, top));
+        result.derivative = {1.0 + d.re, d.im};
     }
-    return sum;
+    return result;
 }
 
+// The polynomial p of SineSeries for the coefficients c.
+void SinePolynomial(const double (&c)[6], double (&p)[6])
+{
+    p[0] = c[0] - c[2] + c[4];
+    p[1] = 2.0 * c[1] - 4.0 * c[3] + 6.0 * c[5];
+    p[2] = 4.0 * c[2] - 12.0 * c[4];
+    p[3] = 8.0 * c[3] - 32.0 * c[5];
+    p[4] = 16.0 * c[4];
+    p[5] = 32.0 * c[5];
+}
+
+// The polynomial q with d/dzeta (sin 2zeta p(cos 2zeta)) = q(cos 2zeta):
+// 2x p(x) - 2 (1 - x^2) p'(x).
+void PrepareDerivative(const double (&p)[6], double (&q)[7])
+{
+    q[0] = -2.0 * p[1];
+    q[1] = 2.0 * p[0] - 4.0 * p[2];
+    q[2] = 4.0 * p[1] - 6.0 * p[3];
+    q[3] = 6.0 * p[2] - 8.0 * p[4];
+    q[4] = 8.0 * p[3] - 10.0 * p[5];
+    q[5] = 10.0 * p[4];
+    q[6] = 12.0 * p[5];
+}
 } // namespace
 
 void TransverseMercatorSeries::Prepare(const ellipsoid& ell, double latitudeOfOrigin)
@@ -195,6 +218,12 @@ void TransverseMercatorSeries::Prepare(const ellipsoid& ell, double latitudeOfOr
     for (int j = 1; j <= 6; ++j)
         xi += alpha[j - 1] * std::sin(2.0 * j * xip);
     originDistance = rectifyingRadius * xi;
+
+    SinePolynomial(alpha, alphaPolynomial);
+    PrepareDerivative(alphaPolynomial, alphaDerivative);
+    SinePolynomial(beta, betaPolynomial);
+    SinePolynomial(toConformal, toConformalPolynomial);
+    SinePolynomial(fromConformal, fromConformalPolynomial);
 }
 
 void TransverseMercatorForward(double latitude, double longitude, ellipsoid ell, const zoneCnstnt& zone,
@@ -223,10 +252,10 @@ void TransverseMercatorForward(double latitude, double longitude, const Transver
     // nothing: chi is the pole.
     double sinChi = sinPhi, cosChi = cosPhi;
     if (std::fabs(latitude) < kHalfPi)
-        SinCosShifted(
-            sinPhi, cosPhi,
-            ClenshawRealSin(series.toConformal, 2.0 * sinPhi * cosPhi, cosPhi * cosPhi - sinPhi * sinPhi),
-            sinChi, cosChi);
+        SinCosShifted(sinPhi, cosPhi,
+                      SineSeries(series.toConformalPolynomial, 2.0 * sinPhi * cosPhi,
+                                 cosPhi * cosPhi - sinPhi * sinPhi),
+                      sinChi, cosChi);
 
     // The spherical Transverse Mercator of the conformal sphere:
     // xi' = atan2(tan chi, cos lambda), eta' = atanh(cos chi sin lambda), and
@@ -237,17 +266,21 @@ void TransverseMercatorForward(double latitude, double longitude, const Transver
     const double u = cosChi * sinLam;
     const double oneMinusU2 = (1.0 - u) * (1.0 + u);
     const double inverse = 1.0 / oneMinusU2;
-    const double xip = std::atan2(p, q);
+    // Within 90 degrees of the central meridian q is positive and the
+    // one-argument arctangent, the cheaper one, does.
+    const double xip = q > 0.0 ? std::atan(p / q) : std::atan2(p, q);
     const double etap = 0.5 * std::log((1.0 + u) * (1.0 + u) * inverse);
     const double s2 = 2.0 * p * q * inverse;
     const double c2 = (q - p) * (q + p) * inverse;
     const double sh2 = 2.0 * u * inverse;
     const double ch2 = (1.0 + u * u) * inverse;
 
-    const ComplexSum sum = scale != nullptr ? ClenshawSin<true>(series.alpha, s2, c2, sh2, ch2)
-                                            : ClenshawSin<false>(series.alpha, s2, c2, sh2, ch2);
-    const double xi = xip + sum.re;
-    const double eta = etap + sum.im;
+    const ComplexSum sum =
+        scale != nullptr
+            ? ComplexSineSeries<true>(series.alphaPolynomial, series.alphaDerivative, s2, c2, sh2, ch2)
+            : ComplexSineSeries<false>(series.alphaPolynomial, series.alphaDerivative, s2, c2, sh2, ch2);
+    const double xi = xip + sum.sum.re;
+    const double eta = etap + sum.sum.im;
 
     const double A = series.rectifyingRadius;
     easting = zone.falseEasting + k0 * A * eta;
@@ -256,9 +289,11 @@ void TransverseMercatorForward(double latitude, double longitude, const Transver
     {
         // The scale of the geodetic to conformal sphere mapping, of the
         // sphere's Transverse Mercator, and of the series.
-        const double sphere = std::sqrt(series.e2m + (1.0 - series.e2m) * cosPhi * cosPhi) /
-                              (std::sqrt(std::max(oneMinusU2, 0.0)) * (cosPhi / cosChi));
-        *scale = k0 * (A / series.semiMajor) * sphere * std::sqrt(sum.dre * sum.dre + sum.dim * sum.dim);
+        // One root for all three: sqrt(1 - e^2 sin^2 phi) cos chi / (cos phi
+        // sqrt(1 - u^2)) times the modulus of the series' derivative.
+        const double w2 = series.e2m + (1.0 - series.e2m) * cosPhi * cosPhi;
+        const double d2 = sum.derivative.re * sum.derivative.re + sum.derivative.im * sum.derivative.im;
+        *scale = k0 * (A / series.semiMajor) * std::sqrt(w2 * d2 * inverse) * cosChi / cosPhi;
     }
 }
 
@@ -287,13 +322,14 @@ void TransverseMercatorInverse(double easting, double northing, const Transverse
     const double e2eta = std::exp(2.0 * eta);
     const double sh2 = 0.5 * (e2eta - 1.0 / e2eta);
     const double ch2 = 0.5 * (e2eta + 1.0 / e2eta);
-    const ComplexSum sum = ClenshawSin<false>(series.beta, s2, c2, sh2, ch2);
-    const double etap = eta - sum.im;
+    const ComplexSum sum =
+        ComplexSineSeries<false>(series.betaPolynomial, series.alphaDerivative, s2, c2, sh2, ch2);
+    const double etap = eta - sum.sum.im;
 
     const double eEtap = std::exp(etap);
     const double s = 0.5 * (eEtap - 1.0 / eEtap); // sinh eta'
     double sinXip = 0.0, cosXip = 0.0;
-    SinCosShifted(sinXi, cosXi, -sum.re, sinXip, cosXip);
+    SinCosShifted(sinXi, cosXi, -sum.sum.re, sinXip, cosXip);
     const double c = std::max(0.0, cosXip);
     const double r = std::sqrt(s * s + c * c);
     double phi = kHalfPi;
@@ -306,7 +342,8 @@ void TransverseMercatorInverse(double easting, double northing, const Transverse
         const double taup = sinXip / r;
         const double chi = std::atan(taup);
         const double t2 = taup * taup;
-        phi = chi + ClenshawRealSin(series.fromConformal, 2.0 * taup / (1.0 + t2), (1.0 - t2) / (1.0 + t2));
+        phi = chi +
+              SineSeries(series.fromConformalPolynomial, 2.0 * taup / (1.0 + t2), (1.0 - t2) / (1.0 + t2));
     }
     if (backside)
         lam = kPi - lam;

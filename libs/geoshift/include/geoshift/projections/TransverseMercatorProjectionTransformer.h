@@ -49,6 +49,13 @@ struct TransverseMercatorSeries
     // in sin(2 j latitude).
     double toConformal[6] = {};
     double fromConformal[6] = {};
+    // The same series as polynomials in cos 2x (times sin 2x), and the
+    // polynomial of the forward series' derivative, for faster evaluation.
+    double alphaPolynomial[6] = {};
+    double alphaDerivative[7] = {};
+    double betaPolynomial[6] = {};
+    double toConformalPolynomial[6] = {};
+    double fromConformalPolynomial[6] = {};
     // The rectified distance of the latitude of origin from the equator (metres
     // on the unscaled projection).
     double originDistance = 0.0;
