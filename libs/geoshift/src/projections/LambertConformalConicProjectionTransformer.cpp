@@ -46,10 +46,11 @@ bool Compute(const LambertCone& cone, const zoneCnstnt& zone, geodCoord& point, 
         const double cosTheta = std::cos(theta);
         const double sinPhi = std::sin(phi);
         const double m = std::cos(phi) / std::sqrt(1.0 - cone.e2 * sinPhi * sinPhi);
-        const double tanHalf = std::tan(kQuarterPi - phi / 2.0);
-        const double es = e * sinPhi;
-        const double t = tanHalf / std::pow((1.0 - es) / (1.0 + es), cone.halfE);
-        const double r = cone.aF * std::pow(t, n) * k0;
+        // t^n from the isometric latitude psi = atanh(sin phi) - e atanh(e
+        // sin phi), since log t = -psi: one exponential instead of a tangent
+        // and two powers.
+        const double psi = std::atanh(sinPhi) - e * std::atanh(e * sinPhi);
+        const double r = cone.aF * std::exp(-n * psi) * k0;
         const double easting = zone.falseEasting + r * sinTheta;
         const double northing = zone.falseNorthing + cone.rF - r * cosTheta;
         const double k = r * n / (cone.semiMajor * m);
