@@ -2,6 +2,7 @@
 #include "ControlSupport.h"
 
 #include <algorithm>
+#include <platform/controls/Edit.h>
 #include <platform/controls/ListView.h>
 #include <platform/framework/DialogManager.h>
 #include <vector>
@@ -706,6 +707,134 @@ struct ListViewState
 
     NMITEMACTIVATE pendingClick{};
     bool clickPending = false;
+    HWND editor = nullptr; // the in-place label editor while one is open
+    int editItem = -1;
+    bool editEnding = false;
+
+    RECT LabelRectOf(int i)
+    {
+        RECT r{};
+        r.left = LVIR_LABEL;
+        SendMessageW(window, LVM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+        return r;
+    }
+
+    // Opens the editor over the item's label after the parent agreed
+    // (LVN_BEGINLABELEDIT answered 0). An editor already open ends first,
+    // keeping its text.
+    HWND BeginLabelEdit(int i)
+    {
+        if (editor)
+            EndLabelEdit(false);
+        if (i < 0 || i >= Count())
+            return nullptr;
+        if (GetFocus() != window)
+            SetFocus(window);
+        EnsureVisible(i);
+        NMLVDISPINFOW begin{};
+        begin.item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE;
+        begin.item.iItem = i;
+        std::wstring text = TextOf(i, 0);
+        begin.item.pszText = text.data();
+        begin.item.cchTextMax = static_cast<int>(text.size()) + 1;
+        begin.item.state = StateOf(i);
+        begin.item.lParam = OwnerData() ? 0 : items[static_cast<size_t>(i)].param;
+        RECT r = LabelRectOf(i);
+        // The editor is made before the parent is asked, so the parent can
+        // set it up (limit its text) through LVM_GETEDITCONTROL.
+        editor = CreateWindowExW(0, WC_EDIT, text.c_str(), WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, r.left,
+                                 r.top, std::max(20, static_cast<int>(r.right - r.left)), r.bottom - r.top,
+                                 window, nullptr, nullptr, nullptr);
+        if (!editor)
+            return nullptr;
+        editItem = i;
+        SendMessageW(editor, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SetWindowLongPtrW(editor, GWLP_USERDATA,
+                          SetWindowLongPtrW(editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditorProc)));
+        if (NotifyParent(window, &begin.hdr, LVN_BEGINLABELEDITW))
+        {
+            HWND gone = editor;
+            editor = nullptr;
+            editItem = -1;
+            DestroyWindow(gone);
+            return nullptr;
+        }
+        ShowWindow(editor, SW_SHOW);
+        SetFocus(editor);
+        SendMessageW(editor, EM_SETSEL, 0, -1);
+        return editor;
+    }
+
+    // Ends the edit: the parent gets LVN_ENDLABELEDIT with the edited text
+    // (null when the edit was cancelled) and answers non-zero to have the
+    // item take it.
+    void EndLabelEdit(bool cancel)
+    {
+        if (!editor || editEnding)
+            return;
+        editEnding = true;
+        HWND edit = editor;
+        int i = editItem;
+        int length = GetWindowTextLengthW(edit);
+        std::wstring text(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
+        GetWindowTextW(edit, text.data(), static_cast<int>(text.size()));
+        text.resize(std::wcslen(text.c_str()));
+        NMLVDISPINFOW end{};
+        end.item.mask = LVIF_TEXT;
+        end.item.iItem = i;
+        end.item.pszText = cancel ? nullptr : text.data();
+        end.item.cchTextMax = cancel ? 0 : static_cast<int>(text.size()) + 1;
+        bool takeFocus = GetFocus() == edit;
+        LRESULT accept = NotifyParent(window, &end.hdr, LVN_ENDLABELEDITW);
+        if (!cancel && accept && i >= 0 && i < Count() && !OwnerData())
+        {
+            LVITEMW item{};
+            item.mask = LVIF_TEXT;
+            item.iItem = i;
+            item.pszText = text.data();
+            SetItem(&item);
+        }
+        editor = nullptr;
+        editItem = -1;
+        DestroyWindow(edit);
+        if (takeFocus)
+            SetFocus(window);
+        editEnding = false;
+        InvalidateRect(window, nullptr, TRUE);
+    }
+
+    static LRESULT EditorProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto base = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(edit, GWLP_USERDATA));
+        auto* list = GetState<ListViewState>(GetParent(edit));
+        switch (message)
+        {
+        case WM_GETDLGCODE:
+            // Enter and Escape end the edit instead of reaching the dialog.
+            return DLGC_WANTALLKEYS | CallWindowProcW(base, edit, message, wParam, lParam);
+        case WM_KEYDOWN:
+            if (list && (wParam == VK_RETURN || wParam == VK_ESCAPE))
+            {
+                list->EndLabelEdit(wParam == VK_ESCAPE);
+                return 0;
+            }
+            break;
+        case WM_CHAR:
+            if (wParam == L'\r' || wParam == 27)
+                return 0;
+            break;
+        case WM_KILLFOCUS:
+        {
+            LRESULT result = CallWindowProcW(base, edit, message, wParam, lParam);
+            if (list && list->editor == edit)
+                list->EndLabelEdit(false);
+            return result;
+        }
+        default:
+            break;
+        }
+        return CallWindowProcW(base, edit, message, wParam, lParam);
+    }
 
     void Key(WPARAM key)
     {
@@ -981,8 +1110,13 @@ LRESULT ListViewState::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             items.reserve(wParam);
         return TRUE;
     case LVM_DELETEITEM:
+        // An edit of a row that goes is cancelled, not applied elsewhere.
+        if (editor)
+            EndLabelEdit(true);
         return Delete(static_cast<int>(wParam)) ? TRUE : FALSE;
     case LVM_DELETEALLITEMS:
+        if (editor)
+            EndLabelEdit(true);
         DeleteAll();
         return TRUE;
     case LVM_GETNEXTITEM:
@@ -1205,8 +1339,15 @@ LRESULT ListViewState::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     case LVM_EDITLABELW:
+        // -1 ends an edit in progress.
+        if (static_cast<int>(wParam) < 0)
+        {
+            EndLabelEdit(false);
+            return 0;
+        }
+        return reinterpret_cast<LRESULT>(BeginLabelEdit(static_cast<int>(wParam)));
     case LVM_GETEDITCONTROL:
-        return 0; // labels are not edited in place here
+        return reinterpret_cast<LRESULT>(editor);
     case WM_SETFONT:
         font = reinterpret_cast<HFONT>(wParam);
         rowHeight = 0;

@@ -21,6 +21,13 @@
 // rows once (WM_MEASUREITEM) and paints each one (WM_DRAWITEM,
 // ODT_LISTVIEW). The header's notifications reach the list view's parent
 // as they are; a click on a column also sends LVN_COLUMNCLICK.
+//
+// LVM_EDITLABEL opens an edit box over an item's label: the parent is asked
+// first with LVN_BEGINLABELEDIT (non-zero refuses; the box exists by then,
+// so LVM_GETEDITCONTROL lets the parent limit it). Enter or the box losing
+// the focus ends the edit, Escape cancels it; either way the parent gets
+// LVN_ENDLABELEDIT with the edited text (null when cancelled) and answers
+// non-zero to have the item take it. Deleting items cancels an open edit.
 #include <platform/Window.h>
 
 // ---- Header ---------------------------------------------------------------------
