@@ -114,11 +114,35 @@ struct ListViewState
             return 0;
         return hd.cxy;
     }
+    // Columns left to right as the user sees them (the header keeps the
+    // order); every column index once.
+    std::vector<int> Order() const
+    {
+        std::vector<int> order(static_cast<size_t>(Columns()));
+        for (int c = 0; c < Columns(); ++c)
+            order[static_cast<size_t>(c)] = c;
+        if (header && Columns() > 0)
+            SendMessageW(header, HDM_GETORDERARRAY, static_cast<WPARAM>(Columns()),
+                         reinterpret_cast<LPARAM>(order.data()));
+        return order;
+    }
+    int PositionOf(int column) const
+    {
+        auto order = Order();
+        auto at = std::find(order.begin(), order.end(), column);
+        return at == order.end() ? column : static_cast<int>(at - order.begin());
+    }
     int ColumnLeft(int column) const
     {
         int x = -scrollX;
-        for (int c = 0; c < column; ++c)
+        if (!Report())
+            return x;
+        for (int c : Order())
+        {
+            if (c == column)
+                break;
             x += ColumnWidth(c);
+        }
         return x;
     }
     int ColumnOfSubitem(int subitem) const
@@ -303,8 +327,12 @@ struct ListViewState
             return -1;
         int x = p.x - row.left;
         int column = 0;
-        for (int c = 0, left = 0; c < std::max(1, Columns()); ++c)
+        std::vector<int> order = Order();
+        if (order.empty())
+            order.push_back(0);
+        for (int p = 0, left = 0; p < static_cast<int>(order.size()); ++p)
         {
+            int c = order[static_cast<size_t>(p)];
             int w = ColumnWidth(c);
             if (x >= left && x < left + w)
             {
@@ -316,7 +344,10 @@ struct ListViewState
         if (subitem && column < Columns())
             *subitem = subitemOf[static_cast<size_t>(column)];
         int lead = 2;
-        if ((exStyle & LVS_EX_CHECKBOXES) && x < lead + kCheckSize + 2)
+        // The check box and icon sit at the start of the first column,
+        // wherever the column order puts it.
+        int inFirst = p.x - ColumnLeft(0);
+        if (column == 0 && (exStyle & LVS_EX_CHECKBOXES) && inFirst < lead + kCheckSize + 2)
             *flags = LVHT_ONITEMSTATEICON;
         else
         {
@@ -324,7 +355,7 @@ struct ListViewState
             int iw = 0, ih = 0;
             if (images[LVSIL_SMALL] && ImageList_GetIconSize(images[LVSIL_SMALL], &iw, &ih))
                 iconEnd += iw + 2;
-            *flags = column == 0 && x < iconEnd ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
+            *flags = column == 0 && inFirst < iconEnd ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
         }
         return i;
     }
@@ -559,6 +590,7 @@ struct ListViewState
         SetBkMode(dc, TRANSPARENT);
         int h = RowHeight();
         int columns = std::max(1, Report() ? Columns() : 1);
+        std::vector<int> order = Report() ? Order() : std::vector<int>{};
         bool ownerDraw = (ListStyle() & LVS_OWNERDRAWFIXED) && Report();
         bool showSel = focused || (ListStyle() & LVS_SHOWSELALWAYS);
         for (int i = top; i < Count(); ++i)
@@ -587,8 +619,10 @@ struct ListViewState
                 continue;
             }
             int x = row.left;
-            for (int c = 0; c < columns; ++c)
+            for (int position = 0; position < columns; ++position)
             {
+                int c = position < static_cast<int>(order.size()) ? order[static_cast<size_t>(position)]
+                                                                  : position;
                 int w = Report() && Columns() ? ColumnWidth(c) : row.right - row.left;
                 RECT cell{x, row.top, x + w, row.bottom};
                 x += w;
@@ -1013,7 +1047,7 @@ LRESULT ListViewState::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (col->mask & LVCF_SUBITEM)
             col->iSubItem = subitemOf[static_cast<size_t>(c)];
         if (col->mask & LVCF_ORDER)
-            col->iOrder = c;
+            col->iOrder = PositionOf(c);
         return TRUE;
     }
     case LVM_DELETECOLUMN:
@@ -1187,14 +1221,16 @@ LRESULT ListViewState::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             *r = row;
             return TRUE;
         }
-        int iconEnd = row.left + 2 + ((exStyle & LVS_EX_CHECKBOXES) ? kCheckSize + 2 : 0);
+        int firstLeft = Report() && Columns() ? ColumnLeft(0) : row.left;
+        int iconEnd = firstLeft + 2 + ((exStyle & LVS_EX_CHECKBOXES) ? kCheckSize + 2 : 0);
         int iw = 0, ih = 0;
         if (images[LVSIL_SMALL] && ImageList_GetIconSize(images[LVSIL_SMALL], &iw, &ih))
             iconEnd += iw + 2;
-        int firstRight = row.left + (Columns() ? ColumnWidth(0) : row.right - row.left);
+        int firstRight = Columns() ? firstLeft + ColumnWidth(0) : row.right;
         switch (code)
         {
         case LVIR_ICON:
+            row.left = firstLeft;
             row.right = iconEnd;
             break;
         case LVIR_LABEL:
@@ -1203,7 +1239,10 @@ LRESULT ListViewState::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             break;
         case LVIR_SELECTBOUNDS:
             if (!(exStyle & LVS_EX_FULLROWSELECT))
+            {
+                row.left = firstLeft;
                 row.right = firstRight;
+            }
             break;
         default:
             if (message == LVM_GETSUBITEMRECT)
@@ -1338,6 +1377,19 @@ LRESULT ListViewState::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         InvalidateRect(window, nullptr, TRUE);
         return TRUE;
     }
+    case LVM_GETCOLUMNORDERARRAY:
+        if (!lParam || static_cast<int>(wParam) != Columns())
+            return FALSE;
+        {
+            auto order = Order();
+            std::copy(order.begin(), order.end(), reinterpret_cast<int*>(lParam));
+        }
+        return TRUE;
+    case LVM_SETCOLUMNORDERARRAY:
+        if (!header || !SendMessageW(header, HDM_SETORDERARRAY, wParam, lParam))
+            return FALSE;
+        InvalidateRect(window, nullptr, TRUE);
+        return TRUE;
     case LVM_EDITLABELW:
         // -1 ends an edit in progress.
         if (static_cast<int>(wParam) < 0)
