@@ -34,6 +34,7 @@ struct ListViewState
     DWORD exStyle = 0;
     int top = 0;
     int scrollX = 0;
+    int listColumnWidth = 0; // LVS_LIST: 0 until set, then fixed
     int rowHeight = 0;
     int selectionMark = -1;
     UINT callbackMask = 0;
@@ -46,6 +47,69 @@ struct ListViewState
 
     DWORD ListStyle() const { return Style(window); }
     bool Report() const { return (ListStyle() & LVS_TYPEMASK) == LVS_REPORT; }
+    bool ListMode() const { return (ListStyle() & LVS_TYPEMASK) == LVS_LIST; }
+    bool IconMode() const { return (ListStyle() & LVS_TYPEMASK) == LVS_ICON; }
+    // List view: items run down columns of equal width, the columns left
+    // to right; `top` is the first item of the first column shown.
+    int ListRows()
+    {
+        RECT rc{};
+        GetClientRect(window, &rc);
+        return std::max(1, static_cast<int>(rc.bottom) / std::max(1, RowHeight()));
+    }
+    int ListColumnWidth()
+    {
+        if (listColumnWidth > 0)
+            return listColumnWidth;
+        // As wide as the widest label with its image, within the window.
+        int widest = 0;
+        for (int i = 0; i < Count(); ++i)
+            widest = std::max(widest, TextWidth(window, font, TextOf(i, 0)));
+        int iw = 0, ih = 0;
+        if (images[LVSIL_SMALL] && ImageList_GetIconSize(images[LVSIL_SMALL], &iw, &ih))
+            widest += iw + 2;
+        if (exStyle & LVS_EX_CHECKBOXES)
+            widest += kCheckSize + 2;
+        RECT rc{};
+        GetClientRect(window, &rc);
+        return std::clamp(widest + 12, 24, std::max(24, static_cast<int>(rc.right)));
+    }
+    // Icon view: cells of a fixed size left to right in rows; `top` is the
+    // first item of the first row shown.
+    SIZE IconCell()
+    {
+        int iw = 32, ih = 32;
+        if (images[LVSIL_NORMAL])
+            ImageList_GetIconSize(images[LVSIL_NORMAL], &iw, &ih);
+        return SIZE{std::max(iw + 16, 72), ih + 6 + 2 * (LineHeight(window, font) + 1)};
+    }
+    int IconsPerRow()
+    {
+        RECT rc{};
+        GetClientRect(window, &rc);
+        return std::max(1, static_cast<int>(rc.right) / std::max(1, static_cast<int>(IconCell().cx)));
+    }
+    // The cell of an item in the list and icon views, in client coordinates.
+    RECT ItemBox(int i)
+    {
+        if (ListMode())
+        {
+            int rows = ListRows(), w = ListColumnWidth(), h = RowHeight();
+            int first = top - top % rows;
+            int column = (i - first) / rows - ((i - first) < 0 && (i - first) % rows ? 1 : 0);
+            int row = ((i % rows) + rows) % rows;
+            int x = column * w;
+            return RECT{x, row * h, x + w, (row + 1) * h};
+        }
+        SIZE cell = IconCell();
+        int per = IconsPerRow();
+        int first = top - top % per;
+        int offset = i - first;
+        int rowIndex = offset >= 0 ? offset / per : -((-offset + per - 1) / per);
+        int column = ((i % per) + per) % per;
+        int x = column * static_cast<int>(cell.cx), y = rowIndex * static_cast<int>(cell.cy);
+        return RECT{x, y, x + static_cast<int>(cell.cx), y + static_cast<int>(cell.cy)};
+    }
     bool OwnerData() const { return (ListStyle() & LVS_OWNERDATA) != 0; }
     int Count() const { return OwnerData() ? ownerCount : static_cast<int>(items.size()); }
     int Columns() const { return static_cast<int>(subitemOf.size()); }
@@ -95,6 +159,15 @@ struct ListViewState
     }
     int PerPage()
     {
+        if (ListMode() || IconMode())
+        {
+            RECT rc{};
+            GetClientRect(window, &rc);
+            if (ListMode())
+                return ListRows() * std::max(1, static_cast<int>(rc.right) / std::max(1, ListColumnWidth()));
+            return IconsPerRow() *
+                   std::max(1, static_cast<int>(rc.bottom) / std::max(1, static_cast<int>(IconCell().cy)));
+        }
         RECT rc{};
         GetClientRect(window, &rc);
         return std::max(1, (rc.bottom - HeaderHeight()) / std::max(1, RowHeight()));
@@ -154,6 +227,8 @@ struct ListViewState
     }
     RECT RowRect(int i)
     {
+        if (ListMode() || IconMode())
+            return ItemBox(i);
         RECT rc{};
         GetClientRect(window, &rc);
         int h = RowHeight();
@@ -293,6 +368,20 @@ struct ListViewState
     {
         if (i < 0 || i >= Count())
             return;
+        if (ListMode() || IconMode())
+        {
+            // These views scroll by whole columns (list) or rows (icons).
+            int unit = ListMode() ? ListRows() : IconsPerRow();
+            int shown = std::max(1, PerPage() / unit);
+            int first = top / unit, wanted = i / unit;
+            if (wanted < first)
+                first = wanted;
+            else if (wanted >= first + shown)
+                first = wanted - shown + 1;
+            top = first * unit;
+            InvalidateRect(window, nullptr, TRUE);
+            return;
+        }
         int per = PerPage();
         if (i < top)
             top = i;
@@ -300,6 +389,83 @@ struct ListViewState
             top = i - per + 1;
         top = std::clamp(top, 0, std::max(0, Count() - 1));
         InvalidateRect(window, nullptr, TRUE);
+    }
+
+    // The icon part of an icon-view cell: the image centred at its top.
+    RECT IconPart(const RECT& cell)
+    {
+        int iw = 32, ih = 32;
+        if (images[LVSIL_NORMAL])
+            ImageList_GetIconSize(images[LVSIL_NORMAL], &iw, &ih);
+        int x = (cell.left + cell.right - iw) / 2;
+        return RECT{x, cell.top + 2, x + iw, cell.top + 2 + ih};
+    }
+
+    int HitTestCells(POINT p, UINT* flags)
+    {
+        int unit = ListMode() ? ListRows() : IconsPerRow();
+        int last = std::min(Count(), top + PerPage() + unit);
+        for (int i = std::max(0, top); i < last; ++i)
+        {
+            RECT box = ItemBox(i);
+            if (!PtInRect(&box, p))
+                continue;
+            if (IconMode())
+            {
+                RECT icon = IconPart(box);
+                *flags = p.y < icon.bottom ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
+                return i;
+            }
+            int inBox = p.x - box.left;
+            int lead = 2;
+            if ((exStyle & LVS_EX_CHECKBOXES) && inBox < lead + kCheckSize + 2)
+                *flags = LVHT_ONITEMSTATEICON;
+            else
+            {
+                int iconEnd = lead + ((exStyle & LVS_EX_CHECKBOXES) ? kCheckSize + 2 : 0);
+                int iw = 0, ih = 0;
+                if (images[LVSIL_SMALL] && ImageList_GetIconSize(images[LVSIL_SMALL], &iw, &ih))
+                    iconEnd += iw + 2;
+                *flags = inBox < iconEnd ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
+            }
+            return i;
+        }
+        *flags = LVHT_NOWHERE;
+        return -1;
+    }
+
+    // One cell of the icon view: the large image, then the label centred
+    // below it on up to two lines, highlighted when selected.
+    void PaintIconCell(HDC dc, int i, const RECT& cell, bool selected)
+    {
+        RECT icon = IconPart(cell);
+        int image = ImageOf(i);
+        if (images[LVSIL_NORMAL] && image >= 0)
+            ImageList_Draw(images[LVSIL_NORMAL], image, dc, icon.left, icon.top,
+                           selected ? ILD_BLEND50 : ILD_TRANSPARENT);
+        std::wstring text = TextOf(i, 0);
+        RECT label{cell.left + 2, icon.bottom + 2, cell.right - 2, cell.bottom};
+        RECT measure = label;
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measure,
+                  DT_CALCRECT | DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+        int width = std::min(static_cast<int>(measure.right - measure.left),
+                             static_cast<int>(label.right - label.left));
+        int height = std::min(static_cast<int>(measure.bottom - measure.top),
+                              static_cast<int>(label.bottom - label.top));
+        RECT back{(label.left + label.right - width) / 2 - 1, label.top,
+                  (label.left + label.right + width) / 2 + 1, label.top + height};
+        if (selected)
+        {
+            FillRect(dc, &back, GetSysColorBrush(COLOR_HIGHLIGHT));
+            SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        }
+        else
+            SetTextColor(dc, textColour == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : textColour);
+        RECT t{label.left, label.top, label.right, label.top + height};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &t,
+                  DT_CENTER | DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS);
+        if (focused && (StateOf(i) & LVIS_FOCUSED))
+            DrawFocusRect(dc, &back);
     }
 
     int HitTest(POINT p, UINT* flags, int* subitem)
@@ -319,6 +485,8 @@ struct ListViewState
             *flags = LVHT_BELOW;
             return -1;
         }
+        if (ListMode() || IconMode())
+            return HitTestCells(p, flags);
         int i = top + (p.y - HeaderHeight()) / std::max(1, RowHeight());
         if (i < 0 || i >= Count())
             return -1;
@@ -596,10 +764,17 @@ struct ListViewState
         for (int i = top; i < Count(); ++i)
         {
             RECT row = RowRect(i);
-            if (row.top >= rc.bottom)
+            if (row.top >= rc.bottom && !ListMode())
+                break;
+            if (ListMode() && row.left >= rc.right)
                 break;
             UINT state = StateOf(i);
             bool selected = (state & LVIS_SELECTED) && showSel;
+            if (IconMode())
+            {
+                PaintIconCell(dc, i, row, selected);
+                continue;
+            }
             if (ownerDraw)
             {
                 DRAWITEMSTRUCT dis{};
@@ -899,11 +1074,21 @@ struct ListViewState
         switch (key)
         {
         case VK_UP:
-            to = current < 0 ? 0 : current - 1;
+            to = current < 0 ? 0 : current - (IconMode() ? IconsPerRow() : 1);
             break;
         case VK_DOWN:
-            to = current < 0 ? 0 : current + 1;
+            to = current < 0 ? 0 : current + (IconMode() ? IconsPerRow() : 1);
             break;
+        case VK_LEFT:
+        case VK_RIGHT:
+        {
+            // Across the columns of the list view, along the rows of icons.
+            if (!ListMode() && !IconMode())
+                return;
+            int step = ListMode() ? ListRows() : 1;
+            to = current < 0 ? 0 : current + (key == VK_LEFT ? -step : step);
+            break;
+        }
         case VK_HOME:
             to = 0;
             break;
@@ -1063,10 +1248,21 @@ LRESULT ListViewState::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     case LVM_GETCOLUMNWIDTH:
+        if (ListMode())
+            return wParam == 0 ? ListColumnWidth() : 0;
         return ColumnWidth(static_cast<int>(wParam));
     case LVM_SETCOLUMNWIDTH:
     {
         int c = static_cast<int>(wParam);
+        if (ListMode() && c == 0)
+        {
+            // The width of every column of the list view; an automatic
+            // width follows the labels again.
+            int width = static_cast<int>(static_cast<SHORT>(LOWORD(static_cast<uintptr_t>(lParam))));
+            listColumnWidth = width > 0 ? width : 0;
+            InvalidateRect(window, nullptr, TRUE);
+            return TRUE;
+        }
         if (!Report())
             return c == 0 ? TRUE : FALSE;
         if (c < 0 || c >= Columns())
@@ -1226,7 +1422,17 @@ LRESULT ListViewState::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         int iw = 0, ih = 0;
         if (images[LVSIL_SMALL] && ImageList_GetIconSize(images[LVSIL_SMALL], &iw, &ih))
             iconEnd += iw + 2;
-        int firstRight = Columns() ? firstLeft + ColumnWidth(0) : row.right;
+        int firstRight = Report() && Columns() ? firstLeft + ColumnWidth(0) : row.right;
+        if (IconMode())
+        {
+            RECT icon = IconPart(row);
+            if (code == LVIR_ICON)
+                row = icon;
+            else if (code == LVIR_LABEL)
+                row.top = icon.bottom + 2;
+            *r = row;
+            return TRUE;
+        }
         switch (code)
         {
         case LVIR_ICON:

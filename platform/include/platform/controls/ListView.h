@@ -4,7 +4,13 @@
 // Report view is the one made whole: a header of columns above rows of
 // items, each with a text per column, an image, a state (selected,
 // focused, check box as state image 1 or 2) and a pointer-sized value.
-// The other views show the same items as one column of rows.
+// The list view (LVS_LIST) runs the items down columns of one width (the
+// widest label, or LVM_SETCOLUMNWIDTH of column 0), the columns left to
+// right; Left and Right move a column across and it scrolls by whole
+// columns. The icon view (LVS_ICON) puts cells left to right in rows, each
+// with the large image (LVSIL_NORMAL) above its label on up to two lines;
+// Up and Down move a row and it scrolls by whole rows. The small-icon view
+// shows the items as one column of rows.
 //
 // Every change of an item's state, image, value or text - by the user or
 // by LVM_SETITEMSTATE and LVM_SETITEM - first asks the parent with
