@@ -13,18 +13,18 @@ BYTE Mix(COLOR16 a, COLOR16 b, long step, long steps)
 }
 } // namespace
 
-BOOL GradientFill(HDC hdc, const TRIVERTEX* vertices, ULONG vertexCount, const void* mesh, ULONG meshCount,
-                  ULONG mode)
+BOOL GradientFill(HDC hdc, const TRIVERTEX* vertices, uint32_t vertexCount, const void* mesh,
+                  uint32_t meshCount, uint32_t mode)
 {
     if (!hdc || !vertices || !mesh || meshCount == 0 ||
         (mode != GRADIENT_FILL_RECT_H && mode != GRADIENT_FILL_RECT_V))
         return FALSE;
     const auto* rects = static_cast<const GRADIENT_RECT*>(mesh);
-    for (ULONG m = 0; m < meshCount; ++m)
+    for (uint32_t m = 0; m < meshCount; ++m)
         if (rects[m].UpperLeft >= vertexCount || rects[m].LowerRight >= vertexCount)
             return FALSE;
     COLORREF oldBack = GetBkColor(hdc);
-    for (ULONG m = 0; m < meshCount; ++m)
+    for (uint32_t m = 0; m < meshCount; ++m)
     {
         TRIVERTEX a = vertices[rects[m].UpperLeft];
         TRIVERTEX b = vertices[rects[m].LowerRight];

@@ -29,7 +29,6 @@ typedef uint16_t WORD;
 typedef uint32_t DWORD;
 typedef unsigned int UINT;
 typedef int32_t LONG;
-typedef uint32_t ULONG;
 typedef uint32_t COLORREF;
 typedef wchar_t WCHAR;
 #ifndef TRUE
@@ -641,17 +640,17 @@ struct TRIVERTEX
 };
 struct GRADIENT_RECT
 {
-    ULONG UpperLeft; // vertex indexes
-    ULONG LowerRight;
+    uint32_t UpperLeft; // vertex indexes
+    uint32_t LowerRight;
 };
-constexpr ULONG GRADIENT_FILL_RECT_H = 0x00000000;
-constexpr ULONG GRADIENT_FILL_RECT_V = 0x00000001;
-constexpr ULONG GRADIENT_FILL_TRIANGLE = 0x00000002;
+constexpr uint32_t GRADIENT_FILL_RECT_H = 0x00000000;
+constexpr uint32_t GRADIENT_FILL_RECT_V = 0x00000001;
+constexpr uint32_t GRADIENT_FILL_TRIANGLE = 0x00000002;
 // Fills each rectangle of the mesh with colours shading linearly from its
 // upper-left vertex to its lower-right one, across (RECT_H) or down
 // (RECT_V); the first column (row) has the first colour, the last one the
 // second. Drawn within the clip region; alpha is ignored. FALSE for a
 // vertex index out of range, an empty mesh or another mode (triangles are
 // not drawn).
-BOOL GradientFill(HDC hdc, const TRIVERTEX* vertices, ULONG vertexCount, const void* mesh, ULONG meshCount,
-                  ULONG mode);
+BOOL GradientFill(HDC hdc, const TRIVERTEX* vertices, uint32_t vertexCount, const void* mesh,
+                  uint32_t meshCount, uint32_t mode);
