@@ -2,6 +2,7 @@
 #include <cstring>
 #include <fstream>
 #include <platform/CheckedFormat.h>
+#include <platform/Files.h>
 #include <platform/ResourcesCompiler.h>
 #include <sstream>
 #include <unistd.h>
@@ -1088,18 +1089,9 @@ bool CompileResourceFile(const std::string& sourcePath, const std::string& outpu
         }
     }
     std::vector<uint8_t> bytes = EncodeResourceModule(module);
-    std::string temporary = outputPath + ".tmp" + std::to_string(getpid());
-    FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (!out)
+    if (!Files::ReplaceFileContents(
+            outputPath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
     {
-        error = "cannot write " + temporary;
-        return false;
-    }
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    written = std::fclose(out) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), outputPath.c_str()) != 0)
-    {
-        std::remove(temporary.c_str());
         error = "cannot write " + outputPath;
         return false;
     }

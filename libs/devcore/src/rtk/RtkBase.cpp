@@ -133,8 +133,11 @@ double RtkRecordText::ToDouble(const std::string& text)
 bool RtkRecordText::SealPassword(const std::string& password, std::string& field)
 {
     field.clear();
+    // While the key of the stored passwords is lost, an empty password may be
+    // one that could not be opened: writing it would destroy the sealed one,
+    // so the record is not written at all.
     if (password.empty())
-        return true;
+        return !SecretStore::IsKeyLost();
     return SecretStore::Protect(password, field);
 }
 
