@@ -192,7 +192,7 @@ bool RtkRecordText::WriteFile(const String& path, const std::string& content)
     ok = Files::Flush(f) && ok;
     ok = std::fclose(f) == 0 && ok;
     if (ok)
-        ok = Files::Rename(temp, Files::ReplaceTarget(target));
+        ok = Files::CommitReplace(temp, target);
     if (!ok)
         Files::RemoveFile(temp);
     return ok;
