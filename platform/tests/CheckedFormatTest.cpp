@@ -4,7 +4,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <platform/CheckedFormat.h>
+#include <platform/Resources.h>
 #include <platform/ResourcesCompiler.h>
+#include <platform/ResourcesModule.h>
 #include <unistd.h>
 
 TEST(CheckedFormat, FormatsMatchingConversionsAndCopiesTheRestLiterally)
@@ -74,7 +76,21 @@ TEST(CheckedFormat, CompilerRefusesATranslationWhoseConversionsDiffer)
     EXPECT_TRUE(CompileResourceFile(good, out, error, module)) << error;
     EXPECT_FALSE(CompileResourceFile(bad, out, error, module));
     EXPECT_NE(error.find("string 10"), std::string::npos) << error;
-    // Without the program module the compiler cannot tell, as before.
-    EXPECT_TRUE(CompileResourceFile(bad, out, error)) << error;
+    // Without the program module the compiler cannot tell; the loader then
+    // uses the program's own text in place of the mismatched translation.
+    ASSERT_TRUE(CompileResourceFile(bad, out, error)) << error;
+    std::string mixed = write("mixed.zres", "string 10 \"Punkt %s fehlt in %s\"\nstring 11 \"Fertig\"\n");
+    ASSERT_TRUE(CompileResourceFile(mixed, out, error)) << error;
+    HINSTANCE programModule = LoadResourceModule(module, &error);
+    HINSTANCE language = LoadResourceModule(out, &error);
+    ASSERT_TRUE(programModule && language) << error;
+    ASSERT_TRUE(SetResourceModuleFallback(language, programModule));
+    wchar_t text[100];
+    LoadStringW(language, 10, text, 100);
+    EXPECT_STREQ(text, L"Point %s not found");
+    LoadStringW(language, 11, text, 100);
+    EXPECT_STREQ(text, L"Fertig");
+    UnregisterResourceModule(language);
+    UnregisterResourceModule(programModule);
     fs::remove_all(folder);
 }

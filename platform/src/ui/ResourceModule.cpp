@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <platform/CheckedFormat.h>
 #include <platform/DynamicLoader.h>
 #include <platform/GdiImage.h>
 #include <platform/ResourcesModule.h>
@@ -192,6 +193,23 @@ bool SetResourceModuleFallback(HINSTANCE module, HINSTANCE fallback)
         if (step == m)
             return false;
     m->fallback = f;
+    // The program formats a text with the arguments of its own text of that
+    // id: a translation whose printf conversions differ is not used, so the
+    // program's text stands in for it.
+    for (auto it = m->texts.begin(); it != m->texts.end();)
+    {
+        const std::wstring* own = nullptr;
+        for (ResourceModule* step = f; step && !own; step = step->fallback)
+        {
+            auto found = step->texts.find(it->first);
+            if (found != step->texts.end())
+                own = &found->second;
+        }
+        if (own != nullptr && !SameConversions(it->second, *own))
+            it = m->texts.erase(it);
+        else
+            ++it;
+    }
     return true;
 }
 
