@@ -136,3 +136,21 @@ TEST_F(SecretStoreTest, KeyFilesThatOthersCouldReadOrSwapAreRefused)
         EXPECT_TRUE(entry.path().filename() == "secret.key" || entry.path().filename() == "secret.key.used")
             << entry.path();
 }
+
+TEST_F(SecretStoreTest, NoKeyInTheCurrentFolderWithoutAHome)
+{
+    const char* home = std::getenv("HOME");
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedHome = home ? home : "", savedConfig = config ? config : "";
+    ::unsetenv("HOME");
+    ::unsetenv("XDG_CONFIG_HOME");
+    SecretStore::SetKeyFile("");
+    std::string sealed;
+    EXPECT_EQ(SecretStore::KeyFile(), "");
+    EXPECT_FALSE(SecretStore::Protect("x", sealed));
+    EXPECT_FALSE(std::filesystem::exists("secret.key"));
+    if (home)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    if (config)
+        ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+}
