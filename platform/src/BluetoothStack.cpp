@@ -1,6 +1,5 @@
 #include <atomic>
 #include <cerrno>
-#include <filesystem>
 #include <platform/BluetoothStack.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -36,14 +35,6 @@ int WaitFor(unsigned socket, short events, int timeout_ms, int& error)
         // A hang-up or an error counts as readable: the next receive reports it.
         return 1;
     }
-}
-
-// Whether the kernel lists any Bluetooth adapter.
-bool AdapterListed()
-{
-    std::error_code ec;
-    std::filesystem::directory_iterator it("/sys/class/bluetooth", ec);
-    return !ec && it != std::filesystem::directory_iterator();
 }
 
 } // namespace
@@ -94,58 +85,6 @@ int BluetoothStack::Shutdown(unsigned socket)
 int BluetoothStack::CloseSocket(unsigned socket)
 {
     return ::close(static_cast<int>(socket)) == 0 ? 0 : errno;
-}
-
-// System stack. The user-space Bluetooth headers (and with them the address
-// and SDP structures of the kernel's RFCOMM sockets) are not part of this
-// build, so the stack answers as a machine without a radio does.
-
-bool SystemBluetoothStack::GetHardwareStatus(int& status)
-{
-    // An adapter that this build cannot drive is reported as unidentified;
-    // neither state counts as a usable radio.
-    status = AdapterListed() ? 0 : 1;
-    return true;
-}
-
-int SystemBluetoothStack::Startup()
-{
-    return 0;
-}
-
-void SystemBluetoothStack::Cleanup() {}
-
-int SystemBluetoothStack::Inquiry(std::vector<BluetoothInquiryResult>& devices)
-{
-    devices.clear();
-    return ENODEV;
-}
-
-int SystemBluetoothStack::ServiceSearch(uint64_t, uint16_t, uint16_t, uint16_t, std::vector<uint8_t>& answer)
-{
-    answer.clear();
-    return ENODEV;
-}
-
-bool SystemBluetoothStack::SetPIN(uint64_t, const std::string&)
-{
-    return false;
-}
-
-unsigned SystemBluetoothStack::CreateRfcommSocket(int& error)
-{
-    error = ENODEV;
-    return kInvalidSocket;
-}
-
-int SystemBluetoothStack::SetSocketPIN(unsigned, const std::string&)
-{
-    return ENODEV;
-}
-
-int SystemBluetoothStack::Connect(unsigned, uint64_t, uint8_t)
-{
-    return ENODEV;
 }
 
 // Scripted stack.

@@ -13,9 +13,9 @@
 // 3 running, 4 shut down, 5 error. A status of 2 and above means that a radio
 // is present.
 //
-// Three stacks exist: the system stack of this machine, which reports no
-// radio when the kernel's Bluetooth support or its user-space headers are
-// missing; a scripted stack for tests, which plays devices whose answers the
+// Three stacks exist: the system stack of this machine, on Linux's own
+// Bluetooth (BlueZ), which reports no radio when the kernel has no Bluetooth
+// support or no adapter; a scripted stack for tests, which plays devices whose answers the
 // test sets and connects sockets to socket pairs whose far end the test holds;
 // and whichever stack a test installs with SetBluetoothStack.
 #pragma once
@@ -76,8 +76,16 @@ public:
     virtual int CloseSocket(unsigned socket);
 };
 
-// The stack of this machine. Without the user-space Bluetooth headers at
-// build time it reports no radio, finds no devices and connects nothing.
+// The stack of this machine, on BlueZ: the first adapter the kernel lists
+// (hci_get_route) runs inquiries (about ten seconds) and name requests, SDP
+// searches go to the device's SDP server and come back as the raw sequence of
+// records, and sockets are the kernel's RFCOMM stream sockets. Without an
+// adapter, status is 1 (no radio), and inquiry, service search and connect
+// fail with ENODEV; without kernel support, sockets fail with its error.
+// Pairing belongs to the system's Bluetooth agent: SetPIN answers false
+// (the stack keeps no PINs), and SetSocketPIN asks the kernel for an
+// authenticated, encrypted link, so a device that needs a PIN is reached only
+// once the system has paired with it; the PIN itself is never logged.
 class SystemBluetoothStack : public BluetoothStack
 {
 public:

@@ -17,6 +17,7 @@ ATOM RegisterScrollBarClass();
 ATOM RegisterHeaderClass();
 ATOM RegisterListViewClass();
 ATOM RegisterCommandBarClass();
+ATOM RegisterTreeViewClass();
 } // namespace controls
 
 BOOL RegisterControlClasses()
@@ -31,7 +32,8 @@ BOOL RegisterControlClasses()
                             controls::RegisterComboBoxClass() && controls::RegisterProgressClass() &&
                             controls::RegisterUpDownClass() && controls::RegisterTabClass() &&
                             controls::RegisterScrollBarClass() && controls::RegisterHeaderClass() &&
-                            controls::RegisterListViewClass() && controls::RegisterCommandBarClass();
+                            controls::RegisterListViewClass() && controls::RegisterCommandBarClass() &&
+                            controls::RegisterTreeViewClass();
                    });
     return ok ? TRUE : FALSE;
 }

@@ -1,4 +1,6 @@
 #include <atomic>
+#include <platform/MessageBox.h>
+#include <platform/Sync.h>
 #include <platform/framework/DocTemplate.h>
 #include <platform/framework/Document.h>
 #include <platform/framework/IdleHook.h>
@@ -211,6 +213,9 @@ int AfxWinMain(HINSTANCE hInstance, LPCWSTR lpCmdLine, int nCmdShow)
     app->m_hInstance = hInstance;
     app->m_lpCmdLine = lpCmdLine ? lpCmdLine : L"";
     app->m_nCmdShow = nCmdShow;
+    // The thread that runs the application's loop is the one that shows
+    // windows; message boxes asked for by other threads are refused.
+    SetUserInterfaceThread(CurrentThreadId());
     if (!app->InitInstance())
     {
         if (app->m_pMainWnd && app->m_pMainWnd->m_hWnd)

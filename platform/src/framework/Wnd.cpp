@@ -2,10 +2,12 @@
 #include <memory>
 #include <mutex>
 #include <platform/Sync.h>
+#include <platform/framework/DC.h>
 #include <platform/framework/DataExchange.h>
 #include <platform/framework/DialogManager.h>
 #include <platform/framework/FrameWnd.h>
 #include <platform/framework/IdleHook.h>
+#include <platform/framework/Menu.h>
 #include <platform/framework/WinApp.h>
 #include <platform/framework/Wnd.h>
 #include <set>
@@ -141,6 +143,10 @@ void CWnd::DeleteTempMap()
     for (auto& entry : t_tempMap)
         entry.second->m_hWnd = nullptr;
     t_tempMap.clear();
+    // Temporary drawing objects go at the same time.
+    CDC::DeleteTempMap();
+    CGdiObject::DeleteTempMap();
+    CMenu::DeleteTempMap();
 }
 
 BOOL CWnd::Attach(HWND hWnd)

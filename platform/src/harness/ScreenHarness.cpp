@@ -1,4 +1,5 @@
 #include <platform/GdiImage.h>
+#include <platform/Sync.h>
 #include <platform/controls/Button.h>
 #include <platform/controls/ComboBox.h>
 #include <platform/controls/CommonControls.h>
@@ -158,10 +159,12 @@ ScreenHarness::ScreenHarness(const ScreenConfiguration& screen)
     RegisterControlClasses();
     SetMessageClock([this] { return now_; });
     previousHook_ = SetMessageLoopIdleHook([this] { OnIdle(); });
+    previousUiThread_ = SetUserInterfaceThread(CurrentThreadId());
 }
 
 ScreenHarness::~ScreenHarness()
 {
+    SetUserInterfaceThread(previousUiThread_);
     SetMessageLoopIdleHook(previousHook_);
     SetMessageClock({});
 }

@@ -4,7 +4,7 @@
 //
 // The standard controls ("Static", "Button", "Edit", "ListBox", "ComboBox",
 // "ScrollBar") and the common controls ("SysListView32", "SysHeader32",
-// "SysTabControl32", "msctls_progress32", "msctls_updown32") are ordinary
+// "SysTabControl32", "SysTreeView32", "msctls_progress32", "msctls_updown32") are ordinary
 // window classes of the window layer. RegisterControlClasses registers all
 // of them once per process; InitCommonControls and InitCommonControlsEx do
 // the same, so either may be called by whatever makes the first control.

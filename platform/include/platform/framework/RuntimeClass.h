@@ -15,6 +15,7 @@
 #include <new>
 
 class CObject;
+class CArchive;
 
 struct CRuntimeClass
 {
@@ -49,6 +50,9 @@ public:
     virtual ~CObject() = default;
     virtual const CRuntimeClass* GetRuntimeClass() const;
     bool IsKindOf(const CRuntimeClass* cls) const;
+    // Writes the object to the archive or reads it back, as ar.IsStoring()
+    // says; a class that keeps data overrides it. The base has nothing.
+    virtual void Serialize(CArchive& ar) { (void)ar; }
 
     static CRuntimeClass classCObject;
 
@@ -86,6 +90,15 @@ public:                                                                         
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                                       \
     ZYV_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
+
+// A class that is created by name and serialised with a schema number.
+#define DECLARE_SERIAL(class_name) DECLARE_DYNCREATE(class_name)
+#define IMPLEMENT_SERIAL(class_name, base_class_name, schema)                                                \
+    CObject* class_name::CreateObject()                                                                      \
+    {                                                                                                        \
+        return new (std::nothrow) class_name;                                                                \
+    }                                                                                                        \
+    ZYV_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, class_name::CreateObject)
 
 // The creator runs the default constructor; a failed allocation gives null.
 #define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                                     \

@@ -7,7 +7,8 @@
 // with Then run one per idle turn of whatever loop is running, in order, so
 // a test writes what a user would do as a script: find a control by id,
 // click it, type, press keys, pick list and combo rows, let time pass,
-// have an instrument thread post a message. Between steps the loop handles
+// have an instrument thread post a message. The harness's thread is the
+// user-interface thread while it exists. Between steps the loop handles
 // everything the step caused, paints included.
 //
 // When a modal screen is still open after the last step, the harness ends
@@ -19,6 +20,7 @@
 // tree as text and Render the active screen's pixels (RenderPng as a PNG
 // file) as the screen surface holds them.
 #include <functional>
+#include <platform/MessageBox.h>
 #include <platform/Window.h>
 #include <platform/framework/Dialog.h>
 #include <string>
@@ -91,6 +93,11 @@ public:
     // for that thread. PostMessage's result.
     bool PostFromThread(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+    // Message boxes opened while the harness runs: shown like any other
+    // screen (the steps press their buttons) and recorded. Answers queued
+    // here are given without showing the box.
+    MessageBoxScript& MessageBoxes() { return messageBoxes_; }
+
     // ---- State ---------------------------------------------------------------------
 
     std::wstring Text(int id) const;
@@ -124,4 +131,6 @@ private:
     int waitedForScreen_ = 0;
     std::function<HWND()> modalScreen_;
     std::function<void()> previousHook_;
+    uint32_t previousUiThread_ = 0;
+    MessageBoxScript messageBoxes_{true};
 };
