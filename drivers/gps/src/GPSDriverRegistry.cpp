@@ -4,6 +4,7 @@
 #include <gps/GPSDriverRegistry.h>
 #include <gps/dispatch/NMEADispatchDriver.h>
 #include <gps/dispatch/NMEADriver.h>
+#include <gps/v2/V2GPSDriver.h>
 #include <gps/viking/VikingGPSDriver.h>
 
 namespace
@@ -39,6 +40,7 @@ std::vector<GPSDriverRegistration> BuildTable()
         {"MarXact", "MarxActUni", &CreateWithProtocol<MarxActUni>, true},
         {"SIMCom", "SIMComSIM68Driver", &CreateWithProtocol<SIMComSIM68Driver>, true},
         {"QMini", "QMiniM3Driver", &CreateWithProtocol<QMiniM3Driver>, true},
+        {"V2", "V2GPSDriver", &CreateDispatch<V2GPS::V2GPSDriver>, false},
         {"Viking", "VikingGPSDriver", &CreateDispatch<VikingGPS::VikingGPSDriver>, false},
     };
 }
