@@ -31,6 +31,17 @@ std::string Field(const ParsedMessage& message, unsigned int index)
     return std::string(field.c_char_str(), field.Size());
 }
 
+// Payload fields of the message, counting the result code.
+unsigned int FieldCount(const ParsedMessage& message)
+{
+    const BinaryBuffer payload = message.Payload();
+    unsigned int count = 1;
+    for (unsigned int i = 0; i < payload.Size(); ++i)
+        if (payload[i] == ',')
+            ++count;
+    return count;
+}
+
 double Number(const ParsedMessage& message, unsigned int index)
 {
     return std::atof(Field(message, index).c_str());
@@ -404,6 +415,9 @@ void V2GPSDriver::SetSolutionStatus(int status)
 
 ErrorID V2GPSDriver::ParsePos(const ParsedMessage& message)
 {
+    // A reply cut short would read as a position at 0, 0: it is dropped.
+    if (FieldCount(message) < 7)
+        return 31;
     CriticalSectionLocker lock(m_lock);
     SetSolutionStatus(std::atoi(Field(message, 1).c_str()));
     const double hhmmss = Number(message, 2);
@@ -435,6 +449,8 @@ ErrorID V2GPSDriver::ParsePos(const ParsedMessage& message)
 
 ErrorID V2GPSDriver::ParseAcc(const ParsedMessage& message)
 {
+    if (FieldCount(message) < 9)
+        return 31;
     CriticalSectionLocker lock(m_lock);
     GPSReading& reading = m_cached_raw.m_reading;
     reading.m_horizontal_precision = Number(message, 1);
@@ -446,6 +462,8 @@ ErrorID V2GPSDriver::ParseAcc(const ParsedMessage& message)
 
 ErrorID V2GPSDriver::ParseSats(const ParsedMessage& message)
 {
+    if (FieldCount(message) < 7)
+        return 31;
     CriticalSectionLocker lock(m_lock);
     VisibleSat sat;
     sat.prn = std::atoi(Field(message, 1).c_str());

@@ -471,8 +471,10 @@ ErrorID VikingGPSDriver::ParseJSONPos(const ParsedMessage& message)
 {
     Json root = ParseAnswer(message);
     cJSON* data = cJSON_GetObjectItem(root.get(), "message");
-    if (!cJSON_IsObject(data))
-        return ErrorString(31);
+    // An answer without a position must not refresh the last one.
+    if (!cJSON_IsObject(data) || !cJSON_IsNumber(cJSON_GetObjectItem(data, "Latitude")) ||
+        !cJSON_IsNumber(cJSON_GetObjectItem(data, "Longitude")))
+        return 31;
     CriticalSectionLocker lock(m_lock);
     GPSReading& reading = m_cached_raw.m_reading;
     if (cJSON* item = cJSON_GetObjectItem(data, "Latitude"); cJSON_IsNumber(item))
@@ -527,8 +529,8 @@ ErrorID VikingGPSDriver::ParseJSONSats(const ParsedMessage& message)
 {
     Json root = ParseAnswer(message);
     cJSON* list = cJSON_GetObjectItem(root.get(), "message");
-    if (list == nullptr)
-        return 0;
+    if (!cJSON_IsArray(list))
+        return 31;
     CriticalSectionLocker lock(m_lock);
     m_visible_sats.clear();
     const int count = cJSON_GetArraySize(list);
