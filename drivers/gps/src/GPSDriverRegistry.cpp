@@ -4,6 +4,7 @@
 #include <gps/GPSDriverRegistry.h>
 #include <gps/dispatch/NMEADispatchDriver.h>
 #include <gps/dispatch/NMEADriver.h>
+#include <gps/satlab/SatlabModelDrivers.h>
 #include <gps/v2/V2GPSDriver.h>
 #include <gps/viking/VikingGPSDriver.h>
 
@@ -40,6 +41,10 @@ std::vector<GPSDriverRegistration> BuildTable()
         {"MarXact", "MarxActUni", &CreateWithProtocol<MarxActUni>, true},
         {"SIMCom", "SIMComSIM68Driver", &CreateWithProtocol<SIMComSIM68Driver>, true},
         {"QMini", "QMiniM3Driver", &CreateWithProtocol<QMiniM3Driver>, true},
+        {"Satlab", "SatlabSL800GPSDriver", &CreateDispatch<SatlabGPS::SatlabSL800GPSDriver>, false},
+        {"Satlab", "SatlabSL900GPSDriver", &CreateDispatch<SatlabGPS::SatlabSL900GPSDriver>, false},
+        {"Satlab", "SatlabSL700GPSDriver", &CreateDispatch<SatlabGPS::SatlabSL700GPSDriver>, false},
+        {"HiTarget", "HiTargetiRTK5Driver", &CreateDispatch<SatlabGPS::HiTargetiRTK5Driver>, false},
         {"V2", "V2GPSDriver", &CreateDispatch<V2GPS::V2GPSDriver>, false},
         {"Viking", "VikingGPSDriver", &CreateDispatch<VikingGPS::VikingGPSDriver>, false},
     };
