@@ -8,6 +8,8 @@
 #include <basekit/Checksum.h>
 #include <cmath>
 #include <devcore/SensorMessage.h>
+#include <devcore/drivers/IRadioDriver.h>
+#include <gps/satlab/SatlabInternalRadio.h>
 #include <gps/satlab/SatlabMessages.h>
 #include <gps/satlab/SatlabModelDrivers.h>
 #include <map>
@@ -294,5 +296,102 @@ TEST(SatlabModels, NamesAntennasAndTilt)
         EXPECT_TRUE(c.driver->AcceptsCommand(CMD_SET_AS_BASE));
         c.driver->Release();
     }
+    g_errors->FlushErrors();
+}
+
+TEST_F(SL900Rig, ConfigurationCommands)
+{
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        replies["HLOG ELM"] = "<LOG OK>\r\nELM 15#\r\n";
+        replies["HLOG MODE"] = "<LOG OK>\r\nMODE BASE#\r\n";
+    }
+    size_t before = Sent().size();
+    ASSERT_EQ(0, driver->SetElevationMask(0.2618, nullptr));
+    EXPECT_EQ(before + 1, Sent().size()) << "the receiver has 15 degrees already";
+    ASSERT_EQ(0, driver->SetElevationMask(0.26, nullptr));
+    EXPECT_EQ("HSET ELM 14", Sent().back());
+
+    driver->m_gps_settings.m_use_gps_sats = true;
+    driver->m_gps_settings.m_glonass = false;
+    before = Sent().size();
+    ASSERT_EQ(0, driver->SetConstellations(nullptr));
+    std::vector<std::string> all = Sent();
+    ASSERT_EQ(before + 6, all.size());
+    EXPECT_EQ("HSET TRACK GLO OFF", all[before + 1]);
+    driver->m_gps_settings.m_use_galileo = false;
+    refused.insert("HSET TRACK GAL OFF");
+    EXPECT_EQ(294, driver->SetConstellations(nullptr)) << "a refused constellation is reported";
+    EXPECT_EQ("HSET TRACK QZSS OFF", Sent().back()) << "and the others are still set";
+    refused.clear();
+
+    ASSERT_EQ(0, driver->SetRoverMode(nullptr));
+    EXPECT_EQ("HSET MODE ROVER", Sent().back());
+
+    driver->m_gps_settings.m_rtk_type = static_cast<RtkType>(39);
+    ASSERT_EQ(0, driver->SetBasePosition(0.5, -0.25, 412.5, nullptr));
+    EXPECT_EQ("HSET MODE BASE 28.647890 -14.323945 412.5000 RTCM3.0", Sent().back()) << "degrees on the wire";
+
+    driver->m_log_interval = 0.5;
+    ASSERT_EQ(0, driver->OpenLogFile("day1", nullptr, false, nullptr));
+    EXPECT_EQ("HSET MODE PPK 0.5 day1", Sent().back());
+    before = Sent().size();
+    EXPECT_EQ(31, driver->OpenLogFile("day 1 HTB", nullptr, false, nullptr)) << "a blank would add a word";
+    EXPECT_EQ(before, Sent().size());
+
+    std::vector<unsigned char> corrections(1581, 0x5A);
+    ASSERT_EQ(0, driver->SendProcessedRTKToRover(corrections.data(), 1581));
+    auto frames = [&]
+    {
+        const std::string wire = receiver.ReceivedBytes();
+        size_t count = 0;
+        for (size_t at = wire.find("$$GI"); at != std::string::npos; at = wire.find("$$GI", at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return frames() == 3u; })) << "790, 790 and 1 correction bytes";
+    g_errors->FlushErrors();
+}
+
+TEST_F(SL900Rig, InternalRadioAndModem)
+{
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        replies["HLOG MODE"] = "<LOG OK>\r\nMODE ROVER#\r\n";
+        replies["HLOG DEV RDO"] = "<LOG OK>\r\nDEV RDO SATEL_M3_TR3 1.0#\r\n";
+        replies["HLOG DLK UHF"] = "<LOG OK>\r\nDLK UHF 3 9 MID ON#\r\n";
+        for (int channel = 1; channel <= 40; ++channel)
+            replies["HLOG CFG FRQ " + std::to_string(channel)] =
+                "<LOG OK>\r\nCFG FRQ " + std::to_string(channel) + " " + std::to_string(410 + channel) +
+                ".1250 25.0000#\r\n";
+    }
+    IRadioDriver* radio = nullptr;
+    ASSERT_EQ(0, driver->CreateInternalRadio(radio, static_cast<InternalRadio>(1)));
+    ASSERT_NE(nullptr, radio);
+    auto* uhf = static_cast<SatlabInternalRadio*>(radio);
+    ASSERT_EQ(0, uhf->StartSession(nullptr, nullptr));
+    ASSERT_EQ(40u, uhf->ChannelList().size());
+    EXPECT_EQ(String(L"1: 411.1250"), uhf->ChannelList().front());
+    EXPECT_EQ(2, uhf->Channel()) << "channel 3 of a radio that counts from 1";
+    ASSERT_EQ(0, radio->EndSession(true, nullptr));
+    std::vector<std::string> sent = Sent();
+    EXPECT_NE(sent.end(), std::find(sent.begin(), sent.end(), "HLOG CFG FRQ 3"))
+        << "the channel in use is read back";
+    EXPECT_EQ("HSET DLK UHF 3 9 AUTO ON AUTO", sent.back());
+    radio->Release();
+
+    ASSERT_EQ(0, driver->CreateInternalRadio(radio, static_cast<InternalRadio>(10)));
+    ASSERT_EQ(0, radio->ProcessCommand(CMD_START_NTRIP_STREAM, "caster.example", 2101, "MOUNT1", "user",
+                                       "pass", false, 59, static_cast<StatusReport*>(nullptr)));
+    EXPECT_EQ("HSET DLK VRS caster.example 2101 MOUNT1 user pass", Sent().back());
+    const size_t before = Sent().size();
+    EXPECT_EQ(31, radio->ProcessCommand(CMD_START_NTRIP_STREAM, "caster.example", 2101, "MOUNT1", "user",
+                                        "pass HSET RST CSD", false, 59, static_cast<StatusReport*>(nullptr)));
+    EXPECT_EQ(before, Sent().size()) << "a password cannot add words to the command";
+    radio->Release();
+
+    ASSERT_EQ(0, driver->CreateInternalRadio(radio, static_cast<InternalRadio>(24)));
+    ASSERT_NE(nullptr, radio);
+    radio->Release();
     g_errors->FlushErrors();
 }

@@ -9,9 +9,14 @@
 #include <devcore/GNSSConversions.h>
 #include <devcore/PortBitMaps.h>
 #include <devcore/drivers/DriverPing.h>
+#include <devcore/drivers/GPSCorrections.h>
+#include <devcore/drivers/IRadioDriver.h>
+#include <devcore/drivers/SimpleRadios.h>
 #include <devcore/ports/IPort.h>
 #include <devcore/protocols/DispatchProtocol.h>
 #include <gps/satlab/SatlabGPSDriver.h>
+#include <gps/satlab/SatlabInternalModem.h>
+#include <gps/satlab/SatlabInternalRadio.h>
 #include <gps/satlab/SatlabMessages.h>
 #include <string>
 #include <vector>
@@ -907,6 +912,238 @@ ErrorID SatlabGPSDriver::GetCachedBatteryStatus(BatteryStatus* status)
     if (m_last_battery_reply == 0 || age > 60000)
         return 430;
     status->SetBatteryStatus_A(m_battery_level, m_battery_second_value, -1);
+    return 0;
+}
+} // namespace SatlabGPS
+
+namespace SatlabGPS
+{
+namespace
+{
+const double kRadToDeg = 180.0 / 3.14159265358979323846;
+
+BinaryBuffer Words(const std::string& text)
+{
+    return BinaryBuffer(text.c_str(), static_cast<unsigned>(text.size()));
+}
+} // namespace
+
+bool SatlabGPSDriver::IsArgumentText(const std::string& text)
+{
+    for (unsigned char c : text)
+        if (c <= 0x20 || c > 0x7E || c == '"' || c == '#')
+            return false;
+    return true;
+}
+
+ErrorID SatlabGPSDriver::SendSettings(StatusReport* report)
+{
+    SetElevationMask(m_gps_settings.m_elv_mask, report);
+    if (report != nullptr && report->PulseUserCancelled())
+        return ErrorString(234);
+    return SetConstellations(report);
+}
+
+ErrorID SatlabGPSDriver::SetElevationMask(double mask, StatusReport* report)
+{
+    const int degrees = static_cast<int>(mask * kRadToDeg);
+    ParsedMessage reply;
+    if (ErrorID e = SendAndReceive(Words("ELM"), BinaryBuffer(), reply, 10000, report))
+        return e;
+    const BinaryBuffer field = reply.Payload().GetField(0, ' ');
+    if (std::atoi(field.c_char_str()) == degrees)
+        return 0;
+    return SetAndCheckAck(Words("ELM"), Words(std::to_string(degrees)), m_default_timeout, report);
+}
+
+ErrorID SatlabGPSDriver::SetConstellations(StatusReport* report)
+{
+    struct Constellation
+    {
+        const char* word;
+        bool offered;
+        bool on;
+    };
+    const Constellation all[] = {
+        {"GPS", m_rover_options.m_supports_gps, m_gps_settings.m_use_gps_sats},
+        {"GLO", m_rover_options.m_supports_glonass, m_gps_settings.m_glonass},
+        {"GAL", m_rover_options.m_supports_galileo, m_gps_settings.m_use_galileo},
+        {"BDS", m_rover_options.m_supports_beidou, m_gps_settings.m_use_beidou},
+        {"SBAS", m_rover_options.m_supports_sbas, m_gps_settings.m_use_sbas},
+        {"QZSS", m_rover_options.m_supports_qzss, m_gps_settings.m_use_qzss},
+    };
+    // Every constellation is tried; a refused or unanswered one is reported.
+    ErrorID result = 0;
+    bool first = true;
+    for (const Constellation& c : all)
+    {
+        if (!first && report != nullptr && report->PulseUserCancelled())
+            return ErrorString(234);
+        first = false;
+        if (!c.offered)
+            continue;
+        const std::string arguments = std::string(c.word) + (c.on ? " ON" : " OFF");
+        if (CheckUserCancelled(SetAndCheckAck(Words("TRACK"), Words(arguments), m_default_timeout, report),
+                               result))
+            return result;
+    }
+    return result;
+}
+
+ErrorID SatlabGPSDriver::SetAsBase(StatusReport*)
+{
+    return 0;
+}
+
+ErrorID SatlabGPSDriver::SetAsRover(StatusReport* report)
+{
+    return SetRoverMode(report);
+}
+
+ErrorID SatlabGPSDriver::CloseLogFile(StatusReport* report)
+{
+    return SetRoverMode(report);
+}
+
+ErrorID SatlabGPSDriver::SetRoverMode(StatusReport* report)
+{
+    String mode;
+    if (ErrorID e = GetReceiverMode(mode, report))
+        return e;
+    if (mode == String(L"ROVER"))
+        return 0;
+    return SetAndCheckAck(Words("MODE"), Words("ROVER"), m_default_timeout, report);
+}
+
+ErrorID SatlabGPSDriver::SetBasePosition(double latitude, double longitude, double height,
+                                         StatusReport* report)
+{
+    const RtkType type = m_gps_settings.m_rtk_type;
+    const char* format = static_cast<int>(type) == 12        ? "CMR"
+                         : static_cast<int>(type) == 59      ? "RTCM3.2"
+                         : IsRTCM_3(type) || !IsRTCM_2(type) ? "RTCM3.0"
+                                                             : "RTCM2.X";
+    if (UsleepAndCheckForCancel(2000, report))
+        return ErrorString(234);
+    // The position comes in radians; the receiver takes degrees, as it
+    // reports its reference station.
+    char arguments[160];
+    std::snprintf(arguments, sizeof arguments, "BASE %.6f %.6f %.4f %s", latitude * kRadToDeg,
+                  longitude * kRadToDeg, height, format);
+    return SetAndCheckAck(Words("MODE"), Words(arguments), m_default_timeout, report);
+}
+
+ErrorID SatlabGPSDriver::OpenLogFile(const char* name, GPSAntennaHeight*, bool, StatusReport* report)
+{
+    if (name == nullptr)
+        return ErrorString(20);
+    // The file name becomes one word of the command.
+    if (!IsArgumentText(name))
+        return ErrorString(31,
+                           L"SatlabGPSDriver::OpenLogFile: the file name holds a blank or a character the "
+                           L"receiver cannot take");
+    char interval[32];
+    if (m_log_interval < 1.0)
+        std::snprintf(interval, sizeof interval, "%.1lf", m_log_interval);
+    else
+        std::snprintf(interval, sizeof interval, "%d", static_cast<int>(m_log_interval));
+    const std::string arguments =
+        std::string(m_gps_settings.m_reserved_flag ? "STC " : "PPK ") + interval + " " + name;
+    return SetAndCheckAck(Words("MODE"), Words(arguments), m_default_timeout, report);
+}
+
+ErrorID SatlabGPSDriver::SelectRadio(RadioType type, InternalRadio radio, StatusReport* report)
+{
+    Log("SatlabGPSDriver::SelectRadio");
+    m_internal_radio = radio;
+    m_radio_type_text = String(std::to_string(static_cast<int>(type)).c_str());
+    if (static_cast<int>(type) == 6)
+        return SetAndCheckAck(Words("DLK"), Words("HPC"), m_default_timeout, report);
+    if (static_cast<int>(type) == 1)
+        return SetAndCheckAck(Words("DLK"), Words("ETL"), m_default_timeout, report);
+    if (static_cast<int>(type) != 0)
+        return 0;
+    auto payload = [](const ParsedMessage& reply)
+    {
+        const BinaryBuffer bytes = reply.Payload();
+        std::string text(bytes.c_char_str(), bytes.Size());
+        while (!text.empty() && (text.back() == '#' || text.back() == '\r' || text.back() == '\n'))
+            text.pop_back();
+        return text;
+    };
+    if (static_cast<int>(radio) == 1)
+    {
+        ParsedMessage reply;
+        const bool answered = SendAndReceive(Words("DLK"), Words("UHF"), reply, 10000, report) == 0;
+        SetAndCheckAck(Words("DLK"), answered ? Words(payload(reply)) : BinaryBuffer(), m_default_timeout,
+                       report);
+        return 0;
+    }
+    if (static_cast<int>(radio) == 10)
+    {
+        ParsedMessage reply;
+        if (SendAndReceive(Words("DLK"), BinaryBuffer(), reply, 10000, report) == 0)
+        {
+            const BinaryBuffer mode = reply.Payload().GetField(0, ' ');
+            if (std::string(mode.c_char_str(), mode.Size()) == "VRS")
+                return 0;
+        }
+        ParsedMessage vrs;
+        const bool answered = SendAndReceive(Words("DLK"), Words("VRS"), vrs, 10000, report) == 0;
+        SetAndCheckAck(Words("DLK"), Words(payload(answered ? vrs : reply)), m_default_timeout, report);
+    }
+    return 0;
+}
+
+ErrorID SatlabGPSDriver::CreateInternalRadio(IRadioDriver*& out, InternalRadio radio)
+{
+    out = nullptr;
+    switch (static_cast<int>(radio))
+    {
+    case 1:
+        out = new (std::nothrow) SatlabInternalRadio(this);
+        break;
+    case 10:
+        out = new (std::nothrow) SatlabInternalModem(this);
+        break;
+    default:
+        // A cable, or no device: a radio that sends nothing (serial, 19200
+        // baud, 8 data bits, no parity, 1 stop bit).
+        out = new (std::nothrow) DoNothingRadio();
+        break;
+    }
+    return out != nullptr ? 0 : ErrorString(29);
+}
+
+ErrorID SatlabGPSDriver::SendProcessedRTKToRover(const unsigned char* data, unsigned int length)
+{
+    if (data == nullptr && length > 0)
+        return ErrorString(20);
+    ErrorID result = 0;
+    for (unsigned int offset = 0; offset < length; offset += 790)
+    {
+        const unsigned int k = length - offset < 790 ? length - offset : 790;
+        std::vector<unsigned char> piece = {static_cast<unsigned char>((k + 1) & 0xFF),
+                                            static_cast<unsigned char>((k + 1) >> 8), 0x02};
+        piece.insert(piece.end(), data + offset, data + offset + k);
+        result = SendHiTargetCommand("GI", piece.data(), static_cast<unsigned>(piece.size()), nullptr);
+    }
+    return result;
+}
+
+ErrorID SatlabGPSDriver::Reset(StatusReport* report)
+{
+    return SetAndCheckAck(Words("RST"), Words("CARS"), m_default_timeout, report);
+}
+
+ErrorID SatlabGPSDriver::ResetFactoryDefaults(StatusReport* report)
+{
+    SetAndCheckAck(Words("RST"), Words("CSD"), m_default_timeout, report);
+    return SetAndCheckAck(Words("RST"), Words("HTB"), m_default_timeout, report);
+}
+
+ErrorID SatlabGPSDriver::StartNMEA(PortNames, BaudRate, NMEAOutputRate*, StatusReport*)
+{
     return 0;
 }
 } // namespace SatlabGPS

@@ -42,6 +42,23 @@ public:
     ErrorID CalibrateCompassAlignment(StatusReport* report) override;
     ErrorID CalibrateTiltInitialize(double* x, double* y, StatusReport* report) override;
     bool ParseMessage(const ParsedMessage& message) override;
+    ErrorID SendSettings(StatusReport* report) override;
+    ErrorID SetAsBase(StatusReport* report) override;
+    ErrorID SetAsRover(StatusReport* report) override;
+    ErrorID CloseLogFile(StatusReport* report) override;
+    ErrorID SetBasePosition(double latitude, double longitude, double height, StatusReport* report) override;
+    ErrorID OpenLogFile(const char* name, GPSAntennaHeight* antenna, bool append,
+                        StatusReport* report) override;
+    ErrorID SelectRadio(RadioType type, InternalRadio radio, StatusReport* report) override;
+    ErrorID CreateInternalRadio(IRadioDriver*& out, InternalRadio radio) override;
+    ErrorID SendProcessedRTKToRover(const unsigned char* data, unsigned int length) override;
+    ErrorID Reset(StatusReport* report) override;
+    ErrorID ResetFactoryDefaults(StatusReport* report) override;
+    ErrorID StartNMEA(PortNames port, BaudRate baud, NMEAOutputRate* rates, StatusReport* report) override;
+
+    virtual ErrorID SetElevationMask(double mask, StatusReport* report);
+    virtual ErrorID SetConstellations(StatusReport* report);
+    virtual ErrorID SetRoverMode(StatusReport* report);
 
     virtual ErrorID StartNmeaMessage(NMEAMessage sentence, double interval, String& port,
                                      StatusReport* report);
@@ -77,6 +94,10 @@ public:
                                        unsigned long timeout, StatusReport* report);
     ErrorID SendAndReceive(const BinaryBuffer& id, const BinaryBuffer& arguments, ParsedMessage& reply,
                            unsigned long timeout, StatusReport* report);
+    // A value that goes into a blank-separated command argument: printable,
+    // without blanks, quotes or "#".
+    static bool IsArgumentText(const std::string& text);
+
     ErrorID SendAndReceiveSourceTable(const BinaryBuffer& id, const BinaryBuffer& arguments,
                                       ParsedMessage& reply, unsigned long timeout, StatusReport* report);
 
