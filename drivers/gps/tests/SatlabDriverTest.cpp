@@ -395,3 +395,37 @@ TEST_F(SL900Rig, InternalRadioAndModem)
     radio->Release();
     g_errors->FlushErrors();
 }
+
+// A radio that counts its channels from 0: the channel in use is the one
+// read back and written, and a receiver that does not answer frequency
+// queries is asked once, not for all 116 channels.
+TEST_F(SL900Rig, RadioOfAMuteReceiverAndItsChannelNumbers)
+{
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        replies["HLOG MODE"] = "<LOG OK>\r\nMODE ROVER#\r\n";
+        replies["HLOG DEV RDO"] = "<LOG OK>\r\nDEV RDO HIT_M20_TR4601 1.0#\r\n";
+        replies["HLOG DLK UHF"] = "<LOG OK>\r\nDLK UHF 5 1 OFF#\r\n";
+        for (int channel = 0; channel < 116; ++channel)
+            replies["HLOG CFG FRQ " + std::to_string(channel)] = ""; // no answer
+    }
+    IRadioDriver* radio = nullptr;
+    ASSERT_EQ(0, driver->CreateInternalRadio(radio, static_cast<InternalRadio>(1)));
+    auto* uhf = static_cast<SatlabInternalRadio*>(radio);
+    uhf->m_query_timeout = 300;
+    const size_t before = Sent().size();
+    ASSERT_EQ(0, uhf->StartSession(nullptr, nullptr));
+    std::vector<std::string> sent = Sent();
+    EXPECT_EQ(1, std::count_if(sent.begin() + static_cast<long>(before), sent.end(),
+                               [](const std::string& line) { return line.rfind("HLOG CFG", 0) == 0; }));
+    EXPECT_TRUE(uhf->ChannelList().empty());
+    EXPECT_EQ(5, uhf->Channel());
+    EXPECT_EQ(0x2000000, uhf->RadioProtocolValue());
+
+    radio->EndSession(true, nullptr);
+    sent = Sent();
+    EXPECT_NE(sent.end(), std::find(sent.begin(), sent.end(), "HLOG CFG FRQ 5")) << "channel 5, not 6";
+    EXPECT_EQ("HSET DLK UHF 5 1 AUTO OFF AUTO", sent.back());
+    radio->Release();
+    g_errors->FlushErrors();
+}

@@ -148,6 +148,21 @@ TEST(V2Messages, SentencesToAndFromTheReceiver)
     for (const Case& c : {Case{"", ""}, Case{"M", "TQ=="}, Case{"Ma", "TWE="}, Case{"Man", "TWFu"},
                           Case{std::string("\xD3\x00\x13\x3E\xD0", 5), "0wATPtA="}})
         EXPECT_EQ(c.base64, Base64(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()));
+    // Decoded by coreutils' base64 back to the same bytes.
+    std::string block;
+    for (int i = 0; i < 1001; ++i)
+        block += static_cast<char>((i * 37 + 11) & 0xFF);
+    const std::filesystem::path encoded =
+        std::filesystem::temp_directory_path() / ("v2-base64-" + std::to_string(::getpid()));
+    {
+        std::ofstream(encoded) << Base64(reinterpret_cast<const unsigned char*>(block.data()), block.size());
+    }
+    const std::string command = "base64 -d '" + encoded.string() + "' > '" + encoded.string() + ".out'";
+    ASSERT_EQ(0, std::system(command.c_str()));
+    EXPECT_EQ(block, ReadFile(encoded.string() + ".out"));
+    std::filesystem::remove(encoded);
+    std::filesystem::remove(encoded.string() + ".out");
+
     EXPECT_FALSE(IsCCIText("a,b"));
     EXPECT_FALSE(IsCCIText("a\r\n$CCIU,SETTINGS"));
     EXPECT_TRUE(IsCCIText("pass word"));

@@ -156,7 +156,7 @@ ErrorID SatlabInternalRadio::Initialize(StatusReport* report)
     m_channel_count = satel ? 40 : 116;
 
     ParsedMessage reply;
-    if (m_driver->SendAndReceive(Words("DLK"), Words("UHF"), reply, 10000, report) == 0)
+    if (m_driver->SendAndReceive(Words("DLK"), Words("UHF"), reply, m_query_timeout, report) == 0)
     {
         if (Field(reply, 0) != "UHF")
             return ErrorString(31);
@@ -181,7 +181,7 @@ ErrorID SatlabInternalRadio::Initialize(StatusReport* report)
         {
             ParsedMessage frequency;
             const ErrorID result = m_driver->SendAndReceive(
-                Words("CFG"), Words("FRQ " + std::to_string(channel)), frequency, 10000, report);
+                Words("CFG"), Words("FRQ " + std::to_string(channel)), frequency, m_query_timeout, report);
             // A receiver that does not answer is not asked for every further
             // channel; a refused channel is only left out.
             if (result == 4 || result == 234)
@@ -209,8 +209,8 @@ ErrorID SatlabInternalRadio::WriteFrequency(StatusReport* report)
     // The channel as the receiver numbers it.
     const int channel = m_first_channel + m_radio_channel;
     ParsedMessage reply;
-    ErrorID result =
-        m_driver->SendAndReceive(Words("CFG"), Words("FRQ " + std::to_string(channel)), reply, 10000, report);
+    ErrorID result = m_driver->SendAndReceive(Words("CFG"), Words("FRQ " + std::to_string(channel)), reply,
+                                              m_query_timeout, report);
     if (result != 0)
         return result;
     const double read = std::atof(Field(reply, 2).c_str());

@@ -42,6 +42,8 @@ public:
     String m_radio_model;
     int m_channel_count = 116;
     int m_first_channel = 0;
+    // How long a radio or frequency query may take, ms.
+    unsigned long m_query_timeout = 10000;
 
 private:
     std::vector<String> m_channels;
