@@ -1,0 +1,94 @@
+#pragma once
+// The make driver of the Leica and GeoMax receivers commanded with OWI
+// sentences, on the dispatch base.
+//
+// Every exchange is a query ("$PLEIQ,", answered by a "$PLEIR," reply of the
+// same identifier, or refused by an acknowledgement) or a set ("$PLEIS,",
+// answered by an acknowledgement whose code is judged: 0 accepted, anything
+// else ErrorID 55 with the reason). The receiver's unasked replies and NMEA
+// sentences are framed by the dispatch thread and handed to ParseOWIMessage.
+// Commands typed by the user reach the receiver through Send, which seals
+// them with the NMEA checksum; a command that holds a line end or a further
+// "$" is refused, so one line cannot carry a second command.
+
+#include <basekit/String.h>
+#include <devcore/GPSAntennaHeight.h>
+#include <gps/dispatch/GPSDispatchDriver.h>
+
+namespace LeicaGPS
+{
+class LeicaGPSDriver : public GPSDispatchDriver
+{
+public:
+    explicit LeicaGPSDriver(const DoDynObjectInfo& info);
+    ~LeicaGPSDriver() override;
+
+    ErrorID EstablishLink(StatusReport* report) override;
+    ErrorID Ping(StatusReport* report) override;
+    bool AcceptsCommand(CommandType type) override;
+    ErrorID Send(const void* data, unsigned int length, unsigned long timeout, StatusReport* report) override;
+    ErrorID GetHeartbeat(StatusReport* report) override;
+    ErrorID PowerOn() override;
+    ErrorID PowerOff() override;
+    ErrorID Reset(StatusReport* report) override;
+    ErrorID HardReset(StatusReport* report) override;
+    ErrorID ResetFactoryDefaults(StatusReport* report) override;
+    ErrorID SetBaud(unsigned long baud) override;
+    ErrorID GetModelInfo(StatusReport* report) override;
+    ErrorID SetGPSSettings(const GPSSettings* settings) override;
+    ErrorID ResetRTK(StatusReport* report) override;
+    bool ParseMessage(const ParsedMessage& message) override;
+
+    virtual int GetRTKPortNumber();
+    virtual bool ParseOWIMessage(const ParsedMessage& message);
+    virtual ErrorID CheckExtendedOWI(StatusReport* report);
+    virtual int PortNamesToLeicaPort(PortNames port);
+    virtual int GetInternalPortNumber();
+    virtual int GetInternalRadioPortNumber();
+    virtual int GetInternalModemPortNumber();
+    virtual ErrorID SetPortBaud(PortNames port, unsigned long baud, StatusReport* report);
+    virtual ErrorID GetModelInfo(unsigned int timeout, StatusReport* report);
+    virtual ErrorID DisableInternet(StatusReport* report);
+    virtual ErrorID StopRTKOnAllPorts(StatusReport* report);
+    virtual ErrorID QueryRoverConnectionStatus(bool& connected, StatusReport* report);
+    virtual ErrorID ConnectRTKRover(StatusReport* report);
+    virtual ErrorID DisconnectRTKRover(StatusReport* report);
+
+    ErrorID QueryAndReceiveOWI(const BinaryBuffer& id, const BinaryBuffer& payload, ParsedMessage& reply,
+                               unsigned long timeout, StatusReport* report);
+    ErrorID SetAndCheckAckOWI(const BinaryBuffer& id, const BinaryBuffer& payload, unsigned long timeout,
+                              StatusReport* report);
+    ErrorID QueryAndReceiveFileDownload(const BinaryBuffer& id, const BinaryBuffer& payload,
+                                        ParsedMessage& reply, unsigned long timeout, StatusReport* report);
+    ErrorID CheckAck(const ParsedMessage& ack, unsigned int field);
+    ErrorID StopAllMessagesOnCurrentPort(StatusReport* report);
+    ErrorID StopAllMessagesOnAllPorts(StatusReport* report);
+
+    unsigned long m_status_time = 0;
+    String m_status_text;
+    double m_battery_a = 0;
+    double m_battery_b = 0;
+    double m_battery_ext = 0;
+    bool m_set_as_base = false;
+    VisibleSatList m_gsv_satellites;
+    unsigned long m_rtd_received_time = 0;
+    double m_rtd_age = -1;
+    GPSAntennaHeight m_base_antenna;
+    bool m_base_antenna_known = false;
+    double m_base_rod_height = 0;
+
+protected:
+    BinaryBuffer IntervalToOWIRate(unsigned long interval_ms);
+    ErrorID LogOWI(const BinaryBuffer& id, unsigned long interval_ms, const BinaryBuffer& parameters,
+                   StatusReport* report);
+
+private:
+    void AddMessageTrackers();
+    void RegisterCallbackMessages();
+};
+
+// The reason text of an acknowledgement code.
+String AckResultText(int code);
+// The model name of a model code.
+String LeicaModelName(int code);
+} // namespace LeicaGPS
