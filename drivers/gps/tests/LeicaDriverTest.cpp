@@ -4,6 +4,7 @@
 
 #include "GPSTestSupport.h"
 
+#include <devcore/SensorMessage.h>
 #include <gps/leica/LeicaGPSDriver.h>
 #include <map>
 
@@ -76,6 +77,8 @@ protected:
         const auto found = replies.find(body);
         if (found != replies.end())
             return found->second.empty() ? std::string() : Sentence(found->second);
+        if (body.rfind("$PLEIQ,", 0) == 0 && acknowledge_queries)
+            return Sentence("PLEIR,ACK," + body.substr(7, 3) + ",0");
         if (body.rfind("$PLEIS,", 0) == 0)
         {
             const std::string id = body.substr(7, 3);
@@ -98,6 +101,7 @@ protected:
         {"$PLEIQ,CTL,0,200,128", "PLEIR,CTL,0"},
     };
     std::map<std::string, std::string> refused;
+    bool acknowledge_queries = false;
     SimulatedReceiver receiver;
     Probe* driver = nullptr;
 };
@@ -178,5 +182,107 @@ TEST_F(LeicaRig, PowerTypedCommandsAndRates)
     EXPECT_EQ(String(L"Unknown Model"), LeicaModelName(71));
     EXPECT_EQ(String(L"Unknown Model"), LeicaModelName(-1));
     EXPECT_EQ(String(L"Zenith45 Pro"), LeicaModelName(70));
+    g_errors->FlushErrors();
+}
+
+namespace
+{
+// A POS sentence in the short form: age, solution code, heights and RMS.
+std::string POS(int age, int code, const std::string& tail = "")
+{
+    return Sentence("PLEIR,POS,123456.50,181220," + std::to_string(age) + ",0,0," + std::to_string(code) +
+                    ",0,0,4,0,4717.1139900,00833.9159000,499.600,0.030,0.040,0.020" + tail);
+}
+
+template <class Condition> GPSRawPoint WaitForPoint(Probe* driver, Condition condition)
+{
+    GPSRawPoint raw;
+    WaitUntil(
+        [&]
+        {
+            driver->GetCachedGPSRaw(&raw);
+            return condition(raw);
+        });
+    return raw;
+}
+} // namespace
+
+TEST_F(LeicaRig, StreamsAndTheirSentences)
+{
+    acknowledge_queries = true;
+    const size_t before = Sent().size();
+    ASSERT_EQ(0, driver->StartStream(MSG_TYPE_POSITION, nullptr));
+    const std::vector<std::string> all = Sent();
+    const std::vector<std::string> sent(all.begin() + static_cast<long>(before), all.end());
+    const std::vector<std::string> expected = {"$PLEIS,STP,0,0",   "$PLEIQ,MSG,0,201,0", "$PLEIQ,POS,0,4,5",
+                                               "$PLEIQ,BAT,0,8,0", "$PLEIQ,TPV,0,5,0",   "$PLEIQ,GSA,0,5",
+                                               "$PLEIQ,SVP,0,5",   "$PLEIQ,GSV,0,5",     "$PLEIQ,RTD,0,201"};
+    EXPECT_EQ(expected, sent);
+    EXPECT_EQ(68, driver->StartStream(MSG_TYPE_FORECAST, nullptr));
+    g_errors->FlushErrors();
+
+    // A fix: position, precisions, and the base queries sent once.
+    receiver.Write(POS(500, 2));
+    GPSRawPoint raw =
+        WaitForPoint(driver, [](const GPSRawPoint& p) { return p.m_status == String(L"RTK Fixed"); });
+    EXPECT_NEAR((47 + 17.11399 / 60) * 0.017453292519943295, raw.m_reading.m_latitude, 1e-12);
+    EXPECT_DOUBLE_EQ(0.05, raw.m_reading.m_horizontal_precision);
+    EXPECT_EQ(POSITION_QUALITY_HIGH, raw.m_quality);
+    ASSERT_TRUE(WaitUntil([&] { return Sent().back() == "$PLEIQ,AHT,0,200,1"; }));
+    receiver.Write(POS(500, 2));
+    receiver.Write(POS(2001, 2));
+    raw = WaitForPoint(driver, [](const GPSRawPoint& p) { return p.m_status == String(L"Old data"); });
+    EXPECT_EQ(GPS_SOLUTION_NONE, raw.m_reading.m_solution_type);
+    std::vector<std::string> after = Sent();
+    EXPECT_EQ(1, std::count(after.begin(), after.end(), "$PLEIQ,RTP,0,200,0"))
+        << "only on the way into a fix";
+
+    // Wrong counts are dropped.
+    receiver.Write(POS(500, 4, ",1.0"));
+    receiver.Write(POS(100, 4));
+    raw = WaitForPoint(driver, [](const GPSRawPoint& p) { return p.m_status == String(L"Unrecognized"); });
+    EXPECT_DOUBLE_EQ(0.1, raw.m_latency) << "the sentence with an extra value never counted";
+
+    // Satellites: SVP numbers matched with the GSV list of their system.
+    receiver.Write(Sentence("GAGSV,1,1,01,11,45,090,42"));
+    receiver.Write(Sentence("PLEIR,SVP,x,y,3,150,90,45,7,50,180,10,3,12,270,30,0"));
+    SensorMessage* message = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        { return driver->GetStreamMessage(message, 0, false, MSG_TYPE_SAT_INFO, nullptr) == 0 && message; }));
+    message->Release();
+    VisibleSatList sats;
+    driver->GetCachedVisibleSatList(&sats);
+    ASSERT_EQ(3u, sats.size());
+    EXPECT_EQ(SatGalileo, sats.front().system);
+    EXPECT_EQ(42, sats.front().signalToNoise[0]) << "Galileo 150 is GSV satellite 11";
+    EXPECT_EQ(1, sats.front().use);
+    GPSRawPoint counts;
+    driver->GetCachedGPSRaw(&counts);
+    EXPECT_EQ(1, counts.m_reading.m_sats_used);
+
+    // Status text handed out once; battery keeps a missing level.
+    receiver.Write(Sentence("PLEIR,MSG,0,1,a,b,Low battery"));
+    receiver.Write(Sentence("PLEIR,BAT,0,8,6,"));
+    BatteryStatus battery;
+    ASSERT_TRUE(WaitUntil([&] { return driver->GetCachedBatteryStatus(&battery) == 0; }));
+    String text;
+    ASSERT_TRUE(WaitUntil([&] { return driver->GetRecentStatus(text, 5000); }));
+    EXPECT_EQ(String(L"Low battery"), text);
+    EXPECT_FALSE(driver->GetRecentStatus(text, 5000));
+    receiver.Write(Sentence("PLEIR,BAT,0,9,,"));
+    ASSERT_TRUE(WaitUntil([&] { return driver->m_battery_a == 90; }));
+    EXPECT_DOUBLE_EQ(60, driver->m_battery_b);
+
+    // Projection data whose length reaches past the sentence are not read.
+    driver->m_message_tracker.Reset();
+    receiver.Write(Sentence("PLEIR,RTM,0,1,5000,abc"));
+    receiver.Write(Sentence("PLEIR,RTM,0,1,0,"));
+    receiver.Write(POS(100, 3));
+    WaitForPoint(driver, [](const GPSRawPoint& p) { return p.m_status == String(L"Autonomous"); });
+    EXPECT_EQ(0, driver->m_message_tracker.MessageIsReady(MSG_TYPE_PROJECTION));
+
+    ASSERT_EQ(0, driver->StopStream(MSG_TYPE_ALL, nullptr));
+    EXPECT_EQ(0, driver->m_message_tracker.MessageIsReady(MSG_TYPE_ALL));
     g_errors->FlushErrors();
 }

@@ -586,21 +586,4 @@ bool LeicaGPSDriver::ParseMessage(const ParsedMessage& message)
     return ParseOWIMessage(message);
 }
 
-bool LeicaGPSDriver::ParseOWIMessage(const ParsedMessage& message)
-{
-    const BinaryBuffer id = message.Id();
-    const std::string identifier(id.c_char_str(), id.Size());
-    if (identifier.size() >= 5 && identifier.compare(2, 3, "GSV") == 0)
-    {
-        const std::string text(message.MessagePtr()->c_char_str(), message.Size());
-        CriticalSectionLocker lock(m_lock);
-        ParseGSV(reinterpret_cast<const unsigned char*>(text.c_str()), m_gsv_satellites,
-                 m_gps_settings.m_elv_mask, false, false);
-        return true;
-    }
-    if (g_debug->IsDebugLoggingOn(GPS_DRIVER_LOG))
-        g_debug->WriteDebugComment(GPS_DRIVER_LOG, "ParseOWIMessage did not parse %s size %d",
-                                   identifier.c_str(), static_cast<int>(message.Size()));
-    return false;
-}
 } // namespace LeicaGPS

@@ -38,6 +38,23 @@ public:
     ErrorID SetGPSSettings(const GPSSettings* settings) override;
     ErrorID ResetRTK(StatusReport* report) override;
     bool ParseMessage(const ParsedMessage& message) override;
+    ErrorID StartStream(MessageType type, StatusReport* report) override;
+    ErrorID StopStream(MessageType type, StatusReport* report) override;
+    ErrorID GetBatteryStatus(BatteryStatus* status, StatusReport* report) override;
+    ErrorID GetCachedBatteryStatus(BatteryStatus* status) override;
+    ErrorID SetProjectionLogging(ProjectionParameters* projection) override;
+
+    virtual bool ParsePOS(const ParsedMessage& message);
+    virtual bool ParseTPV(const ParsedMessage& message);
+    virtual bool ParseGGK(const ParsedMessage& message);
+    virtual bool ParseSVP(const ParsedMessage& message);
+    virtual bool ParseRTD(const ParsedMessage& message);
+    virtual bool ParseMSG(const ParsedMessage& message);
+    virtual bool ParseBAT(const ParsedMessage& message);
+    virtual bool ParseRTM(const ParsedMessage& message);
+    virtual void SetSolutionStatus(int code, long age_ms);
+    virtual int GetGSVPrn(int number, SatType system);
+    virtual bool GetRecentStatus(String& text, unsigned long window_ms);
 
     virtual int GetRTKPortNumber();
     virtual bool ParseOWIMessage(const ParsedMessage& message);
@@ -76,6 +93,8 @@ public:
     GPSAntennaHeight m_base_antenna;
     bool m_base_antenna_known = false;
     double m_base_rod_height = 0;
+    // Tick of the last battery sentence or answer; 0 when none came.
+    uint32_t m_last_battery_reply = 0;
 
 protected:
     BinaryBuffer IntervalToOWIRate(unsigned long interval_ms);
@@ -87,6 +106,10 @@ private:
     void RegisterCallbackMessages();
 };
 
+// The system of a satellite number of an SVP sentence.
+SatType SatTypeFromLeicaPRN(int number);
+// The used and tracked flags of an SVP status code.
+void LeicaSatStatusFlags(int code, bool& used, bool& tracked);
 // The reason text of an acknowledgement code.
 String AckResultText(int code);
 // The model name of a model code.
