@@ -4,6 +4,7 @@
 #include <gps/GPSDriverRegistry.h>
 #include <gps/dispatch/NMEADispatchDriver.h>
 #include <gps/dispatch/NMEADriver.h>
+#include <gps/leica/LeicaModelDrivers.h>
 #include <gps/satlab/SatlabModelDrivers.h>
 #include <gps/v2/V2GPSDriver.h>
 #include <gps/viking/VikingGPSDriver.h>
@@ -41,6 +42,15 @@ std::vector<GPSDriverRegistration> BuildTable()
         {"MarXact", "MarxActUni", &CreateWithProtocol<MarxActUni>, true},
         {"SIMCom", "SIMComSIM68Driver", &CreateWithProtocol<SIMComSIM68Driver>, true},
         {"QMini", "QMiniM3Driver", &CreateWithProtocol<QMiniM3Driver>, true},
+        {"Leica", "LeicaGPSGS10", &CreateDispatch<LeicaGPS::LeicaGPSGS10>, false},
+        {"Leica", "LeicaGPSGS14", &CreateDispatch<LeicaGPS::LeicaGPSGS14>, false},
+        {"Leica", "LeicaGPSGS15", &CreateDispatch<LeicaGPS::LeicaGPSGS15>, false},
+        {"Leica", "LeicaGPSGS16", &CreateDispatch<LeicaGPS::LeicaGPSGS16>, false},
+        {"GeoMax", "GeomaxZenith15", &CreateDispatch<LeicaGPS::GeomaxZenith15>, false},
+        {"GeoMax", "GeomaxZenith16", &CreateDispatch<LeicaGPS::GeomaxZenith16>, false},
+        {"GeoMax", "GeomaxZenith25", &CreateDispatch<LeicaGPS::GeomaxZenith25>, false},
+        {"GeoMax", "GeomaxZenith25Pro", &CreateDispatch<LeicaGPS::GeomaxZenith25Pro>, false},
+        {"GeoMax", "GeomaxZenith40", &CreateDispatch<LeicaGPS::GeomaxZenith40>, false},
         {"Satlab", "SatlabSL800GPSDriver", &CreateDispatch<SatlabGPS::SatlabSL800GPSDriver>, false},
         {"Satlab", "SatlabSL900GPSDriver", &CreateDispatch<SatlabGPS::SatlabSL900GPSDriver>, false},
         {"Satlab", "SatlabSL700GPSDriver", &CreateDispatch<SatlabGPS::SatlabSL700GPSDriver>, false},

@@ -5,7 +5,9 @@
 #include "GPSTestSupport.h"
 
 #include <devcore/SensorMessage.h>
+#include <devcore/drivers/IRadioDriver.h>
 #include <gps/leica/LeicaGPSDriver.h>
+#include <gps/leica/LeicaModelDrivers.h>
 #include <map>
 
 using namespace gps_test;
@@ -284,5 +286,45 @@ TEST_F(LeicaRig, StreamsAndTheirSentences)
 
     ASSERT_EQ(0, driver->StopStream(MSG_TYPE_ALL, nullptr));
     EXPECT_EQ(0, driver->m_message_tracker.MessageIsReady(MSG_TYPE_ALL));
+    g_errors->FlushErrors();
+}
+
+TEST(LeicaModels, AntennasPortsRadiosAndRates)
+{
+    struct Case
+    {
+        LeicaGPSDriver* driver;
+        const wchar_t* antenna;
+        int32_t ports;
+        int32_t rates;
+        bool internal_antenna_command;
+    };
+    const Case cases[] = {
+        {new LeicaGPSGS10(Info()), L"LEIAS10         NONE", 6, 15, false},
+        {new LeicaGPSGS14(Info()), L"LEIGS14         NONE", 0x18001, 15, true},
+        {new LeicaGPSGS15(Info()), L"LEIGS15         NONE", 0x18007, 15, true},
+        {new LeicaGPSGS16(Info()), L"LEIGS16         NONE", 0x18001, 15, true},
+        {new GeomaxZenith25(Info()), L"GMXZENITH25     NONE", 0x18001, 15, true},
+        {new GeomaxZenith16(Info()), L"GMXZENITH16     NONE", 0x18001, 7, true},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(String(c.antenna), c.driver->m_internal_antenna_model);
+        EXPECT_EQ(c.ports, c.driver->m_rover_options.m_ports);
+        EXPECT_EQ(c.rates, c.driver->m_rover_options.m_pos_rates);
+        EXPECT_EQ(c.internal_antenna_command, c.driver->AcceptsCommand(CMD_GET_INTERNAL_ANTENNA));
+        c.driver->Release();
+    }
+    // A value the model does not carry gets a radio that sends nothing.
+    auto* gs14 = new LeicaGPSGS14(Info());
+    IRadioDriver* radio = nullptr;
+    ASSERT_EQ(0, gs14->CreateInternalRadio(radio, static_cast<InternalRadio>(56)));
+    ASSERT_NE(nullptr, radio);
+    radio->Release();
+    EXPECT_EQ(2, gs14->GetInternalRadioPortNumber());
+    gs14->Release();
+    auto* zenith = new GeomaxZenith25(Info());
+    EXPECT_EQ(static_cast<RtkType>(39), zenith->m_rover_options.m_rtk_types[0]);
+    zenith->Release();
     g_errors->FlushErrors();
 }
