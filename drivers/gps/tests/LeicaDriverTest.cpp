@@ -328,3 +328,65 @@ TEST(LeicaModels, AntennasPortsRadiosAndRates)
     zenith->Release();
     g_errors->FlushErrors();
 }
+
+TEST_F(LeicaRig, BaseInformationAntennaConstellationsAndNMEA)
+{
+    // The base as a rover learns it, unasked.
+    receiver.Write(Sentence("PLEIR,RTP,1,x,y,4717.1139900,00833.9159000,412.5"));
+    receiver.Write(Sentence("PLEIR,ANT,0,Other,x,0,x,0.1,0.2"));
+    receiver.Write(Sentence("PLEIR,ANT,1,LEIGS14,x,0.01,x,0.0612,0.0598"));
+    ASSERT_TRUE(WaitUntil([&] { return driver->m_base_known && driver->m_base_antenna_known; }));
+    EXPECT_EQ(String(L"LEIGS14"), driver->m_base_antenna.m_model);
+    EXPECT_DOUBLE_EQ(0.0612, driver->m_base_antenna.m_absolute_l1);
+    double latitude = 0, longitude = 0;
+    TypedElevation elevation{};
+    const size_t before = Sent().size();
+    ASSERT_EQ(0, driver->GetBasePositionFromRover(&latitude, &longitude, &elevation, nullptr, nullptr));
+    EXPECT_EQ(before, Sent().size()) << "known already: nothing asked";
+    EXPECT_NEAR((47 + 17.11399 / 60) * 0.017453292519943295, latitude, 1e-12);
+    EXPECT_DOUBLE_EQ(412.5, elevation.value);
+    EXPECT_EQ(0x10001, static_cast<int>(elevation.type)) << "height type 1 is a ground height";
+
+    // Constellations: GPS off sets bit 128; a refusal is ErrorID 45.
+    driver->m_gps_settings.m_use_gps_sats = false;
+    driver->m_gps_settings.m_glonass = true;
+    driver->m_gps_settings.m_use_galileo = false;
+    driver->m_gps_settings.m_use_beidou = false;
+    ASSERT_EQ(0, driver->SetConstellations(nullptr));
+    EXPECT_EQ("$PLEIS,CFG,64,129", Sent().back());
+    refused["CFG"] = "2";
+    EXPECT_EQ(45, driver->SetConstellations(nullptr));
+    refused.clear();
+
+    // The own antenna: every step counts, and offsets that did not take are
+    // reported.
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        replies["$PLEIQ,ANT,0,200,0"] = "PLEIR,ANT,0,x,x,0,x,0.000,0.000";
+    }
+    GPSAntennaHeight antenna;
+    refused["AHT"] = "2";
+    EXPECT_EQ(55, driver->SetGPSAntenna(&antenna, nullptr)) << "the refused height is not hidden";
+    refused.clear();
+    EXPECT_EQ(0, driver->SetGPSAntenna(&antenna, nullptr));
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        replies["$PLEIQ,ANT,0,200,0"] = "PLEIR,ANT,0,x,x,0,x,0.020,0.000";
+    }
+    EXPECT_EQ(318, driver->SetGPSAntenna(&antenna, nullptr));
+
+    // NMEA output: GGA at 1 Hz on COM 1; nothing while the NMEA port is None.
+    acknowledge_queries = true;
+    NMEAOutputRate rates[27] = {};
+    rates[0] = static_cast<NMEAOutputRate>(NMEA_RATE_1HZ);
+    driver->m_gps_settings.m_rcvr_nmea_port.m_port = PORT_COM1;
+    ASSERT_EQ(0, driver->StartNMEA(PORT_COM1, BAUD_115200, rates, nullptr));
+    const std::vector<std::string> sent = Sent();
+    EXPECT_EQ("$PLEIQ,GGA,1,4", sent.back());
+    EXPECT_EQ(sent.end(), std::find(sent.begin(), sent.end(), "$PLEIQ,GLL,1,0"));
+    driver->m_gps_settings.m_rcvr_nmea_port.m_port = static_cast<PortNames>(0);
+    const size_t quiet = Sent().size();
+    EXPECT_EQ(0, driver->StartNMEA(PORT_COM1, BAUD_115200, rates, nullptr));
+    EXPECT_EQ(quiet, Sent().size());
+    g_errors->FlushErrors();
+}

@@ -181,6 +181,10 @@ bool LeicaGPSDriver::ParseOWIMessage(const ParsedMessage& message)
         {"GSV", nullptr, static_cast<MessageType>(0)},
         {"SVP", &LeicaGPSDriver::ParseSVP, MSG_TYPE_SAT_INFO},
         {"RTD", &LeicaGPSDriver::ParseRTD, static_cast<MessageType>(0)},
+        {"RTP", &LeicaGPSDriver::ParseRTP, static_cast<MessageType>(0)},
+        {"ANT", &LeicaGPSDriver::ParseANT, static_cast<MessageType>(0)},
+        {"AHT", &LeicaGPSDriver::ParseAHT, static_cast<MessageType>(0)},
+        {"RTK", &LeicaGPSDriver::ParseRTK, static_cast<MessageType>(0)},
         {"MSG", &LeicaGPSDriver::ParseMSG, static_cast<MessageType>(0)},
         {"RTM", &LeicaGPSDriver::ParseRTM, MSG_TYPE_PROJECTION},
     };

@@ -44,6 +44,19 @@ public:
     ErrorID GetCachedBatteryStatus(BatteryStatus* status) override;
     ErrorID SetProjectionLogging(ProjectionParameters* projection) override;
 
+    ErrorID SendSettings(StatusReport* report) override;
+    ErrorID GetBasePositionFromRover(double* latitude, double* longitude, TypedElevation* elevation, char* id,
+                                     StatusReport* report) override;
+    ErrorID GetBaseAntFromRover(GPSAntennaInfo* antenna, StatusReport* report) override;
+    ErrorID GetBaseRodHeightFromRover(double* height, StatusReport* report) override;
+    ErrorID SetGPSAntenna(GPSAntennaHeight* antenna, StatusReport* report) override;
+    ErrorID StartNMEA(PortNames port, BaudRate baud, NMEAOutputRate* rates, StatusReport* report) override;
+
+    virtual bool ParseRTP(const ParsedMessage& message);
+    virtual bool ParseRTK(const ParsedMessage& message);
+    virtual bool ParseANT(const ParsedMessage& message);
+    virtual bool ParseAHT(const ParsedMessage& message);
+    virtual ErrorID SetConstellations(StatusReport* report);
     virtual bool ParsePOS(const ParsedMessage& message);
     virtual bool ParseTPV(const ParsedMessage& message);
     virtual bool ParseGGK(const ParsedMessage& message);
