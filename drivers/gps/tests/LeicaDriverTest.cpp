@@ -4,6 +4,7 @@
 
 #include "GPSTestSupport.h"
 
+#include <cstring>
 #include <devcore/SensorMessage.h>
 #include <devcore/drivers/IRadioDriver.h>
 #include <gps/leica/LeicaGPSDriver.h>
@@ -388,5 +389,41 @@ TEST_F(LeicaRig, BaseInformationAntennaConstellationsAndNMEA)
     const size_t quiet = Sent().size();
     EXPECT_EQ(0, driver->StartNMEA(PORT_COM1, BAUD_115200, rates, nullptr));
     EXPECT_EQ(quiet, Sent().size());
+    g_errors->FlushErrors();
+}
+
+TEST_F(LeicaRig, RoverAndBaseRTKSettings)
+{
+    driver->m_gps_settings.m_rtk_port.m_port = PORT_COM2;
+    driver->m_gps_settings.m_rtk_type = static_cast<RtkType>(39);
+    driver->m_gps_settings.m_use_any_base = true;
+    ASSERT_EQ(0, driver->SetRoverRTKMode(nullptr));
+    const std::string rover = Sent().back();
+    EXPECT_EQ(0u, rover.find("$PLEIS,RTK,1,1,2,13,65535,,0,0,4,1,1,")) << rover;
+
+    driver->m_gps_settings.m_use_any_base = false;
+    std::strcpy(driver->m_gps_settings.m_station_id, "12");
+    driver->m_gps_settings.m_rtk_type = static_cast<RtkType>(1);
+    ASSERT_EQ(0, driver->SetRoverRTKMode(nullptr));
+    EXPECT_EQ(0u, Sent().back().find("$PLEIS,RTK,1,1,2,3,12,12,0,6,3,")) << Sent().back();
+
+    // A base at 45.5 degrees north sends 4530 (degrees times 100 plus
+    // minutes); a refused base position is reported.
+    driver->m_gps_settings.m_reserved_flag = true;
+    driver->m_gps_settings.m_rtk_type = static_cast<RtkType>(39);
+    const double latitude = 45.5 * 0.017453292519943295;
+    ASSERT_EQ(0, driver->SetBasePosition(latitude, -0.1, 100.0, nullptr));
+    const std::string base = Sent().back();
+    EXPECT_EQ(0u, base.find("$PLEIS,RTK,0,1,2,13,1,12,0,0,4,4530.0000000000,")) << base;
+    EXPECT_NE(std::string::npos, base.find(",0,0,1,4,8,8,0,1")) << base;
+    refused["RTK"] = "2";
+    EXPECT_EQ(55, driver->SetBasePosition(latitude, -0.1, 100.0, nullptr));
+    refused.clear();
+
+    // A station identifier cannot add fields to the sentence.
+    std::strcpy(driver->m_gps_settings.m_station_id, "12,1,1*00");
+    const size_t before = Sent().size();
+    EXPECT_EQ(31, driver->SetBasePosition(latitude, -0.1, 100.0, nullptr));
+    EXPECT_EQ(before, Sent().size());
     g_errors->FlushErrors();
 }

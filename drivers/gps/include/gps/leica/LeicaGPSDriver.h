@@ -52,6 +52,31 @@ public:
     ErrorID SetGPSAntenna(GPSAntennaHeight* antenna, StatusReport* report) override;
     ErrorID StartNMEA(PortNames port, BaudRate baud, NMEAOutputRate* rates, StatusReport* report) override;
 
+    ErrorID SelectRadio(RadioType type, InternalRadio radio, StatusReport* report) override;
+    ErrorID CreateInternalRadio(IRadioDriver*& out, InternalRadio radio) override;
+    bool SupportsExternalRadio(RadioType type) override;
+    ErrorID ConfigureBaseRTKPort(StatusReport* report) override;
+    ErrorID ConfigureRoverRTKPort(StatusReport* report) override;
+    ErrorID SetAsBase(StatusReport* report) override;
+    ErrorID SetAsRover(StatusReport* report) override;
+    ErrorID SetBasePosition(double latitude, double longitude, double height, StatusReport* report) override;
+    ErrorID QueryRuntimeBaseOptions(StatusReport* report) override;
+    ErrorID QueryRuntimeRoverOptions(StatusReport* report) override;
+
+    virtual ErrorID SetCurrentDeviceIfNecessary(StatusReport* report);
+    virtual ErrorID SetConfigurationSet(bool base, StatusReport* report);
+    virtual BinaryBuffer MakeRTKCommandToRTCMField(int port);
+    virtual ErrorID SetRoverRTKMode(StatusReport* report);
+    virtual ErrorID SelectLeicaExternalDevice(StatusReport* report);
+    virtual ErrorID SelectLeicaRadio(StatusReport* report);
+    virtual ErrorID SelectLeicaModem(StatusReport* report);
+    bool IsLeicaFirmwareModem(InternalRadio radio) const;
+    int GetRTKInterface() const;
+    BinaryBuffer GetRTKDeviceName(RadioType type, InternalRadio radio);
+    BinaryBuffer QueryCurrentDeviceName(int port, StatusReport* report);
+    ErrorID SetCurrentDeviceIfNecessary(int port, RadioType type, InternalRadio radio, StatusReport* report);
+    static void GetRTKFormatAndVersion(RtkType type, int& format, int& version, bool& rtcm2);
+
     virtual bool ParseRTP(const ParsedMessage& message);
     virtual bool ParseRTK(const ParsedMessage& message);
     virtual bool ParseANT(const ParsedMessage& message);
@@ -123,6 +148,8 @@ private:
 SatType SatTypeFromLeicaPRN(int number);
 // The used and tracked flags of an SVP status code.
 void LeicaSatStatusFlags(int code, bool& used, bool& tracked);
+// The base's format parameters of a correction format.
+std::string GetBaseRTKFormatParameters(RtkType type);
 // The reason text of an acknowledgement code.
 String AckResultText(int code);
 // The model name of a model code.
