@@ -318,9 +318,31 @@ void GPSDispatchDriver::ParseDeferredMessages()
     }
 }
 
+ErrorID GPSDispatchDriver::GetCachedGPSRaw(GPSRawPoint* out)
+{
+    CriticalSectionLocker lock(m_lock);
+    ParseDeferredMessages();
+    return GPSDriver::GetCachedGPSRaw(out);
+}
+
+ErrorID GPSDispatchDriver::GetCachedVisibleSatList(VisibleSatList* out)
+{
+    CriticalSectionLocker lock(m_lock);
+    ParseDeferredMessages();
+    return GPSDriver::GetCachedVisibleSatList(out);
+}
+
 bool GPSDispatchDriver::HandleFramedMessage(const ParsedMessage& message)
 {
-    if (!m_lock.TryLock())
+    bool locked = m_lock.TryLock();
+    // A holder that only copies data lets go within a moment; a command that
+    // waits for its reply does not, and its frames are queued.
+    for (int attempt = 0; !locked && attempt < 10; ++attempt)
+    {
+        Usleep(1);
+        locked = m_lock.TryLock();
+    }
+    if (!locked)
     {
         std::lock_guard<std::mutex> guard(m_deferred_lock);
         if (m_deferred.size() >= kDeferredLimit)

@@ -17,7 +17,9 @@
 // never waits for it: when a command holds the lock (typically while waiting
 // for its own reply, which only the dispatch thread can frame), the frame is
 // queued and parsed as soon as the lock is free, by the next frame that
-// finds it free or by the next poll. A command's reply therefore never waits
+// finds it free, by the next poll or by the next copy of the current data. A
+// lock held only for a moment (a copy of the data) is waited for briefly
+// instead. A command's reply therefore never waits
 // behind a parser, and no frame is lost while a command runs. The queue is
 // bounded; when a command runs so long that it fills, the oldest frames go.
 // GetMessageW waits for data without the lock, and parses what was queued
@@ -55,6 +57,10 @@ public:
                         StatusReport* report) override;
     ErrorID PollPassThruData(void* buffer, unsigned int room, unsigned long timeout,
                              StatusReport* report) override;
+    // Copies of the current data, with the frames that waited for the lock
+    // parsed first.
+    ErrorID GetCachedGPSRaw(GPSRawPoint* out) override;
+    ErrorID GetCachedVisibleSatList(VisibleSatList* out) override;
 
     // True when a message of the ready type (any ready type for MSG_TYPE_ALL)
     // was created into message.
