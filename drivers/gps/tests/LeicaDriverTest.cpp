@@ -7,6 +7,7 @@
 #include <cstring>
 #include <devcore/SensorMessage.h>
 #include <devcore/drivers/IRadioDriver.h>
+#include <filesystem>
 #include <gps/leica/LeicaGPSDriver.h>
 #include <gps/leica/LeicaModelDrivers.h>
 #include <map>
@@ -425,5 +426,62 @@ TEST_F(LeicaRig, RoverAndBaseRTKSettings)
     const size_t before = Sent().size();
     EXPECT_EQ(31, driver->SetBasePosition(latitude, -0.1, 100.0, nullptr));
     EXPECT_EQ(before, Sent().size());
+    g_errors->FlushErrors();
+}
+
+TEST_F(LeicaRig, LogFilesListAndDownload)
+{
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        replies["$PLEIQ,DYN,0,200"] = "PLEIR,DYN,1";
+        replies["$PLEIQ,MST,0,200"] = "PLEIR,MST,3,1,2,3,4,8000,3000";
+        replies["$PLEIQ,LOG,0,200"] = "PLEIR,LOG,1,x,x,x,x,day";
+        replies["$PLEIQ,DIR,0,200,4,200,0,DBX/_Owi_LogSession/|.m00"] =
+            "PLEIR,DIR,1,3,x,day.m00,999,1200,181220,x,../../"
+            "etc,5000,1200,181220,x,two.m00,20000,1300,181220,x";
+        for (int block = 1; block <= 3; ++block)
+            replies["$PLEIQ,DLF,0,200,4,200,DBX/_Owi_LogSession/day.m00,1024," + std::to_string(block)] =
+                "PLEIR,DLF,3," + std::to_string(block) + ",a,b,4,ab,\n";
+    }
+    driver->m_log_interval = 1.0;
+    ASSERT_EQ(0, driver->OpenLogFile("day.one.m00", nullptr, false, nullptr));
+    std::vector<std::string> sent = Sent();
+    EXPECT_EQ("$PLEIS,LOG,4,0,0,0,0,day.one,0,0.0,0", sent.back());
+    EXPECT_EQ("$PLEIS,POE,ABC,0,0", sent[sent.size() - 2]) << "a static receiver ends its occupation first";
+    EXPECT_EQ(31, driver->OpenLogFile("a,b.m00", nullptr, false, nullptr));
+
+    FileEntryList list;
+    ASSERT_EQ(0, driver->GetLogFiles(list, nullptr));
+    ASSERT_EQ(2, list.Count()) << "a name with a path is not listed";
+    EXPECT_STREQ("day.m00", list.GetEntry(0)->Name());
+    EXPECT_EQ(0, list.GetEntry(0)->Size());
+    EXPECT_EQ(8000, list.m_total_space);
+    EXPECT_TRUE(list.m_logging);
+    EXPECT_STREQ("day", list.m_current_file);
+
+    driver->m_download_pause_ms = 0;
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("leica-log-" + std::to_string(::getpid()) + ".m00"))
+            .string();
+    char name[] = "day.m00";
+    std::vector<char> destination(path.begin(), path.end());
+    destination.push_back('\0');
+    ASSERT_EQ(0, driver->DownloadLogFile(name, destination.data(), 0, nullptr));
+    EXPECT_EQ("ab,\nab,\nab,\n", ReadFile(path))
+        << "three blocks of four bytes, commas and line ends included";
+    std::filesystem::remove(path);
+    char outside[] = "../../etc/passwd";
+    EXPECT_EQ(31, driver->DownloadLogFile(outside, destination.data(), 0, nullptr));
+    EXPECT_EQ(31, driver->DeleteLogFile("../x", nullptr));
+
+    // A listing the receiver breaks off is reported.
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        replies["$PLEIQ,DIR,0,200,4,200,0,DBX/_Owi_LogSession/|.m00"] = "";
+        replies["$PLEIQ,DIR,0,200,4,200,3,DBX/_Owi_LogSession/|.m00"] = "PLEIR,DIR,1,0";
+    }
+    driver->m_default_timeout = 300;
+    FileEntryList none;
+    EXPECT_NE(0, driver->GetFileList(4, Bytes("DBX/_Owi_LogSession/|.m00"), none, nullptr));
     g_errors->FlushErrors();
 }

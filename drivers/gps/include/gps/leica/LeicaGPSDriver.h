@@ -13,6 +13,7 @@
 
 #include <basekit/String.h>
 #include <devcore/GPSAntennaHeight.h>
+#include <devcore/drivers/FileEntryList.h>
 #include <gps/dispatch/GPSDispatchDriver.h>
 
 namespace LeicaGPS
@@ -76,6 +77,35 @@ public:
     BinaryBuffer QueryCurrentDeviceName(int port, StatusReport* report);
     ErrorID SetCurrentDeviceIfNecessary(int port, RadioType type, InternalRadio radio, StatusReport* report);
     static void GetRTKFormatAndVersion(RtkType type, int& format, int& version, bool& rtcm2);
+
+    ErrorID OpenLogFile(const char* name, GPSAntennaHeight* antenna, bool append,
+                        StatusReport* report) override;
+    ErrorID CloseLogFile(StatusReport* report) override;
+    ErrorID StartLogTag(StatusReport* report) override;
+    ErrorID EndLogTag(StatusReport* report) override;
+    ErrorID FormatCard(StatusReport* report) override;
+    ErrorID GetLogStatus(long& free_space, long& total_space, bool& logging, bool& card,
+                         StatusReport* report) override;
+    ErrorID GetLogFiles(FileEntryList& list, StatusReport* report) override;
+    ErrorID DownloadLogFile(char* name, char* destination, int flags, StatusReport* report) override;
+    ErrorID DeleteLogFile(const char* name, StatusReport* report) override;
+    virtual ErrorID OpenRinexFile(StatusReport* report);
+    virtual ErrorID CloseRinexFile(StatusReport* report);
+    ErrorID SendPointOccupationBegin(StatusReport* report);
+    ErrorID SendPointOccupationEnd(StatusReport* report);
+    ErrorID GetDynamics(bool& dynamic, StatusReport* report);
+    ErrorID GetLogMemory(long& first, long& second, StatusReport* report);
+    ErrorID GetCurrentLogFile(bool& logging, BinaryBuffer& name, StatusReport* report);
+    ErrorID GetFileList(int storage, const BinaryBuffer& folder, FileEntryList& list, StatusReport* report);
+    // A receiver file name as one field of a sentence and one name inside the
+    // log folder: printable, no separators, no path.
+    static bool IsReceiverFileName(const std::string& name);
+
+    // Rod height (metres) and rod flag of the occupation being logged.
+    double m_log_tag_rod_height = 0;
+    bool m_log_tag_rod_flag = false;
+    // The pause after each downloaded block, ms.
+    unsigned long m_download_pause_ms = 500;
 
     virtual bool ParseRTP(const ParsedMessage& message);
     virtual bool ParseRTK(const ParsedMessage& message);
