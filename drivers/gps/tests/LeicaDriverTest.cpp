@@ -7,8 +7,10 @@
 #include <cstring>
 #include <devcore/SensorMessage.h>
 #include <devcore/drivers/IRadioDriver.h>
+#include <devcore/drivers/RadioOptions.h>
 #include <filesystem>
 #include <gps/leica/LeicaGPSDriver.h>
+#include <gps/leica/LeicaInternalRadio.h>
 #include <gps/leica/LeicaModelDrivers.h>
 #include <map>
 
@@ -69,7 +71,8 @@ protected:
     }
     void TearDown() override
     {
-        driver->Release();
+        if (driver != nullptr)
+            driver->Release();
         g_errors->FlushErrors();
     }
     // The sentence without its checksum and line end.
@@ -483,5 +486,53 @@ TEST_F(LeicaRig, LogFilesListAndDownload)
     driver->m_default_timeout = 300;
     FileEntryList none;
     EXPECT_NE(0, driver->GetFileList(4, Bytes("DBX/_Owi_LogSession/|.m00"), none, nullptr));
+    g_errors->FlushErrors();
+}
+
+TEST_F(LeicaRig, InternalRadioKeepsItsProtocolAndTable)
+{
+    // The same receiver, now driven as a GS14.
+    driver->Release();
+    driver = nullptr;
+    auto* gs14 = new LeicaGPSGS14(Info());
+    ASSERT_EQ(0, Connect(gs14, receiver));
+    acknowledge_queries = false;
+    const std::string device =
+        gs14->GetRTKDeviceName(static_cast<RadioType>(0), static_cast<InternalRadio>(72)).c_char_str();
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        const std::string port = std::to_string(gs14->GetInternalRadioPortNumber());
+        replies["$PLEIQ,DCF,0,200," + device] = "PLEIR,DCF,0";
+        replies["$PLEIQ,DPM,0,200,102," + port + ",0"] = "PLEIR,DPM,0,0,1,0," + device;
+        replies["$PLEIQ,DCT,0,200," + port] = "PLEIR,DCT,0,0,1,5";
+        replies["$PLEIQ,CFG,0,200,32768," + port] =
+            "PLEIR,CFG,0,22,2,8,0,2,5,410.10000,410.20000,1,500,6,411.10000,0.00000,3,1000";
+    }
+    gs14->m_gps_settings.m_rtk_port.m_port = PORT_INTERNAL;
+    IRadioDriver* radio = nullptr;
+    ASSERT_EQ(0, gs14->CreateInternalRadio(radio, static_cast<InternalRadio>(72)));
+    ASSERT_NE(nullptr, radio);
+    auto* uhf = static_cast<LeicaInternalRadio*>(radio);
+    ASSERT_EQ(0, radio->StartSession(nullptr, nullptr));
+    EXPECT_EQ(2, uhf->m_channel_count);
+    EXPECT_EQ(0, uhf->ChannelIndex()) << "channel 5 is the first entry of the table";
+    EXPECT_EQ(0x1000000, uhf->ProtocolValue()) << "code 8";
+
+    RadioOptions options;
+    ASSERT_EQ(0, uhf->GetRadioOptions(&options));
+    String channel;
+    ASSERT_TRUE(options.GetChannel(0, channel));
+    EXPECT_EQ(String(L"5: 410.2000MHz"), channel);
+    EXPECT_FALSE(options.GetChannel(1, channel)) << "a rover does not offer a channel without its frequency";
+
+    ASSERT_EQ(0, radio->EndSession(true, nullptr));
+    const std::vector<std::string> sent = Sent();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ("$PLEIS,CFG,32768,22,2,8,0,2,5,410.10000,410.20000,1,500,6,411.10000,0.00000,3,1000",
+              sent[sent.size() - 2])
+        << "the protocol read is the protocol written, and the whole table goes back";
+    EXPECT_EQ("$PLEIS,DCT,2," + device + ",1,5", sent.back());
+    radio->Release();
+    gs14->Release();
     g_errors->FlushErrors();
 }
