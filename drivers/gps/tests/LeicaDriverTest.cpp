@@ -10,6 +10,7 @@
 #include <devcore/drivers/RadioOptions.h>
 #include <filesystem>
 #include <gps/leica/LeicaGPSDriver.h>
+#include <gps/leica/LeicaInternalModem.h>
 #include <gps/leica/LeicaInternalRadio.h>
 #include <gps/leica/LeicaModelDrivers.h>
 #include <map>
@@ -71,6 +72,8 @@ protected:
     }
     void TearDown() override
     {
+        for (std::thread& thread : later)
+            thread.join();
         if (driver != nullptr)
             driver->Release();
         g_errors->FlushErrors();
@@ -86,6 +89,17 @@ protected:
             return found->second.empty() ? std::string() : Sentence(found->second);
         if (body.rfind("$PLEIQ,", 0) == 0 && acknowledge_queries)
             return Sentence("PLEIR,ACK," + body.substr(7, 3) + ",0");
+        if (body.rfind("$PLEIS,NET,102,", 0) == 0)
+        {
+            // The receiver reports the connection a moment later.
+            later.emplace_back(
+                [this]
+                {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                    receiver.Write(Sentence("PLEIR,MSG,0,1,a,b,Connected to NTRIP caster"));
+                });
+            return Sentence("PLEIR,ACK,NET,0");
+        }
         if (body.rfind("$PLEIS,", 0) == 0)
         {
             const std::string id = body.substr(7, 3);
@@ -110,6 +124,7 @@ protected:
     std::map<std::string, std::string> refused;
     bool acknowledge_queries = false;
     SimulatedReceiver receiver;
+    std::vector<std::thread> later;
     Probe* driver = nullptr;
 };
 } // namespace
@@ -532,6 +547,47 @@ TEST_F(LeicaRig, InternalRadioKeepsItsProtocolAndTable)
               sent[sent.size() - 2])
         << "the protocol read is the protocol written, and the whole table goes back";
     EXPECT_EQ("$PLEIS,DCT,2," + device + ",1,5", sent.back());
+    radio->Release();
+    gs14->Release();
+    g_errors->FlushErrors();
+}
+
+TEST_F(LeicaRig, InternalModemConnectsAndWritesASourceTable)
+{
+    driver->Release();
+    driver = nullptr;
+    auto* gs14 = new LeicaGPSGS14(Info());
+    ASSERT_EQ(0, Connect(gs14, receiver));
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        replies["$PLEIQ,NET,0,200,103"] = "PLEIR,NET,0,103,MP1,MP2";
+        replies["$PLEIQ,NET,0,200,104,MP1"] = "PLEIR,ACK,NET,4";
+        replies["$PLEIQ,NET,0,200,104,MP2"] =
+            "PLEIR,NET,0,104,Town,RTCM 3.2,1004(1),2,0,GPS+GLO,NET,DEU,50.10,8.60,1,none,sNTRIP,B,N,9600";
+    }
+    acknowledge_queries = true;
+    gs14->m_default_timeout = 400;
+    IRadioDriver* radio = nullptr;
+    ASSERT_EQ(0, gs14->CreateInternalRadio(radio, static_cast<InternalRadio>(61)));
+    auto* modem = dynamic_cast<LeicaInternalModem*>(radio);
+    ASSERT_NE(nullptr, modem);
+    modem->m_table_pause_ms = 0;
+
+    // User text cannot add fields to a sentence.
+    const size_t before = Sent().size();
+    EXPECT_EQ(31, modem->StartNTRIPStream("caster.example", 2101, "MP1", "user", "pa,ss", false,
+                                          static_cast<RtkType>(59), nullptr));
+    EXPECT_EQ(before, Sent().size());
+
+    const std::filesystem::path table =
+        std::filesystem::temp_directory_path() / ("leica-table-" + std::to_string(::getpid()) + ".txt");
+    EXPECT_EQ(0, modem->GetSourceTable(table.wstring().c_str(), "caster.example", 2101, "", "", nullptr));
+    const std::string text = ReadFile(table.string());
+    EXPECT_EQ(0u,
+              text.find("SOURCETABLE 200 OK\r\nCAS;caster.example;2101;;;0;;;;\r\nSTR;MP2;Town;RTCM 3.2;"));
+    EXPECT_NE(std::string::npos, text.find("ENDSOURCETABLE\r\n"));
+    EXPECT_EQ(std::string::npos, text.find("STR;MP1;")) << "a mountpoint without a record is left out";
+    std::filesystem::remove(table);
     radio->Release();
     gs14->Release();
     g_errors->FlushErrors();

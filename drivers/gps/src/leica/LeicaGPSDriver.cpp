@@ -40,6 +40,21 @@ std::vector<std::string> MessageFields(const ParsedMessage& message)
     }
 }
 
+const char* const kModelNames[] = {
+    "SR510",         "SR520",         "SR530",        "SR540",          "GS50",          "RS500",
+    "MC500",         "GS50 PLUS",     "GX1210",       "GX1220",         "GX1230",        "GRX1200 Classic",
+    "GRX1200 Pro",   "GRX1200 Lite",  "MNS1210",      "MNS1230",        "RX1250",        "GTX1230",
+    "AGRS",          "RX1250X",       "GX1230 GG",    "GRX1200 GG Pro", "GRX1200 GG",    "MNS1230 MPC",
+    "RX900",         "Model #25",     "GX1220 GG",    "MNS1230 GG MPC", "RX1250T",       "RX1250GC",
+    "RX1250XC",      "RX1250TC",      "RX900C",       "RX900CS",        "RX900CSC",      "MNS1250GG",
+    "MCP950C",       "MNS1250GGBase", "GX1230+ GNSS", "GRX1200+ GNSS",  "MNS1230+ GNSS", "GX1220+ GNSS",
+    "MNS1250+ GNSS", "GX1210+",       "GX1220+",      "GX1230+",        "GRX1200+",      "Model #47",
+    "Model #48",     "Model #49",     "GS10",         "GS15",           "GS25",          "GR10",
+    "GR25",          "GMX902GG",      "GMX902 GNSS",  "GM10",           "GS14",          "Zenith25",
+    "Zenith15",      "Zenith45",      "Unknown",      "Unknown",        "Unknown",       "Unknown",
+    "Unknown",       "Unknown",       "Zenith16",     "Zenith40",       "Zenith45 Pro"};
+} // namespace
+
 int BaudRateToLeicaCode(BaudRate baud)
 {
     switch (static_cast<int>(baud))
@@ -68,21 +83,6 @@ int BaudRateToLeicaCode(BaudRate baud)
         return 6;
     }
 }
-
-const char* const kModelNames[] = {
-    "SR510",         "SR520",         "SR530",        "SR540",          "GS50",          "RS500",
-    "MC500",         "GS50 PLUS",     "GX1210",       "GX1220",         "GX1230",        "GRX1200 Classic",
-    "GRX1200 Pro",   "GRX1200 Lite",  "MNS1210",      "MNS1230",        "RX1250",        "GTX1230",
-    "AGRS",          "RX1250X",       "GX1230 GG",    "GRX1200 GG Pro", "GRX1200 GG",    "MNS1230 MPC",
-    "RX900",         "Model #25",     "GX1220 GG",    "MNS1230 GG MPC", "RX1250T",       "RX1250GC",
-    "RX1250XC",      "RX1250TC",      "RX900C",       "RX900CS",        "RX900CSC",      "MNS1250GG",
-    "MCP950C",       "MNS1250GGBase", "GX1230+ GNSS", "GRX1200+ GNSS",  "MNS1230+ GNSS", "GX1220+ GNSS",
-    "MNS1250+ GNSS", "GX1210+",       "GX1220+",      "GX1230+",        "GRX1200+",      "Model #47",
-    "Model #48",     "Model #49",     "GS10",         "GS15",           "GS25",          "GR10",
-    "GR25",          "GMX902GG",      "GMX902 GNSS",  "GM10",           "GS14",          "Zenith25",
-    "Zenith15",      "Zenith45",      "Unknown",      "Unknown",        "Unknown",       "Unknown",
-    "Unknown",       "Unknown",       "Zenith16",     "Zenith40",       "Zenith45 Pro"};
-} // namespace
 
 String AckResultText(int code)
 {

@@ -2,6 +2,7 @@
 #include <basekit/Errors.h>
 #include <devcore/drivers/IRadioDriver.h>
 #include <devcore/drivers/SimpleRadios.h>
+#include <gps/leica/LeicaInternalModem.h>
 #include <gps/leica/LeicaInternalRadio.h>
 #include <gps/leica/LeicaModelDrivers.h>
 #include <initializer_list>
@@ -33,9 +34,9 @@ bool OneOf(InternalRadio radio, std::initializer_list<int> values)
     return std::find(values.begin(), values.end(), static_cast<int>(radio)) != values.end();
 }
 
-// The model's radio for its radio values; its modems cannot be set up in
-// this build; every other value gets a radio that sends nothing.
-template <class Radio>
+// The model's radio or modem for its values; every other value gets a radio
+// that sends nothing.
+template <class Radio, class Modem>
 ErrorID MakeRadio(LeicaGPSDriver& driver, IRadioDriver*& out, InternalRadio radio,
                   std::initializer_list<int> radios, std::initializer_list<int> modems)
 {
@@ -44,8 +45,8 @@ ErrorID MakeRadio(LeicaGPSDriver& driver, IRadioDriver*& out, InternalRadio radi
     driver.m_radio_type = static_cast<RadioType>(0);
     driver.m_internal_radio = radio;
     if (OneOf(radio, modems))
-        return ErrorString(29, L"The modem inside this receiver cannot be set up in this build");
-    if (OneOf(radio, radios))
+        out = new (std::nothrow) Modem(&driver, radio);
+    else if (OneOf(radio, radios))
         out = new (std::nothrow) Radio(&driver, radio);
     else
         out = new (std::nothrow) DoNothingRadio();
@@ -98,7 +99,8 @@ bool LeicaGPSGS14::AcceptsCommand(CommandType type)
 
 ErrorID LeicaGPSGS14::CreateInternalRadio(IRadioDriver*& out, InternalRadio radio)
 {
-    return MakeRadio<LeicaGS14InternalRadio>(*this, out, radio, {46, 48, 72}, {58, 60, 61});
+    return MakeRadio<LeicaGS14InternalRadio, LeicaGS14InternalModem>(*this, out, radio, {46, 48, 72},
+                                                                     {58, 60, 61});
 }
 
 int LeicaGPSGS14::GetInternalRadioPortNumber()
@@ -133,7 +135,8 @@ bool LeicaGPSGS15::AcceptsCommand(CommandType type)
 
 ErrorID LeicaGPSGS15::CreateInternalRadio(IRadioDriver*& out, InternalRadio radio)
 {
-    return MakeRadio<LeicaGS15InternalRadio>(*this, out, radio, {41, 42, 43, 44}, {40, 56, 57});
+    return MakeRadio<LeicaGS15InternalRadio, LeicaGS15InternalModem>(*this, out, radio, {41, 42, 43, 44},
+                                                                     {40, 56, 57});
 }
 
 int LeicaGPSGS15::GetInternalRadioPortNumber()
@@ -168,7 +171,7 @@ GeomaxZenith25::~GeomaxZenith25() = default;
 
 ErrorID GeomaxZenith25::CreateInternalRadio(IRadioDriver*& out, InternalRadio radio)
 {
-    return MakeRadio<GeomaxZenith25InternalRadio>(*this, out, radio, {47}, {58});
+    return MakeRadio<GeomaxZenith25InternalRadio, LeicaGS14InternalModem>(*this, out, radio, {47}, {58});
 }
 
 GeomaxZenith25Pro::GeomaxZenith25Pro(const DoDynObjectInfo& info) : GeomaxZenith25(info)
@@ -181,7 +184,7 @@ GeomaxZenith25Pro::~GeomaxZenith25Pro() = default;
 
 ErrorID GeomaxZenith25Pro::CreateInternalRadio(IRadioDriver*& out, InternalRadio radio)
 {
-    return MakeRadio<LeicaGS14InternalRadio>(*this, out, radio, {47}, {61});
+    return MakeRadio<LeicaGS14InternalRadio, LeicaGS14InternalModem>(*this, out, radio, {47}, {61});
 }
 
 GeomaxZenith15::GeomaxZenith15(const DoDynObjectInfo& info) : GeomaxZenith25Pro(info)
@@ -192,7 +195,7 @@ GeomaxZenith15::~GeomaxZenith15() = default;
 
 ErrorID GeomaxZenith15::CreateInternalRadio(IRadioDriver*& out, InternalRadio radio)
 {
-    return MakeRadio<LeicaGS14InternalRadio>(*this, out, radio, {47}, {61});
+    return MakeRadio<LeicaGS14InternalRadio, LeicaGS14InternalModem>(*this, out, radio, {47}, {61});
 }
 
 GeomaxZenith40::GeomaxZenith40(const DoDynObjectInfo& info) : LeicaGPSGS16(info)

@@ -8,6 +8,7 @@
 #include <devcore/drivers/IRadioDriver.h>
 #include <devcore/drivers/SimpleRadios.h>
 #include <gps/leica/LeicaGPSDriver.h>
+#include <gps/leica/LeicaInternalModem.h>
 #include <gps/leica/LeicaInternalRadio.h>
 #include <gps/leica/LeicaMessages.h>
 #include <string>
@@ -374,8 +375,8 @@ ErrorID LeicaGPSDriver::CreateInternalRadio(IRadioDriver*& out, InternalRadio ra
     m_internal_radio = radio;
     const int value = static_cast<int>(radio);
     if ((value >= 49 && value <= 57) || value == 59)
-        return ErrorString(29, L"The modem inside this receiver cannot be set up in this build");
-    if ((value >= 39 && value <= 45) || value == 47 || value == 72)
+        out = new (std::nothrow) LeicaInternalModem(this, radio);
+    else if ((value >= 39 && value <= 45) || value == 47 || value == 72)
         out = new (std::nothrow) LeicaInternalRadio(this, radio);
     else
         out = new (std::nothrow) DoNothingRadio();

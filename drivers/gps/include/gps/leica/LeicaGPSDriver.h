@@ -180,6 +180,8 @@ SatType SatTypeFromLeicaPRN(int number);
 void LeicaSatStatusFlags(int code, bool& used, bool& tracked);
 // The base's format parameters of a correction format.
 std::string GetBaseRTKFormatParameters(RtkType type);
+// The receiver's code of a baud rate.
+int BaudRateToLeicaCode(BaudRate baud);
 // The reason text of an acknowledgement code.
 String AckResultText(int code);
 // The model name of a model code.
