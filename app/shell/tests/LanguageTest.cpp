@@ -1,0 +1,98 @@
+// Language choice: the installer's preference file, the stored choice, the
+// version check of a language module and the code that names its file.
+#include "ShellTestSupport.h"
+
+#include <platform/Registry.h>
+#include <shell/Language.h>
+#include <shell/ZyvantApp.h>
+
+namespace
+{
+// Compiles a language module with the given version text into folder.
+void MakeLanguageModule(const std::string& folder, const std::string& code, const std::string& version)
+{
+    std::string source = folder + "/" + code + ".zres";
+    std::filesystem::create_directories(folder);
+    std::ofstream(source) << "string 19100 \"" << version << "\"\nstring 503 \"" << code << "\"\n";
+    std::string command =
+        std::string(ZYVANT_RESOURCE_COMPILER) + " " + source + " " + folder + "/zyvres_" + code + ".zrm";
+    ASSERT_EQ(0, std::system(command.c_str()));
+}
+} // namespace
+
+using Language = ShellHome;
+
+TEST_F(Language, PreferenceFileGivesTheCodeAndIsAlwaysDeleted)
+{
+    struct Case
+    {
+        const char* content;
+        const wchar_t* code;
+    };
+    const Case cases[] = {
+        {"[Setup]\r\nLanguage=KOR\r\n", L"KOR"},
+        {"Language=KOR\n", L"KOR"},
+        {"language=KOR\n", L""},
+        {";Language=KOR\n", L""},
+        {"Language=\nLanguage=DEU\n", L"DEU"},
+        {"Other=1\nLanguage=FRA", L"FRA"},
+        {"", L""},
+    };
+    for (const Case& c : cases)
+    {
+        std::string path = home_ + "/InstallLangPref.ini";
+        WriteFile(path, c.content);
+        bool found = false;
+        EXPECT_EQ(c.code, ReadLanguagePreferenceFile(path, &found)) << c.content;
+        EXPECT_TRUE(found);
+        EXPECT_FALSE(std::filesystem::exists(path)) << c.content;
+    }
+    bool found = true;
+    EXPECT_EQ(L"", ReadLanguagePreferenceFile(home_ + "/missing.ini", &found));
+    EXPECT_FALSE(found);
+}
+
+TEST_F(Language, ChoosesAnInstalledModuleOfThisVersionOnly)
+{
+    std::string lang = home_ + "/Lang/";
+    MakeLanguageModule(lang, "KOR", "6.08.11");
+    MakeLanguageModule(lang, "DEU", "6.08.10");
+    SetRegistryKey(kZyvantClassName, L"Zyvant");
+    std::wstring section, entry;
+    GetLanguageSettingKeys(section, entry);
+
+    struct Case
+    {
+        const char* preference; // null: no preference file
+        const wchar_t* stored;
+        bool chosen;
+        const wchar_t* storedAfter;
+    };
+    const Case cases[] = {
+        {"Language=KOR\r\n", L"", true, L"KOR"},
+        {nullptr, L"KOR", true, L"KOR"},
+        {nullptr, L"ENG", false, L"ENG"},
+        {"Language=DEU\n", L"ENG", false, L"ENG"}, // another version: ignored, not stored
+        {"Language=ESP\n", L"ENG", false, L"ENG"}, // not installed
+        {nullptr, L"../KOR", false, L"../KOR"},    // a code is letters only
+        {"Language=x/../KOR\n", L"", false, L""},
+    };
+    for (const Case& c : cases)
+    {
+        WriteProfileString(section.c_str(), entry.c_str(), c.stored);
+        if (c.preference)
+            WriteFile(lang + "InstallLangPref.ini", c.preference);
+        CZyvantApp app;
+        ChooseLanguageLibraryIn(app, lang);
+        EXPECT_EQ(c.chosen, !app.m_languageLibraryPath.empty()) << (c.preference ? c.preference : "stored");
+        EXPECT_EQ(c.chosen, app.m_korean);
+        EXPECT_EQ(c.storedAfter, GetProfileString(section.c_str(), entry.c_str(), L""));
+        EXPECT_FALSE(std::filesystem::exists(lang + "InstallLangPref.ini"));
+    }
+    EXPECT_TRUE(IsResourceLibraryVersionCurrent(L"6.08.11", L"" + std::wstring(lang.begin(), lang.end()) +
+                                                                L"zyvres_KOR.dll"));
+    EXPECT_FALSE(IsResourceLibraryVersionCurrent(L"6.08.11",
+                                                 std::wstring(lang.begin(), lang.end()) + L"zyvres_DEU.dll"));
+    EXPECT_FALSE(IsResourceLibraryVersionCurrent(L"6.08.11", std::wstring(lang.begin(), lang.end()) +
+                                                                 L"zyvres_NONE.dll"));
+}
