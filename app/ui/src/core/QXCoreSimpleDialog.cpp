@@ -1,0 +1,203 @@
+#include <basekit/String.h>
+#include <platform/Resources.h>
+#include <platform/framework/WinApp.h>
+#include <ui/core/QXCoreSimpleDialog.h>
+
+IMPLEMENT_DYNAMIC(QXCoreSimpleDialog, CDialog)
+
+BEGIN_MESSAGE_MAP(QXCoreSimpleDialog, CDialog)
+END_MESSAGE_MAP()
+
+QXCoreSimpleDialog::QXCoreSimpleDialog() : CDialog()
+{
+    ResetMembers();
+}
+
+QXCoreSimpleDialog::QXCoreSimpleDialog(UINT templateId, CWnd* parent) : CDialog(templateId, parent)
+{
+    ResetMembers();
+}
+
+QXCoreSimpleDialog::~QXCoreSimpleDialog()
+{
+    // The screen's own destructor has run: its handler objects are gone, so
+    // the maps are emptied without touching them.
+    m_handlers.Clear();
+}
+
+void QXCoreSimpleDialog::ResetMembers()
+{
+    m_bStackedScreen = 0;
+    m_nTemplateKindId = 0;
+    m_nPressState = 0;
+    m_nTabPadding = 1;
+    m_nBarRightEdge = 0;
+    m_nBarTop = 0;
+    m_nBarButtonGap = 0;
+    m_nTitleRight = 0;
+    m_nTitleLeft = 0;
+    m_nDialogKind = 0;
+    m_nDialogSubKind = 0;
+    m_bDestroying = 0;
+    m_bAltBarLayout = 0;
+    m_nBarButtonWidth = 20;
+    m_nRowHeight = 20;
+    m_nRectMargin = 1;
+    m_nRectGap = 1;
+    m_nPixelUnit = 1;
+    m_nPixelUnitY = 1;
+    m_bHasBars = 0;
+    m_nScreenMode = 0;
+    m_bCaptionLocked = 0;
+    m_dwLastClickTick = 0;
+    m_bUseAltCaption = 0;
+    m_nCaptionIconState = 0;
+    m_nCaptionStyle = -1;
+    m_nTopBarHeight = 1;
+    m_bEscapeLocked = 0;
+    m_bHasCaptionButton = -1;
+    m_bCaptionNoLimits = 0;
+    m_bDrawCaptionTitle = 1;
+    m_nEnterJumpFromId = m_nEnterJumpToId = m_nEnterHookId = 0;
+    m_nEnterNextFromId = m_nEnterNextToId = 0;
+    m_dScale = 1.0;
+    m_nCaptionBarHeight = 0;
+    m_bDarkCaption = 0;
+    m_nSwipeFlags = 0;
+}
+
+BOOL QXCoreSimpleDialog::OnInitDialog()
+{
+    return CDialog::OnInitDialog();
+}
+
+BOOL QXCoreSimpleDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // Asking only whether a handler exists, or a user-interface update, is
+    // the framework's business; the maps answer real commands.
+    if (pHandlerInfo == nullptr && nCode != CN_UPDATE_COMMAND_UI && m_handlers.DispatchCommand(nID, nCode))
+        return TRUE;
+    return CDialog::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL QXCoreSimpleDialog::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    // The framework's own routing (reflection, static entries) always runs
+    // first; a registered handler runs after it even when it took the
+    // notification.
+    const BOOL baseResult = CWnd::OnNotify(wParam, lParam, pResult);
+    if (m_handlers.DispatchNotify(reinterpret_cast<NMHDR*>(lParam), pResult))
+        return TRUE;
+    return baseResult;
+}
+
+void QXCoreSimpleDialog::GetControlText(UINT id, CString& text) const
+{
+    text.Empty();
+    if (id == 0 || m_hWnd == nullptr)
+        return;
+    if (CWnd* control = GetDlgItem(static_cast<int>(id)))
+    {
+        std::wstring value;
+        control->GetWindowText(value);
+        text = CString(value);
+    }
+}
+
+void QXCoreSimpleDialog::GetControlText(UINT id, String& text) const
+{
+    CString value;
+    GetControlText(id, value);
+    text = String(value.GetString());
+}
+
+void QXCoreSimpleDialog::SetControlTextFromResource(UINT id, UINT stringId, int a, int b, int c)
+{
+    if (stringId == 0)
+        return;
+    CString text;
+    if (!text.LoadString(stringId))
+        return;
+    SetControlText(id, text, a, b, c);
+}
+
+void QXCoreSimpleDialog::SetControlText(UINT id, const CString& text, int a, int b, int c)
+{
+    (void)c;
+    if (id == 0 || m_hWnd == nullptr)
+        return;
+    CWnd* control = GetDlgItem(static_cast<int>(id));
+    if (control == nullptr)
+        return;
+    CString shown = text;
+    if (!OnSetControlText(control, id, shown, nullptr, a, b))
+        control->SetWindowText(shown.GetString());
+}
+
+void QXCoreSimpleDialog::SetControlText(UINT id, const String& text)
+{
+    SetControlText(id, CString(text.c_str() ? text.c_str() : L""), 0, 0, 0);
+}
+
+void QXCoreSimpleDialog::SetControlTextPair(UINT id, const String& text, const wchar_t* second, int a, int b)
+{
+    if (id == 0 || m_hWnd == nullptr)
+        return;
+    CWnd* control = GetDlgItem(static_cast<int>(id));
+    if (control == nullptr)
+        return;
+    CString shown(text.c_str() ? text.c_str() : L"");
+    if (!OnSetControlText(control, id, shown, second, a, b))
+        control->SetWindowText(shown.GetString());
+}
+
+BOOL QXCoreSimpleDialog::SetControlTextRaw(UINT id, const wchar_t* text)
+{
+    if (id == 0 || m_hWnd == nullptr)
+        return FALSE;
+    CWnd* control = GetDlgItem(static_cast<int>(id));
+    if (control == nullptr)
+        return FALSE;
+    if (reinterpret_cast<uintptr_t>(text) < 0x10000)
+    {
+        CString loaded;
+        if (text != nullptr)
+            loaded.LoadString(static_cast<UINT>(reinterpret_cast<uintptr_t>(text)));
+        control->SetWindowText(loaded.GetString());
+    }
+    else
+        control->SetWindowText(text);
+    return TRUE;
+}
+
+BOOL QXCoreSimpleDialog::SetControlTextNarrow(UINT id, const char* text)
+{
+    if (id == 0 || m_hWnd == nullptr)
+        return FALSE;
+    CWnd* control = GetDlgItem(static_cast<int>(id));
+    if (control == nullptr)
+        return FALSE;
+    control->SetWindowText(CString(text ? text : "").GetString());
+    return TRUE;
+}
+
+void QXCoreSimpleDialog::AppendLabelSuffix(UINT id, const wchar_t* suffix, int a, int b, int c)
+{
+    if (id == 0 || m_hWnd == nullptr || GetDlgItem(static_cast<int>(id)) == nullptr)
+        return;
+    CString text;
+    GetControlText(id, text);
+    const std::wstring& t = text.str();
+    const std::wstring s = suffix ? suffix : L"";
+    std::wstring result;
+    if (!t.empty() && t.back() == L':')
+        result = t.substr(0, t.size() - 1) + L"(" + s + L"):";
+    else
+        result = t + L"(" + s + L")";
+    SetControlText(id, CString(result), a, b, c);
+}
+
+BOOL QXCoreSimpleDialog::IsBarButtonId(int id)
+{
+    return (id == 2 || (id >= 5000 && id <= 5013) || id == 32945) ? TRUE : FALSE;
+}
