@@ -1,9 +1,10 @@
 #include "DevcoreTestSupport.h"
 
+#include <cerrno>
 #include <devcore/ports/BluetoothList.h>
+#include <devcore/ports/Com232Port.h>
 #include <devcore/ports/MicrosoftBluetoothPort.h>
 #include <devcore/ports/PortFactory.h>
-#include <devcore/ports/Com232Port.h>
 #include <platform/BluetoothStack.h>
 #include <platform/SerialPortList.h>
 #include <sys/socket.h>
@@ -157,8 +158,20 @@ TEST_F(StackFixture, SearchOpenReceiveAndPin)
 
 TEST_F(StackFixture, MalformedServiceAnswersGiveNoChannel)
 {
-    std::vector<std::vector<uint8_t>> cases = {
-        {}, {0x35}, {0x35, 0x40, 0x35}, {0x36, 0xFF, 0xFF}, {0x09, 0x00, 0x04}, {0x35, 0x02, 0x35, 0x05}};
+    // A well-formed record whose protocol list ends at L2CAP names no
+    // channel; the others are cut or malformed data elements.
+    const std::vector<uint8_t> l2cap_only = {0x35, 0x0C, 0x35, 0x0A, 0x09, 0x00, 0x04,
+                                             0x35, 0x05, 0x35, 0x03, 0x19, 0x01, 0x00};
+    std::vector<uint8_t> cut_channel = Answer({5});
+    cut_channel.pop_back();
+    std::vector<std::vector<uint8_t>> cases = {{},
+                                               {0x35},
+                                               {0x35, 0x40, 0x35},
+                                               {0x36, 0xFF, 0xFF},
+                                               {0x09, 0x00, 0x04},
+                                               {0x35, 0x02, 0x35, 0x05},
+                                               l2cap_only,
+                                               cut_channel};
     srand(7);
     for (int i = 0; i < 200; ++i)
     {
@@ -167,18 +180,49 @@ TEST_F(StackFixture, MalformedServiceAnswersGiveNoChannel)
             b = static_cast<uint8_t>(rand());
         cases.push_back(random);
     }
+    ASSERT_EQ(stack.Startup(), 0);
     uint64_t address = 1;
     for (const auto& answer : cases)
     {
+        SCOPED_TRACE(address);
         ScriptedBluetoothStack::Device device;
         device.address = address;
         device.name = "x";
         device.sdp_answer = answer;
+        device.channel = 3;
         stack.AddDevice(device);
+
+        // No answer yields a channel: opening is refused before any
+        // connect, and the service list names only what was read.
+        const int connects = stack.ConnectCount();
+        unsigned int socket = MSBT_INVALID_SOCKET;
+        int socket_error = 0;
+        EXPECT_EQ(OpenMSBluetoothSocket(socket, address, "", "", socket_error, nullptr),
+                  MSBT_ERR_UNABLE_TO_CONNECT);
+        EXPECT_EQ(socket_error, EHOSTUNREACH);
+        EXPECT_EQ(socket, MSBT_INVALID_SOCKET);
+        EXPECT_EQ(stack.ConnectCount(), connects);
         StringList names;
-        EXPECT_GE(FindServiceNames(address, names), 0);
+        const int count = FindServiceNames(address, names);
+        EXPECT_EQ(static_cast<size_t>(count), names.size());
         ++address;
     }
+    stack.Cleanup();
+
+    // The same device with a whole answer connects on its channel.
+    ScriptedBluetoothStack::Device good;
+    good.address = address;
+    good.name = "x";
+    good.sdp_answer = Answer({3});
+    good.channel = 3;
+    stack.AddDevice(good);
+    ASSERT_EQ(stack.Startup(), 0);
+    unsigned int socket = MSBT_INVALID_SOCKET;
+    int socket_error = 0;
+    EXPECT_EQ(OpenMSBluetoothSocket(socket, address, "", "", socket_error, nullptr), MSBT_OK);
+    EXPECT_EQ(stack.LastConnectChannel(), 3);
+    CloseMSBluetoothSocket(socket, socket_error);
+    stack.Cleanup();
 }
 
 TEST(PortFactoryTest, ClassesAndFallback)

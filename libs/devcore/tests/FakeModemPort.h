@@ -111,7 +111,7 @@ public:
                 m_pending += command + "\r";
             if ((command == "ATE0" || command == "ATE1") && !m_refuse_echo_change)
             {
-                m_echo = command == "ATE1";
+                m_echo = command == "ATE1" || m_echo_stuck;
                 m_pending += "\r\nOK\r\n";
                 continue;
             }
@@ -155,6 +155,8 @@ public:
     bool m_refuse_open = false;
     bool m_echo = false;
     bool m_refuse_echo_change = false;
+    // Acknowledges ATE0 but goes on echoing.
+    bool m_echo_stuck = false;
     std::string m_sent;
     std::string m_traffic_log;
     std::string m_debug_output;

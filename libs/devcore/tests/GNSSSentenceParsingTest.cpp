@@ -135,6 +135,21 @@ TEST_F(GNSSSentenceParsing, GGACases)
     }
 }
 
+TEST_F(GNSSSentenceParsing, GGAWithoutGeoidSeparationKeepsTheHeightAboveTheGeoid)
+{
+    GPSAntennaHeight antenna;
+    antenna.SetGroundToARPHeight(1.8, false);
+    driver->m_antenna = antenna;
+    ASSERT_TRUE(driver->ParseGGA("$GPGGA,123519.00,4807.0380,N,01131.0000,E,1,08,0.9,545.4,M,,M,,*4A"));
+    EXPECT_NEAR(545.4, reading().m_raw_elevation, 1e-9);
+    EXPECT_EQ(ELEVATION_APC | ELEVATION_ORTHOMETRIC, reading().m_raw_elevation_type);
+    EXPECT_NEAR(545.4 - antenna.APCToGround(), reading().m_ground_elevation, 1e-9);
+
+    // A separation of zero is a separation: the height is ellipsoidal.
+    ASSERT_TRUE(driver->ParseGGA("$GPGGA,123519.00,4807.0380,N,01131.0000,E,1,08,0.9,545.4,M,0.0,M,,*4A"));
+    EXPECT_EQ(ELEVATION_APC_ELLIPSOIDAL, reading().m_raw_elevation_type);
+}
+
 TEST_F(GNSSSentenceParsing, TimeOfDayOutsideADayLeavesTheTimeAlone)
 {
     ASSERT_TRUE(driver->ParseGGA(kGGA));

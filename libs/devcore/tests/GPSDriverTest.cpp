@@ -6,9 +6,14 @@
 #include <devcore/PositionMessage.h>
 #include <devcore/drivers/IRadioDriver.h>
 #include <devcore/drivers/NMEAWriter.h>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <platform/SerialPort.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace
 {
@@ -467,6 +472,70 @@ TEST_F(GPSDriverTest, NMEAOutputIsBuiltFromTheCachedReading)
     EXPECT_EQ(written.find("GGA", 4), std::string::npos) << written; // one sentence only
     EXPECT_NE(written.find(",4807.0380"), std::string::npos) << written;
     g_environment->SetNMEALogPath(saved);
+}
+
+TEST_F(GPSDriverTest, NMEAOutputReachesTheDataCollectorPort)
+{
+    // The data-collector port is a pseudo-terminal: the test reads what the
+    // driver writes at the master side.
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    termios tio{};
+    ASSERT_EQ(tcgetattr(master, &tio), 0);
+    cfmakeraw(&tio);
+    ASSERT_EQ(tcsetattr(master, TCSANOW, &tio), 0);
+    SerialPort::MapPortName("COM7", ptsname(master));
+
+    auto driver = NewDriver();
+    ASSERT_TRUE(driver->ParseGGA("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47"));
+    for (auto& rate : driver->m_gps_settings.m_dc_nmea_output)
+        rate = NMEA_RATE_OFF;
+    driver->m_gps_settings.m_dc_nmea_output[0] = NMEA_RATE_IMMEDIATE; // GGA
+    EXPECT_FALSE(driver->AcceptsCommand(CMD_UPDATE_NMEA_WRITER));
+
+    PortSettings settings;
+    ::Initialize(settings);
+    settings.m_port = PORT_COM7;
+    ASSERT_EQ(driver->ProcessCommand(CMD_LOG_NMEA_TO_DC_PORT, &settings, L"",
+                                     static_cast<NMEAOutputRate*>(nullptr),
+                                     static_cast<StatusReport*>(nullptr)),
+              0);
+    ASSERT_NE(driver->m_nmea_port, nullptr);
+    EXPECT_TRUE(driver->AcceptsCommand(CMD_UPDATE_NMEA_WRITER));
+    ASSERT_EQ(driver->ProcessCommand(CMD_UPDATE_NMEA_WRITER, static_cast<NMEAData*>(nullptr)), 0);
+
+    std::string written;
+    while (written.find("\r\n") == std::string::npos)
+    {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 5000) <= 0)
+            break;
+        char buf[256];
+        const ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        written.append(buf, static_cast<size_t>(n));
+    }
+    EXPECT_EQ(written.find("GGA,123519"), 3u) << written;
+    EXPECT_NE(written.find(",4807.0380"), std::string::npos) << written;
+
+    // A port that cannot be opened is reported, and turning the output off
+    // releases the port.
+    SerialPort::MapPortName("COM7", "/dev/no-such-serial-device");
+    EXPECT_NE(driver->ProcessCommand(CMD_LOG_NMEA_TO_DC_PORT, &settings, L"",
+                                     static_cast<NMEAOutputRate*>(nullptr),
+                                     static_cast<StatusReport*>(nullptr)),
+              0);
+    settings.m_port = PORT_NONE;
+    ASSERT_EQ(driver->ProcessCommand(CMD_LOG_NMEA_TO_DC_PORT, &settings, L"",
+                                     static_cast<NMEAOutputRate*>(nullptr),
+                                     static_cast<StatusReport*>(nullptr)),
+              0);
+    EXPECT_EQ(driver->m_nmea_port, nullptr);
+    SerialPort::MapPortName("COM7", "");
+    close(master);
 }
 
 namespace

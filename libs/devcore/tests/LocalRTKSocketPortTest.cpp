@@ -235,6 +235,12 @@ TEST(LocalRTKSocketPortTest, LogsInSaysHelloAndUnwrapsOnlyTheServersMessages)
         EXPECT_EQ(result, c.result) << c.name;
     }
 
+    // The largest messages come whole, beyond a few kilobytes too.
+    const std::string large(20000, 'r');
+    server.SendToRover(Message('M', large));
+    EXPECT_EQ(ReceiveText(port, result, 32768), large);
+    EXPECT_EQ(result, 0);
+
     // A buffer smaller than the payload gets its first part.
     server.SendToRover(Message('M', "0123456789"));
     EXPECT_EQ(ReceiveText(port, result, 4), "0123");

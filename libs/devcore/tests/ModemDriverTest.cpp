@@ -509,6 +509,35 @@ TEST(ModemDriverTest, PinNeverReachesALog)
         rig.port->Close();
         EXPECT_EQ(std::string::npos, ReadFile(log).find("1234"));
     }
+    // The logs are complete once their ports are gone.
+    for (const char* name : {"echo.log", "quiet.log"})
+    {
+        ASSERT_TRUE(std::filesystem::exists(folder.File(name)));
+        EXPECT_EQ(std::string::npos, ReadFile(folder.File(name)).find("1234")) << name;
+    }
+    const std::string stuck_log = folder.File("stuck.log");
+    {
+        // A modem that acknowledges ATE0 but goes on echoing sends the PIN
+        // back a byte per receive: it reaches neither log, and the port's
+        // own debug filter and log state come back.
+        Rig rig;
+        rig.port->m_echo = true;
+        rig.port->m_echo_stuck = true;
+        rig.port->UseGlobalDebugLog(RADIO);
+        ASSERT_EQ(0, rig.port->TurnLoggingOn(String(stuck_log.c_str()), false));
+        std::strcpy(rig.modem.Vars().m_sim_pin, "1234");
+        EXPECT_EQ(0, rig.modem.EnterSIMPIN(SIM_PIN_REQUIRED, nullptr));
+        EXPECT_TRUE(rig.device.unlocked);
+        EXPECT_EQ(RADIO, rig.port->GetDebugFilter());
+        EXPECT_FALSE(rig.port->TrafficLogPaused());
+        // A late echo, after the exchange, is masked all the same.
+        rig.port->Push("AT+CPIN=\"1234\"\r\n");
+        char byte = 0;
+        for (int i = 0; i < 20; ++i)
+            rig.port->Receive(&byte, 1, 1, nullptr);
+    }
+    EXPECT_NE(std::string::npos, ReadFile(stuck_log).find("AT+CPIN=****\r\n")) << ReadFile(stuck_log);
+    EXPECT_EQ(std::string::npos, ReadFile(stuck_log).find("1234"));
     {
         // A wrong PIN: refused, and the error text holds no PIN.
         Rig rig;

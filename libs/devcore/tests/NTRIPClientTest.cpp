@@ -8,6 +8,7 @@
 #include <csignal>
 #include <devcore/DriverEnvironment.h>
 #include <devcore/drivers/IRadioDriver.h>
+#include <devcore/drivers/NoUIStatusReport.h>
 #include <devcore/ports/SocketPort.h>
 #include <devcore/rtk/NTRIPNetwork.h>
 #include <fcntl.h>
@@ -132,6 +133,8 @@ public:
     {
         std::string bytes;
         bool close_after = true;
+        // A caster that trickles: one byte every that many ms.
+        int trickle_ms = 0;
     };
 
     explicit ScriptedCaster(std::vector<Answer> answers) : m_answers(std::move(answers))
@@ -179,7 +182,16 @@ private:
                 std::lock_guard<std::mutex> lock(m_lock);
                 m_requests.push_back(request);
             }
-            ::send(fd, answer.bytes.data(), answer.bytes.size(), MSG_NOSIGNAL);
+            if (answer.trickle_ms > 0)
+            {
+                for (size_t i = 0; i < answer.bytes.size() && !m_stop; ++i)
+                {
+                    ::send(fd, answer.bytes.data() + i, 1, MSG_NOSIGNAL);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(answer.trickle_ms));
+                }
+            }
+            else
+                ::send(fd, answer.bytes.data(), answer.bytes.size(), MSG_NOSIGNAL);
             if (!answer.close_after)
                 while (!m_stop)
                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -276,6 +288,21 @@ size_t Count(const std::string& text, const std::string& what)
 }
 } // namespace
 
+namespace
+{
+// Keeps every text shown, in order.
+class RecordingReport : public NoUIStatusReport
+{
+public:
+    bool ShowStatus(const String& text) override
+    {
+        m_texts.push_back(text.c_char_str());
+        return NoUIStatusReport::ShowStatus(text);
+    }
+    std::vector<std::string> m_texts;
+};
+} // namespace
+
 TEST_F(NTRIPClientTest, BasicRequestText)
 {
     char buffer[1024];
@@ -293,6 +320,14 @@ TEST_F(NTRIPClientTest, BasicRequestText)
         EXPECT_STREQ(buffer, "");
     }
     EXPECT_EQ(MakeNTRIPRequest(buffer, 40, "MP", nullptr, nullptr), 20);
+
+    // HTTP/1.1 needs the Host header; a colon in the user name would make
+    // the Basic credentials ambiguous.
+    ASSERT_EQ(MakeNTRIPRequest(buffer, sizeof buffer, "MP", nullptr, nullptr, "caster.example", 2101), 0);
+    EXPECT_STREQ(buffer, "GET /MP HTTP/1.1\r\nHost: caster.example:2101\r\nUser-Agent: NTRIP Korvane\r\n"
+                         "Accept: */*\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(MakeNTRIPRequest(buffer, sizeof buffer, "MP", "us:er", "pw"), 20);
+    EXPECT_EQ(MakeNTRIPRequest(buffer, sizeof buffer, "MP", nullptr, nullptr, "evil\r\nX: 1", 2101), 20);
 
     EXPECT_EQ(NTRIPBase64("abc"), "YWJj");
     EXPECT_EQ(NTRIPBase64("abcd"), "YWJjZA==");
@@ -431,6 +466,134 @@ TEST_F(NTRIPClientTest, CasterAnswers)
                                    static_cast<int>(caster.Port()), static_cast<StatusReport*>(nullptr)),
               0);
     EXPECT_EQ(network.RequestBaseData("MP", "u", "p", 'B', "127.0.0.1", caster.Port(), nullptr), 140);
+}
+
+// Corrections that the caster sends in the same segment as its answer stay
+// on the link for the receiver; the request names the caster, and the user
+// sees each step.
+TEST_F(NTRIPClientTest, CorrectionsBehindTheAnswerStayOnTheLink)
+{
+    const std::string rtcm("\xd3\x00\x13\x3e\xd7\xd3\x02\x02\x98\x0e\xde\xef\x34\xb4\xbd\x62\xac\x09\x41"
+                           "\x98\x6f\x33\x36\x0b\x98",
+                           25);
+    for (const std::string& header :
+         {std::string("ICY 200 OK\r\n"),
+          std::string("HTTP/1.1 200 OK\r\nNtrip-Version: Ntrip/2.0\r\nContent-Type: gnss/data\r\n\r\n")})
+    {
+        ScriptedCaster caster({{header + rtcm, false}});
+        CasterList list;
+        Caster* entry = AddCaster(list, caster.Port(), "MP");
+        SocketTestRadio radio;
+        NTRIPNetwork network(String(m_folder.Path().string().c_str()), 0);
+        network.Assign(&radio);
+        RecordingReport report;
+        ASSERT_EQ(network.Connect(Point(entry), &report), 0) << header;
+
+        std::string stream;
+        char chunk[256];
+        while (stream.size() < rtcm.size())
+        {
+            unsigned received = 0;
+            if (radio.Receive(chunk, sizeof chunk - 1, received, 2000, nullptr) != 0)
+                break;
+            stream.append(chunk, received);
+        }
+        EXPECT_EQ(stream, rtcm) << header;
+        network.Disconnect();
+
+        const auto requests = caster.Requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].rfind("GET /MP HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(caster.Port()) + "\r\n",
+                                    0),
+                  0u)
+            << requests[0];
+        const std::vector<std::string> shown = {"Connecting to Server\n",
+                                                "127.0.0.1:" + std::to_string(caster.Port()) + " MP\n"};
+        EXPECT_EQ(report.m_texts, shown);
+    }
+}
+
+// Only the status line decides, and the whole answer has one deadline.
+TEST_F(NTRIPClientTest, AnswerIsJudgedByItsStatusLineWithinADeadline)
+{
+    struct Case
+    {
+        const char* name;
+        ScriptedCaster::Answer answer;
+        ErrorID result;
+    } cases[] = {
+        {"200 OK in a header of a refusal", {"HTTP/1.1 404 Not Found\r\nX-Note: 200 OK\r\n\r\n", false}, 41},
+        {"unauthorized", {"ICY 401 Unauthorized\r\n", false}, 140},
+        {"modem chatter before the answer", {"\r\nCONNECT\r\nICY 200 OK\r\n", false}, 0},
+        {"trickling caster", {"HTTP/1.1 200 OK\r\nServer: slow\r\n\r\n", false, 150}, 4},
+        {"header without end", {std::string(9000, 'x'), false}, 41},
+    };
+    for (const Case& c : cases)
+    {
+        ScriptedCaster caster({c.answer});
+        SocketTestRadio radio;
+        TestNTRIPNetwork network(String(m_folder.Path().string().c_str()), 0);
+        network.Assign(&radio);
+        network.SetDeadlines(600, 600);
+        ASSERT_EQ(radio.ProcessCommand(CMD_CONNECT_IP, NETWORK_NTRIP, "127.0.0.1", static_cast<int>(caster.Port()),
+                                       static_cast<StatusReport*>(nullptr)),
+                  0);
+        EXPECT_EQ(network.RequestBaseData("MP", "", "", 'B', "127.0.0.1", caster.Port(), nullptr), c.result)
+            << c.name;
+        network.Disconnect();
+    }
+}
+
+// The source table is asked for with the caster's credentials and its Host;
+// over-long lines are skipped; a trickling caster meets the deadline.
+TEST_F(NTRIPClientTest, SourceTableDownloadIsBounded)
+{
+    const std::string good = "STR;GOOD;Good;RTCM 3.2;;2;GPS;N;DEU;50.0;8.0;0;0;G;none;B;N;0;\r\n";
+    const std::string huge = "STR;HUGE;" + std::string(20000, 'h') + "\r\n";
+    ScriptedCaster caster({{"SOURCETABLE 200 OK\r\nContent-Type: text/plain\r\n\r\n" + good + huge +
+                                "ENDSOURCETABLE\r\n",
+                            true},
+                           {"SOURCETABLE 200 OK\r\n\r\n" + good + "ENDSOURCETABLE\r\n", true, 100}});
+    CasterList list;
+    Caster* entry = AddCaster(list, caster.Port(), "KEEP", 'B', "alice", "secret");
+    SocketTestRadio radio;
+    NTRIPNetwork network(String(m_folder.Path().string().c_str()), 0);
+    network.Assign(&radio);
+    RecordingReport report;
+    ASSERT_EQ(network.UpdateCasterList(&list, &report), 0);
+    std::vector<std::string> names;
+    for (int i = 0; i < entry->MountPoints().Count(); ++i)
+    {
+        char name[64];
+        static_cast<NTRIPBase*>(entry->MountPoints().Get(i))->GetMountpoint(name, sizeof name);
+        names.push_back(name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"KEEP", "GOOD"}));
+    const std::vector<std::string> shown = {"Connecting to broadcaster\n", "Connecting to Server\n",
+                                            "Loading bases\n"};
+    EXPECT_EQ(report.m_texts, shown);
+
+    // The second answer trickles: the download ends at its deadline.
+    network.SetDeadlines(60000, 500);
+    EXPECT_EQ(network.UpdateCasterList(&list, nullptr), 368);
+
+    const auto requests = caster.Requests();
+    ASSERT_GE(requests.size(), 1u);
+    EXPECT_EQ(requests[0].rfind("GET / HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(caster.Port()) + "\r\n", 0),
+              0u)
+        << requests[0];
+    EXPECT_NE(requests[0].find("Authorization: Basic " + NTRIPBase64("alice:secret") + "\r\n"), std::string::npos);
+
+    // A user name with a colon is never sent.
+    entry->SetUserName("al:ice");
+    EXPECT_EQ(network.UpdateCasterList(&list, nullptr), 368);
+    SocketTestRadio other;
+    NTRIPNetwork refusing(String(m_folder.Path().string().c_str()), 0);
+    refusing.Assign(&other);
+    CasterList second;
+    Caster* colon = AddCaster(second, caster.Port(), "MP", 'B', "al:ice", "pw");
+    EXPECT_EQ(refusing.Connect(Point(colon), nullptr), 369);
+    EXPECT_EQ(other.m_connects, 0);
 }
 
 // Digest: the answer uses the caster's realm and nonce, a fresh client nonce

@@ -225,6 +225,45 @@ TEST(PortLog, CredentialsInTrafficNeverReachTheLogs)
     }
     EXPECT_EQ(ReadBytes(folder.File("port.log")), "AT+CPIN=****\r\nOK\r\n");
     EXPECT_EQ(capture.m_log.m_written.find("1234"), std::string::npos);
+
+    // A line reader takes one byte per receive: the secret is masked over
+    // the stream, in both logs.
+    capture.m_log.m_written.clear();
+    {
+        ScriptedPort port(L"COM3");
+        ASSERT_EQ(port.TurnLoggingOn(folder.WideFile("bytes.log"), false), 0);
+        const std::string traffic = "AT+BTKEY=8642\r\nOK\r\n$GPUID,bob,hunter2*5A\r\n";
+        port.AddBytes(traffic);
+        char byte = 0;
+        for (size_t i = 0; i < traffic.size(); ++i)
+        {
+            ASSERT_EQ(port.Receive(&byte, 1, 100, nullptr), 0);
+            port.WriteDebugLog("RX", &byte, 1, false);
+        }
+    }
+    EXPECT_EQ(ReadBytes(folder.File("bytes.log")), "AT+BTKEY=****\r\nOK\r\n$GPUID,****,*****5A\r\n");
+    EXPECT_EQ(capture.m_log.m_written.find("8642"), std::string::npos);
+    EXPECT_EQ(capture.m_log.m_written.find("hunter2"), std::string::npos);
+
+    // A paused log takes nothing; resumed, it goes on.
+    {
+        ScriptedPort port(L"COM3");
+        ASSERT_EQ(port.TurnLoggingOn(folder.WideFile("paused.log"), false), 0);
+        {
+            QuietPort quiet(&port);
+            EXPECT_TRUE(port.TrafficLogPaused());
+            EXPECT_EQ(port.GetDebugFilter(), 0);
+            port.AddBytes("secret");
+            char buffer[16];
+            port.Receive(buffer, sizeof buffer, 100, nullptr);
+        }
+        EXPECT_FALSE(port.TrafficLogPaused());
+        EXPECT_EQ(port.GetDebugFilter(), INSTRUMENT_PORT);
+        port.AddBytes("after");
+        char buffer[16];
+        port.Receive(buffer, sizeof buffer, 100, nullptr);
+    }
+    EXPECT_EQ(ReadBytes(folder.File("paused.log")), "after");
 }
 
 TEST(PortLog, EachOpenStartsTheLogAfreshInPlainMode)

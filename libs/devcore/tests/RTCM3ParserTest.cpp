@@ -537,6 +537,38 @@ TEST(RTCM3ParserTest, CoordinateSystemSetIsReportedWhenNewOrChanged)
     EXPECT_TRUE(RTCMTranformationMessagesString(0).IsEmpty());
 }
 
+TEST(RTCM3ParserTest, RefusedMessageLeavesTheSetIncomplete)
+{
+    // A 1025 four bits short of its fields, as some networks send it.
+    FrameBuilder shortBuilder(1025);
+    shortBuilder.Put(7, 8).Put(1, 6).PutSigned(0, 34).PutSigned(818181818, 35);
+    shortBuilder.Put(660000000, 30).Put(500000000, 36).PutSigned(0, 31);
+    const Bytes short1025 = shortBuilder.Frame();
+    ASSERT_EQ(short1025.size(), 24u + 6u);
+
+    RTCM3Parser parser;
+    ProjectionParameters pp;
+    const ProjectionParameters untouched = pp;
+    EXPECT_FALSE(Changes(parser, Join({Make1021({}), Make1023(), short1025}), pp));
+    EXPECT_FALSE(parser.MessagesComplete());
+    EXPECT_FALSE(parser.ProjectionChanged());
+    EXPECT_EQ(parser.GetMessagesUsed(), 0x201u);
+    EXPECT_EQ(pp.m_ProjInt, untouched.m_ProjInt);
+
+    // The whole message completes the set.
+    EXPECT_TRUE(Changes(parser, Make1025(), pp));
+    EXPECT_EQ(parser.GetMessagesUsed(), 0x205u);
+    EXPECT_NEAR(pp.m_dCentralMeridian, 9.0, 1e-6);
+
+    // A refused announcement or grid counts for nothing either.
+    RTCM3Parser other;
+    ProjectionParameters pp2;
+    const Bytes cut1023 = FrameBuilder(1023).Put(7, 8).Put(0, 64).Frame();
+    const Bytes cut1021 = FrameBuilder(1021).PutText("WGS84", 5).Put(0, 50).Put(0, 50).Frame();
+    EXPECT_FALSE(Changes(other, Join({cut1021, cut1023}), pp2));
+    EXPECT_EQ(other.GetMessagesUsed(), 0u);
+}
+
 TEST(RTCM3ParserTest, IgnoredMessagesAndUnsupportedProjections)
 {
     RTCM3Parser parser;

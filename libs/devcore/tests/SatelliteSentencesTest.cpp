@@ -191,6 +191,11 @@ TEST(SatelliteSentencesTest, SystemComesFromTalkerOrNumbers)
         {"$GAGSV,1,1,01,11,20,200,31*00", false, {{11, SatGalileo}}},
         {"$GBGSV,1,1,01,11,20,200,31*00", false, {{11, SatBeiDou}}},
         {"$BDGSV,1,1,01,214,20,200,31*00", false, {{214, SatBeiDou}}},
+        // Galileo and BeiDou number their satellites by their own system,
+        // 33 and above included: no SBAS mapping.
+        {"$GAGSV,1,1,02,36,20,200,31,04,10,100,30*00", true, {{36, SatGalileo}, {4, SatGalileo}}},
+        {"$GBGSV,1,1,01,40,20,200,31*00", true, {{40, SatBeiDou}}},
+        {"$BDGSV,1,1,01,59,20,200,31*00", true, {{59, SatBeiDou}}},
     };
     for (const Case& c : cases)
     {
@@ -239,6 +244,17 @@ TEST(SatelliteSentencesTest, GSAMarksUsedSatellitesAndStoresDilution)
         ASSERT_EQ(one.size(), 1u) << c.sentence;
         EXPECT_EQ(one.front().system, c.system) << c.sentence;
         EXPECT_EQ(one.front().use, 1) << c.sentence;
+    }
+
+    // A system identifier of Galileo or BeiDou keeps numbers 33 and above.
+    for (const auto& [sentence, system] : {std::pair{"$GNGSA,A,3,36,,,,,,,,,,,,1.0,0.6,0.8,3*00", SatGalileo},
+                                           std::pair{"$GNGSA,A,3,36,,,,,,,,,,,,1.0,0.6,0.8,4*00", SatBeiDou}})
+    {
+        VisibleSatList one;
+        EXPECT_TRUE(GSA(sentence, one, true, true, false)) << sentence;
+        ASSERT_EQ(one.size(), 1u) << sentence;
+        EXPECT_EQ(one.front().prn, 36) << sentence;
+        EXPECT_EQ(one.front().system, system) << sentence;
     }
 
     // No dilution values: false, the held values stay; without the mark flag

@@ -8,6 +8,7 @@
 #include <future>
 #include <memory>
 #include <netinet/in.h>
+#include <poll.h>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
@@ -329,6 +330,100 @@ TEST(SocketPortTest, FailedConnectLeavesThePortClosed)
     EXPECT_TRUE(ErrorTextCapture::Contains(L"E265"));
 }
 
+namespace
+{
+// A listener whose accept queue is full: a further connect to it hangs.
+// The sockets that fill it are kept for the listener's life.
+class FullListener
+{
+public:
+    FullListener()
+    {
+        m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        if (bind(m_listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(m_listener, 0) != 0 ||
+            getsockname(m_listener, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+            return;
+        m_port = ntohs(a.sin_port);
+        for (int i = 0; i < 16 && !m_full; ++i)
+        {
+            const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            m_fillers.push_back(fd);
+            if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0)
+                continue;
+            pollfd p{fd, POLLOUT, 0};
+            m_full = poll(&p, 1, 200) == 0;
+        }
+    }
+    ~FullListener()
+    {
+        for (int fd : m_fillers)
+            close(fd);
+        close(m_listener);
+    }
+    bool Full() const { return m_full; }
+    unsigned short Port() const { return m_port; }
+
+private:
+    int m_listener = -1;
+    unsigned short m_port = 0;
+    bool m_full = false;
+    std::vector<int> m_fillers;
+};
+
+// A report that tells, the first time the port asks it, that the connect
+// is under way.
+class WatchedReport : public CancelReport
+{
+public:
+    bool PulseUserCancelled() override
+    {
+        if (!m_told.exchange(true))
+            m_waiting.set_value();
+        return cancel;
+    }
+    std::promise<void> m_waiting;
+    std::atomic<bool> m_told{false};
+};
+} // namespace
+
+// A connect that hangs ends at its deadline, at the user's cancel, or when
+// another thread closes the port.
+TEST(SocketPortTest, HangingConnectEndsAtDeadlineCancelOrClose)
+{
+    ErrorTextCapture errors;
+    FullListener full;
+    if (!full.Full())
+        GTEST_SKIP() << "the system accepted every connection";
+
+    SocketPort timed(String(L"127.0.0.1"), full.Port());
+    timed.SetConnectTimeout(300);
+    EXPECT_EQ(timed.Open(nullptr), 265);
+    EXPECT_FALSE(timed.IsOpen());
+    EXPECT_TRUE(ErrorTextCapture::Contains(L"E488"));
+
+    SocketPort cancelled(String(L"127.0.0.1"), full.Port());
+    WatchedReport report;
+    auto open = std::async(std::launch::async, [&] { return cancelled.Open(&report); });
+    report.m_waiting.get_future().wait();
+    report.cancel = true;
+    ASSERT_EQ(open.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(open.get(), 234);
+    EXPECT_FALSE(cancelled.IsOpen());
+
+    SocketPort closed(String(L"127.0.0.1"), full.Port());
+    WatchedReport watch;
+    open = std::async(std::launch::async, [&] { return closed.Open(&watch); });
+    watch.m_waiting.get_future().wait();
+    EXPECT_EQ(closed.Close(), 0);
+    ASSERT_EQ(open.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(open.get(), 263);
+    EXPECT_FALSE(closed.IsOpen());
+}
+
 TEST(SocketPortTest, AbortReadEventReleasesABlockedReader)
 {
     ErrorTextCapture errors;
@@ -374,13 +469,27 @@ TEST(SocketPortTest, UdpListenerAndSender)
     EXPECT_EQ(listener.GetReadCount(), 0u);
     EXPECT_TRUE(listener.IsOpen());
 
-    // A datagram bigger than the buffer is cut to it.
+    // A datagram bigger than the buffer is never cut: it is refused, the
+    // port stays open and the next datagram comes whole.
     ASSERT_EQ(sender.Send(std::string(100, 'd').data(), 100, 1000, nullptr), 0);
+    ASSERT_EQ(sender.Send("next", 4, 1000, nullptr), 0);
+    EXPECT_EQ(listener.Receive(buffer, 10, 5000, nullptr), 262);
+    EXPECT_EQ(listener.GetReadCount(), 0u);
+    EXPECT_TRUE(listener.IsOpen());
     ASSERT_EQ(listener.Receive(buffer, 10, 5000, nullptr), 0);
-    EXPECT_EQ(listener.GetReadCount(), 10u);
+    EXPECT_EQ(std::string(buffer, listener.GetReadCount()), "next");
+
+    // Gathering datagrams stops before one that no longer fits; it stays
+    // queued for the next read.
+    ASSERT_EQ(sender.Send("12345678", 8, 1000, nullptr), 0);
+    ASSERT_EQ(sender.Send("abcdefgh", 8, 1000, nullptr), 0);
+    ASSERT_EQ(listener.ReceiveUntilTimeout(buffer, 12, 5000, 500, nullptr), 0);
+    EXPECT_EQ(std::string(buffer, listener.GetReadCount()), "12345678");
+    ASSERT_EQ(listener.Receive(buffer, sizeof buffer, 5000, nullptr), 0);
+    EXPECT_EQ(std::string(buffer, listener.GetReadCount()), "abcdefgh");
 }
 
-TEST(SocketPortTest, UdpSenderReceivesFromAnySender)
+TEST(SocketPortTest, UdpSenderReceivesOnlyFromItsPeer)
 {
     ErrorTextCapture errors;
     // A plain socket stands in for the server and learns the sender's port.
@@ -401,11 +510,14 @@ TEST(SocketPortTest, UdpSenderReceivesFromAnySender)
     ASSERT_EQ(recvfrom(server, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &from_length),
               5);
 
+    // A stranger's datagram never arrives; the peer's does.
     int other = socket(AF_INET, SOCK_DGRAM, 0);
-    ASSERT_EQ(sendto(other, "reply", 5, 0, reinterpret_cast<sockaddr*>(&from), sizeof from), 5);
+    ASSERT_EQ(sendto(other, "forged", 6, 0, reinterpret_cast<sockaddr*>(&from), sizeof from), 6);
+    ASSERT_EQ(sendto(server, "reply", 5, 0, reinterpret_cast<sockaddr*>(&from), sizeof from), 5);
     ASSERT_EQ(sender.Receive(buffer, sizeof buffer, 5000, nullptr), 0);
-    EXPECT_EQ(std::string(buffer, 5), "reply");
+    EXPECT_EQ(std::string(buffer, sender.GetReadCount()), "reply");
     EXPECT_EQ(W(sender.GetFromIP()), L"127.0.0.1");
+    EXPECT_EQ(sender.Receive(buffer, sizeof buffer, 100, nullptr), 4);
     close(other);
     close(server);
 

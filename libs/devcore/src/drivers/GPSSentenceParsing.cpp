@@ -146,8 +146,19 @@ bool GPSDriver::ParseGGA(const char* sentence)
     if (!f[8].empty())
         reading.m_hdop = NMEAFieldDouble(f[8]);
     SetNMEASolutionStatus(NMEAFieldInt(f[6]));
-    const double ellipsoid_height = NMEAFieldDouble(f[9]) + NMEAFieldDouble(f[11]);
-    SetElevationsFromRaw(reading, ellipsoid_height, ELEVATION_APC_ELLIPSOIDAL, m_antenna);
+    if (f[11].empty())
+    {
+        // Without the geoid separation the altitude stays a height above the
+        // geoid; taken for an ellipsoidal height it would be off by the
+        // separation (tens of metres).
+        SetElevationsFromRaw(reading, NMEAFieldDouble(f[9]),
+                             static_cast<ElevationType>(ELEVATION_APC | ELEVATION_ORTHOMETRIC), m_antenna);
+    }
+    else
+    {
+        const double ellipsoid_height = NMEAFieldDouble(f[9]) + NMEAFieldDouble(f[11]);
+        SetElevationsFromRaw(reading, ellipsoid_height, ELEVATION_APC_ELLIPSOIDAL, m_antenna);
+    }
     f[14].CopyTo(reading.m_base_station_id, GPS_BASE_STATION_ID_LENGTH);
     return true;
 }

@@ -8,6 +8,7 @@
 #include <devcore/drivers/NoUIStatusReport.h>
 #include <devcore/ports/IConnection.h>
 #include <devcore/ports/IPort.h>
+#include <devcore/ports/Port.h>
 #include <devcore/protocols/Protocol.h>
 #include <string>
 
@@ -943,19 +944,19 @@ ErrorID ModemDriver::SendSecretCommand(const char* command, unsigned long timeou
     if (result != 0)
         return ErrorString(272, String((masked + ": echo not switched off").c_str()));
 
-    IPort* port = m_protocol->GetPort();
-    if (port != nullptr)
-        port->UseGlobalDebugLog(static_cast<DebugFilter>(0));
     std::string line = command;
     line += '\r';
     bool echoed = false;
     std::string answer;
-    result = m_protocol->SendRaw(line.data(), static_cast<unsigned int>(line.size()), timeout, report);
-    if (result == 0)
-        result = ReadUntilFinalResult(echoed, command, timeout, report, &answer);
-    // The port's debug output goes back to the filter that ports start with.
-    if (port != nullptr)
-        port->UseGlobalDebugLog(INSTRUMENT_PORT);
+    {
+        // A modem may go on echoing although it acknowledged ATE0: the
+        // exchange stays out of the port's debug output and traffic log,
+        // which return to what they were.
+        QuietPort quiet(m_protocol->GetPort());
+        result = m_protocol->SendRaw(line.data(), static_cast<unsigned int>(line.size()), timeout, report);
+        if (result == 0)
+            result = ReadUntilFinalResult(echoed, command, timeout, report, &answer);
+    }
 
     if (echo_was_on)
     {

@@ -8,6 +8,7 @@
 #include <devcore/drivers/SimpleRadios.h>
 #include <devcore/ports/IConnection.h>
 #include <devcore/ports/IPort.h>
+#include <devcore/ports/PortFactory.h>
 #include <devcore/protocols/IProtocol.h>
 #include <new>
 
@@ -791,7 +792,7 @@ ErrorID PositionDriver::StartNMEA(PortNames /*port*/, BaudRate /*baud*/, NMEAOut
 }
 
 ErrorID PositionDriver::LogNMEAToDCPort(const PortSettings& settings, const String& file_name,
-                                        NMEAOutputRate* /*rates*/, StatusReport* /*report*/)
+                                        NMEAOutputRate* /*rates*/, StatusReport* report)
 {
     CriticalSectionLocker lock(m_lock);
     ErrorID result = 0;
@@ -809,10 +810,20 @@ ErrorID PositionDriver::LogNMEAToDCPort(const PortSettings& settings, const Stri
     }
     if (settings.m_port == 0 || static_cast<uint32_t>(settings.m_port) == 0x8000)
         return result;
-    // Ports are made from settings by the port factory, which this library
-    // does not hold: a port class it cannot make.
-    ErrorID const e = ErrorString(9);
-    return result != 0 ? result : e;
+    ErrorID e = CreatePortAndSetSettings(m_nmea_port, settings);
+    if (e == 234)
+        return e;
+    if (e != 0 && result == 0)
+        result = e;
+    if (m_nmea_port != nullptr)
+    {
+        e = m_nmea_port->Open(report);
+        if (e == 234)
+            return e;
+        if (e != 0 && result == 0)
+            result = e;
+    }
+    return result;
 }
 
 ErrorID PositionDriver::GetModelInfo(StatusReport* /*report*/)

@@ -80,6 +80,16 @@ SatType SatelliteSystem(SatType& sentenceSystem, int nmeaNumber)
         return SatTypeFromNMEASVID(nmeaNumber);
     return sentenceSystem;
 }
+
+// The satellite number to store. NMEA numbers 33 and above stand for SBAS
+// and GLONASS satellites only in the GPS numbering; Galileo and BeiDou
+// sentences number their satellites by their own system's numbers.
+int SatelliteNumber(int nmeaNumber, SatType system, bool convertToPRN)
+{
+    if (!convertToPRN || system == SatGalileo || system == SatBeiDou || static_cast<int>(system) == 9)
+        return nmeaNumber;
+    return PRNFromNMEASVID(nmeaNumber);
+}
 } // namespace
 
 bool ParseGSV(const unsigned char* sentence, VisibleSatList& list, double elevationMask, bool applyMask,
@@ -114,7 +124,7 @@ bool ParseGSV(const unsigned char* sentence, VisibleSatList& list, double elevat
             continue;
 
         const SatType satSystem = SatelliteSystem(system, number);
-        const int prn = convertToPRN ? PRNFromNMEASVID(number) : number;
+        const int prn = SatelliteNumber(number, satSystem, convertToPRN);
 
         VisibleSat* sat = list.GetSatPtr(prn, satSystem);
         if (sat == nullptr)
@@ -190,8 +200,8 @@ bool ParseGSA(const BinaryBuffer& sentence, VisibleSatList& list, bool markUsed,
         const int number = std::atoi(field.c_str());
         if (number <= 0)
             continue;
-        const int prn = convertToPRN ? PRNFromNMEASVID(number) : number;
         const SatType satSystem = SatelliteSystem(system, number);
+        const int prn = SatelliteNumber(number, satSystem, convertToPRN);
         if (!markUsed)
             continue;
         VisibleSat* sat = list.GetSatPtr(prn, satSystem);

@@ -234,7 +234,8 @@ ErrorID GetacLRBluetoothPort::InitandSetCommandMode(StatusReport* report)
     m_protocol->SendAndCheckAck("SET PROFILE SPP ON", 18, 1500, report);
     const std::string pin(m_settings.m_bt_pin, strnlen(m_settings.m_bt_pin, sizeof m_settings.m_bt_pin));
     {
-        QuietSerialPort quiet(m_serial_port, m_debug_filter);
+        // The module answers (or echoes) the PIN: the exchange stays out of the logs.
+        QuietPort quiet(m_serial_port);
         const std::string auth = Command("SET BT AUTH * %s", pin.c_str());
         m_protocol->SendAndCheckAck(auth.c_str(), static_cast<unsigned>(auth.size()), 1500, report);
     }

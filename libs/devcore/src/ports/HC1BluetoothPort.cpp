@@ -187,7 +187,8 @@ std::string CBT::GetState()
 
 ErrorID CBT::SetPin(const std::string& pin)
 {
-    QuietSerialPort quiet(m_serial_port, INSTRUMENT_PORT);
+    // The module answers (or echoes) the PIN: the exchange stays out of the logs.
+    QuietPort quiet(m_serial_port);
     return SendSecretAndCheckAck(m_protocol, Command("at+pswd=%s", pin.c_str()), 5000, nullptr);
 }
 

@@ -93,30 +93,6 @@ inline std::string Narrow(const String& text)
     return narrow != nullptr ? narrow : "";
 }
 
-// Silences the serial port's debug output while a PIN goes to the module and
-// the module answers (or echoes it): received bytes reach the debug log a few
-// at a time, where no masking can recognise the PIN.
-class QuietSerialPort
-{
-public:
-    QuietSerialPort(IPort* serial, DebugFilter restore) : m_serial(serial), m_restore(restore)
-    {
-        if (m_serial != nullptr)
-            m_serial->UseGlobalDebugLog(static_cast<DebugFilter>(0));
-    }
-    ~QuietSerialPort()
-    {
-        if (m_serial != nullptr)
-            m_serial->UseGlobalDebugLog(m_restore);
-    }
-    QuietSerialPort(const QuietSerialPort&) = delete;
-    QuietSerialPort& operator=(const QuietSerialPort&) = delete;
-
-private:
-    IPort* m_serial;
-    DebugFilter m_restore;
-};
-
 // Splits "address|PIN|name" at its first two bars; missing parts are empty.
 inline void SplitModuleSettings(const String& text, String& address, String& pin, String& name)
 {

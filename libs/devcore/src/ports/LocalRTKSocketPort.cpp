@@ -5,13 +5,13 @@
 #include <cstring>
 #include <devcore/drivers/NoUIStatusReport.h>
 #include <devcore/ports/LocalRTKSocketPort.h>
+#include <vector>
 
 namespace
 {
 constexpr unsigned int kHeaderSize = 15;
 constexpr unsigned int kSendBufferSize = 511;
 constexpr unsigned int kControlBufferSize = 64;
-constexpr unsigned int kWorkSize = 2048;
 constexpr unsigned int kReplyScratchSize = 2047;
 constexpr unsigned long kControlSendTimeout = 500;
 constexpr unsigned long kReplyTimeout = 5000;
@@ -20,6 +20,9 @@ constexpr unsigned long kRestGap = 20;
 constexpr unsigned long kHelloInterval = 1000;
 constexpr int kHelloCount = 5;
 constexpr unsigned int kLargestPayload = 0xFFFF;
+// Room for the largest message a server may send (its header and the
+// longest payload its length field can give) and a terminator.
+constexpr unsigned int kWorkSize = kHeaderSize + kLargestPayload + 1;
 // A reply code from which on an L reply carries a status, not a port.
 constexpr unsigned int kFirstStatusCode = 400;
 constexpr ErrorID kNoUsableMessage = 40;
@@ -225,7 +228,8 @@ ErrorID LocalRTKSocketPort::Receive(void* buffer, unsigned int size, unsigned lo
                                     StatusReport* report)
 {
     CriticalSectionLocker lock(m_lock);
-    unsigned char work[kWorkSize];
+    std::vector<unsigned char> buffer_space(kWorkSize);
+    unsigned char* work = buffer_space.data();
     ErrorID e = SocketPort::ReceiveUntilTimeout(work, kWorkSize - 1, timeout, kFirstGap, report);
     if (e != 0)
         return e;

@@ -230,7 +230,8 @@ ErrorID ParaniBluetoothPort::PairDevice(const String& address, const String& pin
     Wait(1000);
     if (!pin.IsEmpty())
     {
-        QuietSerialPort quiet(m_serial_port, INSTRUMENT_PORT);
+        // The module answers (or echoes) the PIN: the exchange stays out of the logs.
+        QuietPort quiet(m_serial_port);
         SendSecretAndCheckAck(m_protocol, Command("AT+BTKEY=%s", Narrow(pin).c_str()), 5000, report);
     }
     const std::string dial = Command("ATD%s", Narrow(address).c_str());

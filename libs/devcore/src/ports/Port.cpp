@@ -332,7 +332,12 @@ ErrorID Port::WriteDebugLog(const char* label, const void* data, unsigned int co
     if (data == nullptr)
         return g_debug->WriteDebugLog(line.c_str(), data, count, cacheable);
     // Traffic may carry credentials (NTRIP log-ins, SIM PINs echoed by a modem).
-    const std::string masked = MaskTrafficSecrets(std::string_view(static_cast<const char*>(data), count));
+    std::string masked;
+    {
+        std::lock_guard<std::mutex> mask_lock(m_mask_lock);
+        masked = m_debug_maskers[label != nullptr ? label : ""].Mask(
+            std::string_view(static_cast<const char*>(data), count));
+    }
     return g_debug->WriteDebugLog(line.c_str(), masked.data(), static_cast<unsigned int>(masked.size()),
                                   cacheable);
 }
@@ -384,8 +389,14 @@ ErrorID Port::WriteLog(const void* data, unsigned int count)
         return ErrorString(6);
     if (data == nullptr)
         return ErrorString(20);
+    if (m_log_paused)
+        return 0;
     // Received traffic may carry credentials (a modem echoes the SIM PIN command).
-    const std::string masked = MaskTrafficSecrets(std::string_view(static_cast<const char*>(data), count));
+    std::string masked;
+    {
+        std::lock_guard<std::mutex> mask_lock(m_mask_lock);
+        masked = m_log_masker.Mask(std::string_view(static_cast<const char*>(data), count));
+    }
     data = masked.data();
     count = static_cast<unsigned int>(masked.size());
     bool ok = true;
@@ -405,4 +416,29 @@ ErrorID Port::WriteLog(const void* data, unsigned int count)
         return ErrorString(24);
     }
     return 0;
+}
+
+// ---------------------------------------------------------------------------
+// QuietPort
+
+QuietPort::QuietPort(IPort* port) : m_port(port), m_previous_filter(INSTRUMENT_PORT), m_was_paused(false)
+{
+    if (m_port == nullptr)
+        return;
+    if (Port* base = dynamic_cast<Port*>(m_port))
+    {
+        m_previous_filter = base->GetDebugFilter();
+        m_was_paused = base->TrafficLogPaused();
+        base->PauseTrafficLog(true);
+    }
+    m_port->UseGlobalDebugLog(static_cast<DebugFilter>(0));
+}
+
+QuietPort::~QuietPort()
+{
+    if (m_port == nullptr)
+        return;
+    m_port->UseGlobalDebugLog(m_previous_filter);
+    if (Port* base = dynamic_cast<Port*>(m_port))
+        base->PauseTrafficLog(m_was_paused);
 }

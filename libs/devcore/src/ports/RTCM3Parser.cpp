@@ -276,12 +276,16 @@ bool RTCM3ParserParent::GetLocalizationChanges(const unsigned char* data, unsign
     {
         if (frame_length < 5)
             continue;
+        // A message that its parser refuses contributes nothing: the set it
+        // belongs to is complete only once every message was read.
+        m_message_refused = false;
         switch (MessageNumber(frame))
         {
         case 1021:
             if (Parse1021(frame, frame_length, parameters))
                 g_rtcm_values_changed = true;
-            m_used |= 0x200;
+            if (!m_message_refused)
+                m_used |= 0x200;
             break;
         case 1022:
             m_ignored |= 0x400;
@@ -289,7 +293,8 @@ bool RTCM3ParserParent::GetLocalizationChanges(const unsigned char* data, unsign
         case 1023:
             if (Parse1023(frame, frame_length, parameters.m_grid_params))
                 g_rtcm_values_changed = true;
-            m_used |= 0x001;
+            if (!m_message_refused)
+                m_used |= 0x001;
             break;
         case 1024:
             m_ignored |= 0x002;
@@ -297,7 +302,8 @@ bool RTCM3ParserParent::GetLocalizationChanges(const unsigned char* data, unsign
         case 1025:
             if (Parse1025(frame, frame_length, parameters))
                 g_rtcm_values_changed = true;
-            m_used |= 0x004;
+            if (!m_message_refused)
+                m_used |= 0x004;
             break;
         case 1026:
             m_ignored |= 0x008;
@@ -833,6 +839,7 @@ bool RTCM3Parser::Parse1021(const unsigned char* frame, unsigned int frame_lengt
     if (frame == nullptr || frame_length < 51)
     {
         RTCM_LOG("Parse1021 too small!!");
+        m_message_refused = true;
         return false;
     }
     BitReader bits(frame, frame_length);
@@ -868,6 +875,7 @@ bool RTCM3Parser::Parse1021(const unsigned char* frame, unsigned int frame_lengt
     if (!bits.Ok())
     {
         RTCM_LOG("Parse1021 too small!!");
+        m_message_refused = true;
         return false;
     }
     RTCM_LOG("Parse1021 src %s", source);
@@ -881,6 +889,7 @@ bool RTCM3Parser::Parse1023(const unsigned char* frame, unsigned int frame_lengt
     if (frame == nullptr || frame_length < 72)
     {
         RTCM_LOG("Parse1023 too small!!");
+        m_message_refused = true;
         return false;
     }
     BitReader bits(frame, frame_length);
@@ -910,6 +919,7 @@ bool RTCM3Parser::Parse1023(const unsigned char* frame, unsigned int frame_lengt
     if (!bits.Ok())
     {
         RTCM_LOG("Parse1023 too small!!");
+        m_message_refused = true;
         return false;
     }
     for (int i = 0; i < 16; ++i)
@@ -927,6 +937,7 @@ bool RTCM3Parser::Parse1025(const unsigned char* frame, unsigned int frame_lengt
     if (frame == nullptr || frame_length < 24)
     {
         RTCM_LOG("Parse1025 too small!!");
+        m_message_refused = true;
         return false;
     }
     BitReader bits(frame, frame_length);
@@ -942,6 +953,7 @@ bool RTCM3Parser::Parse1025(const unsigned char* frame, unsigned int frame_lengt
     if (!bits.Ok())
     {
         RTCM_LOG("Parse1025 too small!!");
+        m_message_refused = true;
         return false;
     }
     bool changed = false;

@@ -249,6 +249,21 @@ ErrorID SocketPort::ReportSocketError(int os_error)
 
 ErrorID SocketPort::Open(StatusReport* report)
 {
+    // From here on a Close from another thread aborts the connect.
+    {
+        std::lock_guard<std::mutex> wait_lock(m_wait_lock);
+        m_abort_connect = false;
+        m_connecting = true;
+    }
+    struct OpenEnds
+    {
+        SocketPort& port;
+        ~OpenEnds()
+        {
+            std::lock_guard<std::mutex> wait_lock(port.m_wait_lock);
+            port.m_connecting = false;
+        }
+    } open_ends{*this};
     CriticalSectionLocker lock(m_lock);
     const std::string host = m_host_name.c_char_str();
     LogComment("SocketPort::Open %s:%d", host.c_str(), static_cast<int>(m_port_number));
@@ -314,13 +329,27 @@ ErrorID SocketPort::Open(StatusReport* report)
         target.sin_family = AF_INET;
         target.sin_addr.s_addr = address;
         target.sin_port = htons(m_port_number);
-        int r;
-        do
-            r = ::connect(fd, reinterpret_cast<sockaddr*>(&target), sizeof target);
-        while (r != 0 && errno == EINTR);
-        if (r != 0)
+        // The connect runs non-blocking under a deadline, so that neither a
+        // host that never answers nor a full accept queue can hold the port
+        // lock for minutes; the user's cancel and Close end it too.
+        const int flags = ::fcntl(fd, F_GETFL);
+        ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+        int error = 0;
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&target), sizeof target) != 0)
         {
-            const int error = errno;
+            error = errno;
+            if (error == EINPROGRESS || error == EINTR)
+                error = WaitForConnect(fd, report);
+        }
+        ::fcntl(fd, F_SETFL, flags);
+        if (error == -1 || error == ECANCELED)
+        {
+            LogComment("SocketPort::Connect Failed %s", host.c_str());
+            ::close(fd);
+            return ErrorString(error == -1 ? 234 : 263);
+        }
+        if (error != 0)
+        {
             LogComment("SocketPort::Connect Failed %s", host.c_str());
             PortComment("Error: SocketPort connect() failed, closed socket, OS error: %d", error);
             if (::close(fd) != 0)
@@ -347,8 +376,71 @@ ErrorID SocketPort::Open(StatusReport* report)
     return 0;
 }
 
+int SocketPort::WaitForConnect(int fd, StatusReport* report)
+{
+    const uint32_t start = Now();
+    int error = ETIMEDOUT;
+    for (;;)
+    {
+        if (m_abort_connect)
+        {
+            error = ECANCELED;
+            break;
+        }
+        if (report != nullptr && report->PulseUserCancelled())
+        {
+            error = -1;
+            break;
+        }
+        const unsigned long elapsed = Now() - start;
+        if (elapsed >= m_connect_timeout)
+            break;
+        // Short slices keep the cancel test of the report lively.
+        const unsigned long slice = std::min(m_connect_timeout - elapsed, 250ul);
+        pollfd p[2] = {{fd, POLLOUT, 0}, {m_wake_pipe[0], POLLIN, 0}};
+        const int r = ::poll(p, m_wake_pipe[0] >= 0 ? 2 : 1, static_cast<int>(slice));
+        if (r < 0 && errno != EINTR)
+        {
+            error = errno;
+            break;
+        }
+        if (r > 0 && (p[1].revents & POLLIN) != 0)
+        {
+            // A wake-up left from an earlier abort; a new one sets the flag
+            // before it writes.
+            char scratch[64];
+            while (::read(m_wake_pipe[0], scratch, sizeof scratch) > 0)
+            {
+            }
+        }
+        if (r > 0 && (p[0].revents & (POLLOUT | POLLERR | POLLHUP)) != 0)
+        {
+            int so_error = 0;
+            socklen_t length = sizeof so_error;
+            error = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &so_error, &length) != 0 ? errno : so_error;
+            break;
+        }
+    }
+    return error;
+}
+
 ErrorID SocketPort::Close()
 {
+    {
+        // An Open in progress holds the port lock: wake its connect first,
+        // so that it ends and the close can go on.
+        std::lock_guard<std::mutex> wait_lock(m_wait_lock);
+        if (m_connecting)
+        {
+            m_abort_connect = true;
+            if (m_wake_pipe[1] >= 0)
+            {
+                const char wake = 1;
+                ssize_t ignored = ::write(m_wake_pipe[1], &wake, 1);
+                (void)ignored;
+            }
+        }
+    }
     CriticalSectionLocker lock(m_lock);
     LogComment("SocketPort::Close %s", std::string(m_host_name.c_char_str()).c_str());
     CloseLog();
@@ -585,6 +677,9 @@ ErrorID SocketPort::Receive(void* buffer, unsigned int count, unsigned long time
         return ErrorString(4);
     if (r != 0)
         return r;
+    ErrorID refused = 0;
+    if (!DatagramFits(count, false, refused))
+        return refused;
     const int n = SocketReceive(buffer, count);
     if (n < 0)
     {
@@ -643,6 +738,13 @@ ErrorID SocketPort::ReceiveUntilTimeout(void* buffer, unsigned int count, unsign
         }
         else
         {
+            ErrorID refused = 0;
+            if (!DatagramFits(count - m_read_count, m_read_count > 0, refused))
+            {
+                if (refused != 0)
+                    return refused;
+                break;
+            }
             const int n = SocketReceive(bytes + m_read_count, count - m_read_count);
             if (n < 0)
             {
@@ -683,6 +785,22 @@ ErrorID SocketPort::ReceiveUntilTimeout(void* buffer, unsigned int count, unsign
         return ErrorString(41);
     }
     return 0;
+}
+
+bool SocketPort::DatagramFits(unsigned int room, bool already_read, ErrorID& refused)
+{
+    refused = 0;
+    const int size = NextDatagramSize();
+    if (size < 0 || static_cast<unsigned int>(size) <= room)
+        return true;
+    if (already_read)
+        return false;
+    char scratch[1];
+    const ssize_t ignored = ::recv(m_socket, scratch, 0, MSG_DONTWAIT);
+    (void)ignored;
+    PortComment("Error: SocketPort datagram of %d bytes dropped, room for %u", size, room);
+    refused = ErrorString(262, EMSGSIZE);
+    return false;
 }
 
 ErrorID SocketPort::WaitForReadEvent()
@@ -870,6 +988,15 @@ ErrorID UdpSocketPort::Open(StatusReport* report)
             }
         }
         m_to_address.sin_addr.s_addr = address;
+        // A client talks to one peer: connected, it receives nothing from
+        // any other sender. A broadcast has no one peer to connect to.
+        if (address != htonl(INADDR_BROADCAST) &&
+            ::connect(fd, reinterpret_cast<const sockaddr*>(&m_to_address), sizeof m_to_address) != 0)
+        {
+            const int error = errno;
+            CloseSocket(false);
+            return ReportSocketError(error);
+        }
         const String local = GetLocalSocketAddress(fd);
         if (!local.IsEmpty())
             m_local_name = local;
@@ -912,6 +1039,13 @@ int UdpSocketPort::SocketReceive(void* buffer, unsigned int count)
         n = ::recvfrom(m_socket, buffer, count, 0, reinterpret_cast<sockaddr*>(&m_from_address), &length);
     while (n < 0 && errno == EINTR);
     return n < 0 ? -1 : static_cast<int>(n);
+}
+
+int UdpSocketPort::NextDatagramSize()
+{
+    char scratch[1];
+    const ssize_t n = ::recv(m_socket, scratch, 0, MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT);
+    return n < 0 ? -1 : static_cast<int>(std::min<ssize_t>(n, INT_MAX));
 }
 
 String UdpSocketPort::GetFromIP()

@@ -1,5 +1,7 @@
 #include <cctype>
+#include <cstring>
 #include <devcore/ports/TrafficMasking.h>
+#include <iterator>
 
 namespace
 {
@@ -27,6 +29,60 @@ void MaskAfter(std::string& out, std::string& lower, std::string_view key, const
     }
 }
 } // namespace
+
+namespace
+{
+// What follows each key, up to the first of its stops, is a secret.
+struct SecretRule
+{
+    std::string_view key;
+    const char* stops;
+    std::string_view mask;
+};
+constexpr SecretRule kRules[] = {
+    {"authorization:", "\r\n", " ****"}, {"$gpuid,", "*\r\n", "****,****"},  {"at+cpin=", "\r\n", "****"},
+    {"at+cpwd=", "\r\n", "****"},        {"at+clck=", "\r\n", "****"},       {"at+btkey=", "\r\n", "****"},
+    {"at+pswd=", "\r\n", "****"},        {"set bt auth * ", "\r\n", "****"},
+};
+constexpr size_t kLongestKey = 16;
+} // namespace
+
+std::string TrafficSecretMasker::Mask(std::string_view piece)
+{
+    std::string out;
+    out.reserve(piece.size());
+    for (const char c : piece)
+    {
+        if (m_rule >= 0)
+        {
+            if (std::strchr(kRules[m_rule].stops, c) == nullptr || c == '\0')
+                continue;
+            m_rule = -1;
+        }
+        out += c;
+        if (c == '\r' || c == '\n')
+        {
+            m_line.clear();
+            continue;
+        }
+        m_line += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (m_line.size() > kLongestKey)
+            m_line.erase(0, m_line.size() - kLongestKey);
+        for (size_t i = 0; i < std::size(kRules); ++i)
+        {
+            const std::string_view key = kRules[i].key;
+            if (m_line.size() >= key.size() &&
+                m_line.compare(m_line.size() - key.size(), key.size(), key) == 0)
+            {
+                out += kRules[i].mask;
+                m_rule = static_cast<int>(i);
+                m_line.clear();
+                break;
+            }
+        }
+    }
+    return out;
+}
 
 std::string MaskTrafficSecrets(std::string_view traffic)
 {

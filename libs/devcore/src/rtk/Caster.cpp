@@ -8,6 +8,8 @@
 #include <devcore/rtk/Caster.h>
 #include <mutex>
 #include <new>
+#include <string>
+#include <unordered_map>
 
 namespace
 {
@@ -321,23 +323,28 @@ NTRIPBase* NTRIPBaseList::FindNTRIPBase(const char* label)
     return static_cast<NTRIPBase*>(FindRtkBase(label));
 }
 
+namespace
+{
+// A mount point met again keeps the label given to it here, and the user
+// name and password unless the new record brings none.
+void KeepMountPointFields(NTRIPBase& existing, const char* label, const char* user, const char* password)
+{
+    existing.SetLabel(label);
+    if (user[0] != '\0')
+        existing.RtkBase::SetUserName(user);
+    if (password[0] != '\0')
+        existing.RtkBase::SetPassword(password);
+}
+} // namespace
+
 NTRIPBase* NTRIPBaseList::Merge(NTRIPBase* record)
 {
     SetChanged();
     if (record == nullptr)
         return nullptr;
-    // A mount point met again keeps the label given to it here, and the
-    // user name and password unless the new record brings none.
     return S::MergeRecord(
         *this, record, [record](const NTRIPBase& existing) { return existing.SameMountpoint(*record); },
-        [](NTRIPBase& existing, const char* label, const char* user, const char* password)
-        {
-            existing.SetLabel(label);
-            if (user[0] != '\0')
-                existing.RtkBase::SetUserName(user);
-            if (password[0] != '\0')
-                existing.RtkBase::SetPassword(password);
-        });
+        KeepMountPointFields);
 }
 
 // ---------------------------------------------------------------------------
@@ -602,6 +609,21 @@ ErrorID CasterList::Load(const String& folder, const String& name, const String&
             return ErrorString(25, path);
     }
 
+    // Merging looks mount points up by name: a source table of thousands of
+    // lines merges in one pass instead of a walk of the list per line.
+    std::unordered_map<Caster*, std::unordered_map<std::string, NTRIPBase*>> mount_points;
+    auto index_of = [&mount_points](Caster* caster) -> std::unordered_map<std::string, NTRIPBase*>&
+    {
+        auto found = mount_points.find(caster);
+        if (found != mount_points.end())
+            return found->second;
+        auto& index = mount_points[caster];
+        NTRIPBaseList& list = caster->MountPoints();
+        for (SimpleElement* e = list.First(); e != nullptr; e = list.Next())
+            index.emplace(static_cast<NTRIPBase*>(e)->Mountpoint(), static_cast<NTRIPBase*>(e));
+        return index;
+    };
+
     Caster* current = nullptr;
     for (const std::string& line : lines)
     {
@@ -644,7 +666,14 @@ ErrorID CasterList::Load(const String& folder, const String& name, const String&
         if (merge)
         {
             base->SetLabel("");
-            target->MountPoints().Merge(base);
+            NTRIPBaseList& list = target->MountPoints();
+            list.SetChanged();
+            auto& index = index_of(target);
+            auto found = index.find(base->Mountpoint());
+            if (found != index.end())
+                S::MergeInto(found->second, base, KeepMountPointFields);
+            else if (NTRIPBase* added = S::AddRecord(list, base, false))
+                index.emplace(added->Mountpoint(), added);
         }
         else
             S::AddRecord(target->MountPoints(), base, selected);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <basekit/BufferSearch.h>
 #include <basekit/DebugLog.h>
 #include <basekit/FileName.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <devcore/DriverEnvironment.h>
+#include <devcore/drivers/NoUIStatusReport.h>
 #include <devcore/ports/TrafficMasking.h>
 #include <devcore/rtk/NTRIPNetwork.h>
 #include <new>
@@ -18,20 +20,22 @@ namespace
 {
 constexpr unsigned kChunk = 1023;
 constexpr unsigned long kFirstAnswerWait = 20000;
-constexpr unsigned long kAnswerLimit = 60000;
 constexpr unsigned long kTableHeaderLimit = 120000;
 constexpr size_t kChallengeValueMax = 127;
+// Bounds of what a caster may send before its answer is judged: the header
+// of a stream answer, the header of a source table, a whole source table
+// and one of its lines (real tables hold lines of a few hundred bytes and
+// total well under a megabyte).
+constexpr size_t kMaxAnswerHeader = 8192;
+constexpr size_t kMaxTableHeader = 65536;
+constexpr size_t kMaxTableBytes = 16u * 1024u * 1024u;
+constexpr size_t kMaxTableLine = 4096;
 
 // A receive that failed because the connection is gone: waiting longer
 // cannot bring an answer.
 bool IsLinkLost(ErrorID r)
 {
     return r == 84 || r == 262 || r == 263 || r == 280;
-}
-
-bool Contains(const char* data, unsigned length, const char* text)
-{
-    return length > 0 && findmem(data, length, text) != nullptr;
 }
 
 // Text that may stand inside a request line or header: no control
@@ -81,6 +85,64 @@ bool DebugOn(DebugFilter filter)
 {
     return g_debug->IsDebugLoggingOn(filter);
 }
+
+void ShowStatusText(StatusReport* report, const std::string& text)
+{
+    if (auto* shown = dynamic_cast<NoUIStatusReport*>(report))
+    {
+        String wide;
+        wide.AssignUTF8(text.c_str());
+        shown->ShowStatus(wide);
+    }
+}
+
+// Basic authorization joins user name and password with a colon, so a user
+// name that holds one cannot be sent unambiguously.
+bool IsUserNameSafe(const char* user)
+{
+    return IsRequestSafe(user, false) && (user == nullptr || std::strchr(user, ':') == nullptr);
+}
+
+// What is left of a deadline of limit ms that started at start, 0 once it
+// has passed.
+unsigned long Remaining(unsigned long start, unsigned long limit)
+{
+    const unsigned long elapsed = Elapsed(start);
+    return elapsed >= limit ? 0 : limit - elapsed;
+}
+
+// The verdict on one line of a caster's answer to a stream request.
+enum class AnswerLine
+{
+    Other,        // not a status line (modem chatter): read on
+    Stream,       // "ICY 200 OK": the corrections follow at once
+    HeaderFollows, // "HTTP/1.x 200": header lines follow up to an empty line
+    SourceTable,  // the caster sent its table instead of the stream
+    Unauthorized, // status 401
+    Refused,      // any other status
+    Disconnected  // the link reported its end
+};
+
+AnswerLine JudgeAnswerLine(const std::string& line)
+{
+    if (line.find("DISCONNECT") != std::string::npos || line.find("NO CARRIER") != std::string::npos)
+        return AnswerLine::Disconnected;
+    const size_t blank = line.find(' ');
+    if (blank == std::string::npos)
+        return AnswerLine::Other;
+    const std::string protocol = line.substr(0, blank);
+    const bool icy = protocol == "ICY";
+    const bool http = protocol.rfind("HTTP/", 0) == 0;
+    const bool table = protocol == "SOURCETABLE";
+    if (!icy && !http && !table)
+        return AnswerLine::Other;
+    const std::string code = line.substr(blank + 1, 3);
+    if (code == "200")
+        return table ? AnswerLine::SourceTable : icy ? AnswerLine::Stream : AnswerLine::HeaderFollows;
+    if (code == "401")
+        return AnswerLine::Unauthorized;
+    return AnswerLine::Refused;
+}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -116,18 +178,34 @@ std::string NTRIPBase64(std::string_view data)
 }
 
 ErrorID MakeNTRIPRequest(char* buffer, int size, const char* mountpoint, const char* user,
-                         const char* password)
+                         const char* password, const char* host, int port)
 {
     if (buffer == nullptr || size <= 0)
         return ErrorString(20);
     buffer[0] = '\0';
     if (!IsRequestSafe(mountpoint, true))
         return ErrorString(20, "mount point");
+    if (!IsRequestSafe(host, true))
+        return ErrorString(20, "host");
     std::string authorization;
     if (user != nullptr && password != nullptr && user[0] != '\0')
+    {
+        if (!IsUserNameSafe(user))
+            return ErrorString(20, "user name");
         authorization = "Authorization: Basic " + NTRIPBase64(std::string(user) + ':' + password) + "\r\n";
-    const std::string request = std::string("GET /") + OrEmpty(mountpoint) +
-                                " HTTP/1.1\r\nUser-Agent: NTRIP Korvane\r\n" + authorization +
+    }
+    // HTTP/1.1 requires the Host header; strict casters refuse a request
+    // without it.
+    std::string host_line;
+    if (host != nullptr && host[0] != '\0')
+    {
+        host_line = "Host: " + std::string(host);
+        if (port > 0)
+            host_line += ':' + std::to_string(port);
+        host_line += "\r\n";
+    }
+    const std::string request = std::string("GET /") + OrEmpty(mountpoint) + " HTTP/1.1\r\n" + host_line +
+                                "User-Agent: NTRIP Korvane\r\n" + authorization +
                                 "Accept: */*\r\nConnection: close\r\n\r\n";
     if (request.size() >= static_cast<size_t>(size))
         return ErrorString(20);
@@ -361,6 +439,7 @@ ErrorID NTRIPNetwork::ConnectToServer(const char* host, int port, const char*, c
 {
     if (m_radio == nullptr)
         return ErrorString(21, "m_radio in NTRIPNetwork::ConnectToServer.");
+    ShowStatusText(report, "Connecting to Server\n");
     return m_radio->ProcessCommand(CMD_CONNECT_IP, NETWORK_NTRIP, host, port, report);
 }
 
@@ -425,7 +504,7 @@ ErrorID NTRIPNetwork::SendRequest(const char* mountpoint, const char* user, cons
     else
     {
         char buffer[1024];
-        const ErrorID r = MakeNTRIPRequest(buffer, sizeof buffer, mountpoint, user, password);
+        const ErrorID r = MakeNTRIPRequest(buffer, sizeof buffer, mountpoint, user, password, host, port);
         if (r != 0)
             return r;
         request = buffer;
@@ -445,36 +524,68 @@ ErrorID NTRIPNetwork::RequestBaseData(const char* mountpoint, const char* user, 
     if (r != 0)
         return r;
 
-    char buffer[kChunk + 1];
-    unsigned received = 0;
+    // The answer's header is read a byte at a time: the corrections that a
+    // caster sends right behind it (often in the same segment) then stay on
+    // the link, and the driver hands them to the receiver like every later
+    // byte. Only the status line decides; the whole header has one deadline.
     const unsigned long start = Uclock();
-    r = m_radio->Receive(buffer, kChunk, received, m_extra_wait + kFirstAnswerWait, report);
-    if (r == 234)
-        return r;
-    if (r != 0)
-        return ErrorString(41);
+    const unsigned long limit = m_extra_wait + m_answer_limit;
+    const unsigned long first_wait = std::min(m_extra_wait + kFirstAnswerWait, limit);
+    std::string line;
+    size_t header_bytes = 0;
+    bool first = true;
+    bool header_follows = false;
     for (;;)
     {
-        const unsigned n = std::min(received, kChunk);
-        buffer[n] = '\0';
-        if (Contains(buffer, n, "SOURCETABLE 200 OK"))
-            return ErrorString(379);
-        if (Contains(buffer, n, "200 OK"))
-            return 0;
-        if (Elapsed(start) > m_extra_wait + kAnswerLimit)
+        const unsigned long left = Remaining(start, limit);
+        if (left == 0)
             return ErrorString(4);
-        if (Contains(buffer, n, "401 Unauthorized") || Contains(buffer, n, "WWW-Authenticate: Basic"))
-            return ErrorString(140);
-        if (Contains(buffer, n, "DISCONNECT") || Contains(buffer, n, "NO CARRIER"))
-            return ErrorString(84);
-        received = 0;
-        r = m_radio->Receive(buffer, kChunk, received, m_receive_timeout, report);
+        char c = 0;
+        unsigned received = 0;
+        r = m_radio->Receive(&c, 1, received, std::min(first ? first_wait : m_receive_timeout, left), report);
         if (r == 234)
             return r;
+        if (first && r != 0)
+            return ErrorString(41);
         if (IsLinkLost(r))
             return ErrorString(84);
-        if (r != 0)
-            received = 0;
+        if (r != 0 || received == 0)
+            continue;
+        first = false;
+        if (++header_bytes > kMaxAnswerHeader)
+            return ErrorString(41);
+        if (c != '\n')
+        {
+            if (c != '\r')
+                line += c;
+            continue;
+        }
+        if (header_follows)
+        {
+            if (line.empty())
+                return 0;
+            line.clear();
+            continue;
+        }
+        switch (JudgeAnswerLine(line))
+        {
+        case AnswerLine::Stream:
+            return 0;
+        case AnswerLine::HeaderFollows:
+            header_follows = true;
+            break;
+        case AnswerLine::SourceTable:
+            return ErrorString(379);
+        case AnswerLine::Unauthorized:
+            return ErrorString(140);
+        case AnswerLine::Refused:
+            return ErrorString(41);
+        case AnswerLine::Disconnected:
+            return ErrorString(84);
+        case AnswerLine::Other:
+            break;
+        }
+        line.clear();
     }
 }
 
@@ -509,20 +620,25 @@ ErrorID NTRIPNetwork::Connect(RtkBase* base, StatusReport* report)
     const char authentication = point->GetAuthentication();
 
     ErrorID r;
+    const std::string where = std::string(host) + ":" + port_text + " " + mountpoint + "\n";
     // Nothing from a caster file or a source table may add a line to what
     // goes to the caster or to a driver that builds the request itself.
-    if (!IsRequestSafe(mountpoint, true) || !IsRequestSafe(host, true) || !IsRequestSafe(user, false) ||
+    if (!IsRequestSafe(mountpoint, true) || !IsRequestSafe(host, true) || !IsUserNameSafe(user) ||
         !IsRequestSafe(password, false))
         r = ErrorString(20, "NTRIP request");
     else if (m_radio->AcceptsCommand(CMD_START_NTRIP_STREAM))
+    {
+        ShowStatusText(report, where);
         r = m_radio->ProcessCommand(CMD_START_NTRIP_STREAM, static_cast<const char*>(host), port,
                                     static_cast<const char*>(mountpoint), static_cast<const char*>(user),
                                     static_cast<const char*>(password), point->WantsNMEAGGA() ? 1 : 0,
                                     point->CorrectionType(), report);
+    }
     else
     {
         if (ConnectToServer(host, port, user, password, report) != 0)
             return ErrorString(282);
+        ShowStatusText(report, where);
         r = RequestBaseData(mountpoint, user, password, authentication, host, port, report);
     }
     if (r == 0)
@@ -532,35 +648,57 @@ ErrorID NTRIPNetwork::Connect(RtkBase* base, StatusReport* report)
     return ErrorString(369);
 }
 
-ErrorID NTRIPNetwork::GetSourcetable(const String& path, StatusReport* report)
+ErrorID NTRIPNetwork::GetSourcetable(const String& path, StatusReport* report, const char* host, int port,
+                                     const char* user, const char* password)
 {
     if (m_radio == nullptr)
         return ErrorString(21, "m_radio in NTRIPNetwork::GetSourceTable.");
-    ErrorID r = SendRequest("", nullptr, nullptr, 'B', "", 0, report);
+    // One deadline and one byte cap hold for the whole download, so that a
+    // caster trickling bytes or sending without end cannot hold the client.
+    const unsigned long start = Uclock();
+    ErrorID r = SendRequest("", user, password, 'B', host, port, report);
     if (r != 0)
         return r;
     char buffer[kChunk + 1];
     unsigned received = 0;
-    r = m_radio->Receive(buffer, kChunk, received, kFirstAnswerWait, report);
+    size_t total = 0;
+    auto receive = [&](unsigned long timeout) -> ErrorID
+    {
+        received = 0;
+        const unsigned long left = Remaining(start, m_table_limit);
+        if (left == 0)
+            return 4;
+        const ErrorID e = m_radio->Receive(buffer, kChunk, received, std::min(timeout, left), report);
+        if (e != 0)
+            received = 0;
+        received = std::min(received, kChunk);
+        total += received;
+        return e;
+    };
+    r = receive(kFirstAnswerWait);
     if (r != 0)
         return r;
-    const unsigned long start = Uclock();
-    unsigned n = std::min(received, kChunk);
-    while (!Contains(buffer, n, "Content-Length:") && !Contains(buffer, n, "STR;"))
+
+    // The header: everything up to the first sign of the table.
+    std::string header(buffer, received);
+    auto table_seen = [&header]
+    { return header.find("Content-Length:") != std::string::npos || header.find("STR;") != std::string::npos; };
+    while (!table_seen())
     {
-        if (Elapsed(start) > kTableHeaderLimit)
+        if (Remaining(start, std::min(m_table_limit, kTableHeaderLimit)) == 0)
             return ErrorString(4);
-        if (Contains(buffer, n, "401 Unauthorized"))
+        if (header.find("401 Unauthorized") != std::string::npos)
             return ErrorString(140);
-        if (Contains(buffer, n, "DISCONNECT"))
+        if (header.find("DISCONNECT") != std::string::npos)
             return ErrorString(84);
-        received = 0;
-        r = m_radio->Receive(buffer, kChunk, received, m_receive_timeout, report);
+        if (header.size() > kMaxTableHeader)
+            return ErrorString(41);
+        r = receive(m_receive_timeout);
         if (r == 234)
             return r;
         if (IsLinkLost(r))
             return ErrorString(84);
-        n = r == 0 ? std::min(received, kChunk) : 0;
+        header.append(buffer, received);
     }
 
     const std::string system_path = Files::ToSystemPath(std::wstring_view(path.c_str()));
@@ -569,34 +707,58 @@ ErrorID NTRIPNetwork::GetSourcetable(const String& path, StatusReport* report)
         return ErrorString(24, path);
 
     // The table starts at its first record; the header before it is dropped.
-    const char* begin = findmem(buffer, n, "STR");
-    if (begin == nullptr)
-        begin = findmem(buffer, n, "CAS");
-    unsigned offset = begin != nullptr ? static_cast<unsigned>(begin - buffer) : n;
-    // The end marker may straddle two receives: keep the last bytes to search.
-    std::string tail;
+    size_t begin = header.find("STR");
+    if (begin == std::string::npos)
+        begin = header.find("CAS");
+    std::string pending = begin != std::string::npos ? header.substr(begin) : std::string();
+    header.clear();
+
+    // The table goes to the file line by line; a line longer than any real
+    // record is skipped whole, so it never fills memory nor becomes a mount
+    // point.
+    std::string line;
+    bool skipping = false;
     bool complete = false;
     bool written = true;
     r = 0;
-    for (;;)
+    auto take = [&](const char* bytes, size_t count)
     {
-        const unsigned count = n - offset;
-        if (count > 0 && std::fwrite(buffer + offset, 1, count, file) != count)
-            written = false;
-        tail.append(buffer + offset, count);
-        if (tail.find("ENDSOURCETABLE") != std::string::npos)
+        for (size_t k = 0; k < count && !complete; ++k)
         {
-            complete = true;
+            const char c = bytes[k];
+            if (!skipping)
+                line += c;
+            if (c != '\n')
+            {
+                if (!skipping && line.size() > kMaxTableLine)
+                {
+                    skipping = true;
+                    line.clear();
+                }
+                if (!skipping && line.size() == 14 && line == "ENDSOURCETABLE")
+                    complete = true;
+                else
+                    continue;
+            }
+            if (!skipping && std::fwrite(line.data(), 1, line.size(), file) != line.size())
+                written = false;
+            line.clear();
+            skipping = false;
+        }
+    };
+    take(pending.data(), pending.size());
+    pending.clear();
+    while (!complete)
+    {
+        if (total > kMaxTableBytes)
+        {
+            r = 41;
             break;
         }
-        if (tail.size() > 16)
-            tail.erase(0, tail.size() - 16);
-        received = 0;
-        r = m_radio->Receive(buffer, kChunk, received, m_receive_timeout, report);
+        r = receive(m_receive_timeout);
         if (r != 0)
             break;
-        n = std::min(received, kChunk);
-        offset = 0;
+        take(buffer, received);
     }
     const bool closed = std::fclose(file) == 0;
     if (r == 234 || !complete || !written || !closed)
@@ -607,6 +769,8 @@ ErrorID NTRIPNetwork::GetSourcetable(const String& path, StatusReport* report)
             return r;
         if (!written || !closed)
             return ErrorString(24, path);
+        if (r == 4)
+            return ErrorString(4);
         return ErrorString(IsLinkLost(r) ? 84 : 41);
     }
     return 0;
@@ -631,8 +795,9 @@ ErrorID NTRIPNetwork::UpdateCasterList(CasterList* casters, StatusReport* report
     const int port = std::atoi(port_text);
     caster->GetUserName(user, sizeof user);
     caster->GetPassword(password, sizeof password);
-    if (!IsRequestSafe(host, true))
+    if (!IsRequestSafe(host, true) || !IsUserNameSafe(user) || !IsRequestSafe(password, false))
         return ErrorString(368);
+    ShowStatusText(report, "Connecting to broadcaster\n");
 
     const String folder = g_environment->ConfigPath();
     const String path = CombinePath(folder, String(L"tmp_sourcetable"), String(L"txt"));
@@ -654,12 +819,14 @@ ErrorID NTRIPNetwork::UpdateCasterList(CasterList* casters, StatusReport* report
             r = ErrorString(282);
         else
         {
-            r = GetSourcetable(path, report);
+            // Casters that guard their table want the caster's credentials.
+            r = GetSourcetable(path, report, host, port, user, password);
             Disconnect();
         }
     }
     if (r != 0)
         return ErrorString(368);
+    ShowStatusText(report, "Loading bases\n");
     casters->Load(folder, String(L"tmp_sourcetable"), String(L"txt"), true, caster);
     return 0;
 }

@@ -99,19 +99,25 @@ struct RtkRecordSupport
         for (int i = 0; i < count; ++i)
         {
             Record* existing = static_cast<Record*>(list.Get(i));
-            if (existing == nullptr || !same(*existing))
-                continue;
-            char label[RTK_TEXT_FIELD_MAX + 1];
-            char user[RTK_TEXT_FIELD_MAX + 1];
-            char password[RTK_TEXT_FIELD_MAX + 1];
-            existing->GetLabel(label, sizeof label);
-            existing->GetUserName(user, sizeof user);
-            existing->GetPassword(password, sizeof password);
-            existing->Copy(*record);
-            keep(*existing, label, user, password);
-            delete record;
-            return existing;
+            if (existing != nullptr && same(*existing))
+                return MergeInto(existing, record, keep);
         }
         return AddRecord(list, record, false);
+    }
+
+    // Gives existing the content of record, keeping the label, user name and
+    // password it had (keep puts them back); record is deleted.
+    template <class Record, class Keep> static Record* MergeInto(Record* existing, Record* record, Keep keep)
+    {
+        char label[RTK_TEXT_FIELD_MAX + 1];
+        char user[RTK_TEXT_FIELD_MAX + 1];
+        char password[RTK_TEXT_FIELD_MAX + 1];
+        existing->GetLabel(label, sizeof label);
+        existing->GetUserName(user, sizeof user);
+        existing->GetPassword(password, sizeof password);
+        existing->Copy(*record);
+        keep(*existing, label, user, password);
+        delete record;
+        return existing;
     }
 };

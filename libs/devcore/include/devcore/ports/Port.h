@@ -14,10 +14,14 @@
 // walked forwards and backwards. Sent bytes are never logged, so nothing
 // typed for the instrument (such as a Bluetooth PIN) reaches the log.
 
+#include <atomic>
 #include <basekit/CriticalSection.h>
 #include <cstdint>
 #include <cstdio>
 #include <devcore/ports/IPort.h>
+#include <devcore/ports/TrafficMasking.h>
+#include <map>
+#include <mutex>
 #include <string>
 
 class Port : public IPort
@@ -92,6 +96,12 @@ public:
     virtual ErrorID WriteDebugLog(const char* label, const void* data, unsigned int count, bool cacheable);
     // Switches the port log on (it stays on) into path and creates it.
     virtual ErrorID TurnLoggingOn(const String& path, bool sizes);
+    // The filter of the port's debug output (0: none).
+    DebugFilter GetDebugFilter() const { return m_debug_filter; }
+    // While paused, received bytes do not reach the port log: a secret
+    // exchange (a PIN the device may echo) runs paused.
+    void PauseTrafficLog(bool paused) { m_log_paused = paused; }
+    bool TrafficLogPaused() const { return m_log_paused; }
 
 protected:
     // Creates the port log afresh while logging is on.
@@ -116,4 +126,30 @@ protected:
     uint32_t m_send_count;
     uint32_t m_read_count;
     PortSettings m_settings;
+
+private:
+    // Secrets are masked over the stream, not per receive: a line reader
+    // takes one byte at a time. One masker for the port log, one per label
+    // of the debug output.
+    std::mutex m_mask_lock;
+    TrafficSecretMasker m_log_masker;
+    std::map<std::string, TrafficSecretMasker> m_debug_maskers;
+    std::atomic<bool> m_log_paused{false};
+};
+
+// Keeps a secret exchange out of a port's logs for its lifetime: the port's
+// debug output is off and its traffic log paused, and both return to what
+// they were before.
+class QuietPort
+{
+public:
+    explicit QuietPort(IPort* port);
+    ~QuietPort();
+    QuietPort(const QuietPort&) = delete;
+    QuietPort& operator=(const QuietPort&) = delete;
+
+private:
+    IPort* m_port;
+    DebugFilter m_previous_filter;
+    bool m_was_paused;
 };

@@ -169,6 +169,9 @@ protected:
     bool m_ignored_reported;
     uint32_t m_last_received;
     String m_1029_text;
+    // Set by a parser that refused its frame (too short for its fields), so
+    // that the message does not count towards a complete set.
+    bool m_message_refused = false;
 };
 
 // RTCM 3 framing over a byte stream, with the readers of the individual

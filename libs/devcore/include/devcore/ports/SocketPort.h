@@ -70,6 +70,9 @@ public:
     virtual ErrorID GetIP(String& host, unsigned short& ip_port);
     virtual ErrorID ChangeSettings();
     virtual ErrorID SetQueueSizes(unsigned long input, unsigned long output);
+    // How long a client's Open waits for the connection (ms, 20000 unless
+    // set); the wait also ends on the report's cancel and on Close.
+    void SetConnectTimeout(unsigned long timeout) { m_connect_timeout = timeout; }
 
 protected:
     // Socket start-up and clean-up of the hand-held's socket library; the
@@ -94,6 +97,13 @@ protected:
     // Whether an empty read means the peer closed (streams) rather than an
     // empty datagram.
     virtual bool IsStream() const { return true; }
+    // The size of the datagram waiting to be read; -1 for a stream (or when
+    // none is waiting).
+    virtual int NextDatagramSize() { return -1; }
+    // Whether the waiting datagram fits room bytes. One that does not is
+    // left queued when bytes were read before it (already_read), else it is
+    // dropped and ErrorID 262 (EMSGSIZE) recorded: a datagram is never cut.
+    bool DatagramFits(unsigned int room, bool already_read, ErrorID& refused);
     // "Name: text" as a port comment, formatted as printf does.
     void PortComment(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // A comment straight to the debug log (filter 128) when it is on.
@@ -106,6 +116,16 @@ protected:
 
 private:
     void Construct();
+    // Waits for a non-blocking connect of fd: 0, or the OS error (ETIMEDOUT
+    // at the deadline, ECANCELED when Close aborted it), or -1 when the
+    // report was cancelled.
+    int WaitForConnect(int fd, StatusReport* report);
+
+    unsigned long m_connect_timeout = 20000;
+    // An Open is under way; Close sets the abort flag and wakes its connect
+    // through the pipe.
+    bool m_connecting = false;
+    std::atomic<bool> m_abort_connect{false};
 
     // A reader blocked in WaitForReadEvent is woken through this pipe before
     // its socket is closed.
@@ -132,6 +152,7 @@ protected:
     int SocketSend(const void* data, unsigned int count) override;
     int SocketReceive(void* buffer, unsigned int count) override;
     bool IsStream() const override { return false; }
+    int NextDatagramSize() override;
 
     sockaddr_in m_to_address;
     sockaddr_in m_from_address;

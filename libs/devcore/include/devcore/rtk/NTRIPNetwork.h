@@ -38,11 +38,12 @@ struct NTRIPDigestChallenge
 };
 
 // The NTRIP request with Basic authorization (when a user name is given) in
-// buffer, NUL-terminated. ErrorID 20 when a text holds a control character
-// (or the mount point a blank) or the request does not fit the buffer; the
-// buffer is then empty.
+// buffer, NUL-terminated; with a host, the request names it (and the port
+// when above 0) in its Host header. ErrorID 20 when a text holds a control
+// character (the mount point or host a blank, the user name a colon) or the
+// request does not fit the buffer; the buffer is then empty.
 ErrorID MakeNTRIPRequest(char* buffer, int size, const char* mountpoint, const char* user,
-                         const char* password);
+                         const char* password, const char* host = nullptr, int port = 0);
 
 // The NTRIP request with Digest authorization answering challenge. host and
 // port form the one Host header; cnonce is the client nonce (fresh for each
@@ -92,6 +93,14 @@ public:
 
     // The time-out of the receives that follow the first one (ms).
     void SetReceiveTimeout(unsigned long timeout) { m_receive_timeout = timeout; }
+    // The deadlines of a caster's whole answer header to a stream request
+    // (beyond the extra wait; 60000 ms) and of a whole source-table
+    // download (120000 ms).
+    void SetDeadlines(unsigned long answer, unsigned long table)
+    {
+        m_answer_limit = answer;
+        m_table_limit = table;
+    }
 
 protected:
     ErrorID ConnectToServer(const char* host, int port, const char* user, const char* password,
@@ -100,7 +109,10 @@ protected:
                         const char* host, int port, StatusReport* report);
     ErrorID RequestBaseData(const char* mountpoint, const char* user, const char* password,
                             char authentication, const char* host, int port, StatusReport* report);
-    ErrorID GetSourcetable(const String& path, StatusReport* report);
+    // Writes the source table of the connected caster to path; host, port
+    // and the caster's credentials go into the request.
+    ErrorID GetSourcetable(const String& path, StatusReport* report, const char* host = "", int port = 0,
+                           const char* user = nullptr, const char* password = nullptr);
     // Asks the caster for its Digest challenge on the mount point.
     ErrorID GetNonce(NTRIPDigestChallenge& challenge, const char* mountpoint, const char* host, int port,
                      StatusReport* report);
@@ -112,6 +124,8 @@ protected:
     unsigned long m_receive_timeout;
     String m_folder;
     unsigned long m_extra_wait;
+    unsigned long m_answer_limit = 60000;
+    unsigned long m_table_limit = 120000;
 };
 
 // The client for the RTX service, with its own caster file "rtxcaster".
