@@ -1,3 +1,5 @@
+#include "ControlAccess.h"
+
 #include <basekit/String.h>
 #include <platform/Resources.h>
 #include <platform/framework/WinApp.h>
@@ -200,4 +202,166 @@ void QXCoreSimpleDialog::AppendLabelSuffix(UINT id, const wchar_t* suffix, int a
 BOOL QXCoreSimpleDialog::IsBarButtonId(int id)
 {
     return (id == 2 || (id >= 5000 && id <= 5013) || id == 32945) ? TRUE : FALSE;
+}
+
+void QXCoreSimpleDialog::ShowControl(UINT id, BOOL show, int kind, BOOL withCompanion)
+{
+    ControlAccess::ShowControl(*this, id, show, kind, withCompanion);
+}
+
+void QXCoreSimpleDialog::EnableControl(UINT id, BOOL enable, int kind, BOOL withCompanion)
+{
+    ControlAccess::EnableControl(*this, id, enable, kind, withCompanion);
+}
+
+BOOL QXCoreSimpleDialog::EnableControlAndCompanion(UINT id, BOOL enable, int kind)
+{
+    CWnd* control = ControlAccess::Find(*this, id);
+    if (!control)
+        return FALSE;
+    CWnd* companion = GetCompanionControl(id, kind, nullptr);
+    const BOOL first = control->EnableWindow(enable);
+    if (!companion)
+        return first;
+    const BOOL second = companion->EnableWindow(enable);
+    return (first && second) ? TRUE : FALSE;
+}
+
+int QXCoreSimpleDialog::EnableFieldObject(UINT id, BOOL enable, BOOL repaint)
+{
+    CWnd* field = GetFieldObject(id, FALSE);
+    if (!field || !field->m_hWnd)
+        return 0;
+    const int result = field->EnableWindow(enable);
+    if (field->IsWindowVisible() && repaint)
+        field->InvalidateRect(nullptr, TRUE);
+    return result;
+}
+
+int QXCoreSimpleDialog::ShowFieldObject(UINT id, int cmdShow)
+{
+    CWnd* field = GetFieldObject(id, FALSE);
+    if (!field || !field->m_hWnd)
+        return 0;
+    return field->ShowWindow(cmdShow);
+}
+
+void QXCoreSimpleDialog::SetControlReadOnly(UINT id, BOOL readOnly, int kind, BOOL withCompanion)
+{
+    ControlAccess::SetControlReadOnly(*this, id, readOnly, kind, withCompanion);
+}
+
+void QXCoreSimpleDialog::FocusControl(UINT id, int selStart, int selEnd, BOOL scrollCaret)
+{
+    ControlAccess::FocusControl(*this, id, selStart, selEnd, scrollCaret);
+}
+
+BOOL QXCoreSimpleDialog::SetControlTextDirect(UINT id, const CString& text)
+{
+    CWnd* control = ControlAccess::Find(*this, id);
+    if (!control)
+        return FALSE;
+    control->SetWindowText(text.GetString());
+    return TRUE;
+}
+
+void QXCoreSimpleDialog::SetControlFont(UINT id, HFONT font)
+{
+    if (CWnd* control = ControlAccess::Find(*this, id))
+        control->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+void QXCoreSimpleDialog::LimitEditText(UINT id, int maxChars)
+{
+    CWnd* control = ControlAccess::Find(*this, id);
+    if (ControlAccess::IsEdit(control))
+        control->SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(maxChars), 0);
+}
+
+void QXCoreSimpleDialog::LimitControlText(UINT id, int maxChars)
+{
+    if (maxChars <= 0)
+        return;
+    if (CWnd* control = ControlAccess::Find(*this, id))
+        control->SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(maxChars), 0);
+}
+
+BOOL QXCoreSimpleDialog::IsControlVisible(UINT id) const
+{
+    CWnd* control = ControlAccess::Find(*this, id);
+    return (control && IsWindow(control->m_hWnd) && control->IsWindowVisible()) ? TRUE : FALSE;
+}
+
+BOOL QXCoreSimpleDialog::GetControlRect(UINT id, RECT* rect, BOOL inDialog, BOOL enforceRowHeight)
+{
+    return ControlAccess::GetControlRect(*this, id, rect, inDialog, enforceRowHeight);
+}
+
+void QXCoreSimpleDialog::GetDialogRect(RECT* rect, BOOL windowRect, BOOL toClient) const
+{
+    if (!rect || !m_hWnd)
+        return;
+    if (windowRect)
+        GetWindowRect(rect);
+    else
+        GetClientRect(rect);
+    if (toClient)
+        ScreenToClient(rect);
+}
+
+void QXCoreSimpleDialog::MoveControl(UINT id, int x, int y, int width, int height, BOOL repaint)
+{
+    if (CWnd* control = ControlAccess::Find(*this, id))
+        control->MoveWindow(x, y, width, height, repaint);
+}
+
+void QXCoreSimpleDialog::MoveControlToRect(UINT id, const RECT* rect, BOOL repaint)
+{
+    if (rect)
+        MoveControl(id, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, repaint);
+}
+
+void QXCoreSimpleDialog::CollapseControl(UINT id, BOOL repaint)
+{
+    ControlAccess::CollapseControl(*this, id, repaint);
+}
+
+void QXCoreSimpleDialog::ShiftCompanionGeometry(UINT id, int kind, int delta)
+{
+    ControlAccess::ShiftCompanionGeometry(*this, id, kind, delta);
+}
+
+void QXCoreSimpleDialog::RegisterBitmapStatic(UINT id, UINT imageId)
+{
+    ControlAccess::RegisterStaticImage(*this, id, imageId, true);
+}
+
+void QXCoreSimpleDialog::RegisterIconStatic(UINT id, UINT imageId)
+{
+    ControlAccess::RegisterStaticImage(*this, id, imageId, false);
+}
+
+BOOL QXCoreSimpleDialog::IsBarTemplate(int* templateId, BOOL includeTopBars) const
+{
+    const int id = static_cast<int>(m_nIDTemplate);
+    if (templateId)
+        *templateId = id;
+    switch (id)
+    {
+    case 196:
+    case 203:
+    case 322:
+    case 353:
+    case 367:
+    case 453:
+    case 616:
+    case 857:
+    case 1484:
+        return TRUE;
+    case 190:
+    case 204:
+        return includeTopBars ? TRUE : FALSE;
+    default:
+        return FALSE;
+    }
 }

@@ -8,6 +8,8 @@
 #include <platform/framework/String.h>
 #include <string>
 #include <ui/core/DialogHandlerMaps.h>
+#include <utility>
+#include <vector>
 
 class String;
 
@@ -63,6 +65,34 @@ public:
 
     static BOOL IsBarButtonId(int id);
 
+    // ---- Control access by id ----
+    void ShowControl(UINT id, BOOL show, int kind = 0, BOOL withCompanion = FALSE);
+    void EnableControl(UINT id, BOOL enable, int kind = 0, BOOL withCompanion = FALSE);
+    // FALSE for a missing control; with a companion, TRUE only when both
+    // EnableWindow calls answered non-zero.
+    BOOL EnableControlAndCompanion(UINT id, BOOL enable, int kind = 0);
+    int EnableFieldObject(UINT id, BOOL enable, BOOL repaint);
+    int ShowFieldObject(UINT id, int cmdShow);
+    void SetControlReadOnly(UINT id, BOOL readOnly, int kind = 0, BOOL withCompanion = FALSE);
+    // -1, -1 puts the caret after the text; 0, -1 selects it all.
+    void FocusControl(UINT id, int selStart = 0, int selEnd = -1, BOOL scrollCaret = FALSE);
+    BOOL SetControlTextDirect(UINT id, const CString& text);
+    void SetControlFont(UINT id, HFONT font);
+    void LimitEditText(UINT id, int maxChars);
+    void LimitControlText(UINT id, int maxChars);
+    BOOL IsControlVisible(UINT id) const;
+    BOOL GetControlRect(UINT id, RECT* rect, BOOL inDialog = TRUE, BOOL enforceRowHeight = FALSE);
+    void GetDialogRect(RECT* rect, BOOL windowRect, BOOL toClient) const;
+    void MoveControl(UINT id, int x, int y, int width, int height, BOOL repaint = TRUE);
+    void MoveControlToRect(UINT id, const RECT* rect, BOOL repaint = TRUE);
+    void CollapseControl(UINT id, BOOL repaint = TRUE);
+    void ShiftCompanionGeometry(UINT id, int kind, int delta);
+    void RegisterBitmapStatic(UINT id, UINT imageId);
+    void RegisterIconStatic(UINT id, UINT imageId);
+    // The bar and embedded templates (190 and 204 too with includeTopBars).
+    BOOL IsBarTemplate(int* templateId, BOOL includeTopBars) const;
+    int AddBarGap(int x) const { return x + m_nBarButtonGap; }
+
     // ---- Hooks (defaults do nothing) ----
     virtual BOOL IsApplicationBusy() { return FALSE; }
     virtual BOOL IsDialogKind(int kind)
@@ -80,6 +110,24 @@ public:
     {
         (void)size, (void)flag;
         return 0;
+    }
+    // The companion button of a field (its id plus 10000) and the index of
+    // its geometry pair in m_arrCompanionGeometry.
+    virtual CWnd* GetCompanionControl(UINT fieldId, int kind, int* index)
+    {
+        (void)fieldId, (void)kind;
+        if (index)
+            *index = -1;
+        return nullptr;
+    }
+    virtual CWnd* GetFieldObject(UINT id, BOOL alternateList)
+    {
+        (void)id, (void)alternateList;
+        return nullptr;
+    }
+    virtual void RelayoutBarButtons(BOOL changed, int x, int reserved)
+    {
+        (void)changed, (void)x, (void)reserved;
     }
     virtual void OnEnterOnHookId() {}
     virtual void OnCommandRefused() {}
@@ -132,6 +180,10 @@ public:
     int m_nCaptionBarHeight = 0;
     BOOL m_bDarkCaption = 0;
     int m_nSwipeFlags = 0;
+
+    std::vector<int> m_arrCompanionGeometry;
+    std::vector<std::pair<UINT, UINT>> m_listBitmapStatics;
+    std::vector<std::pair<UINT, UINT>> m_listIconStatics;
 
     DialogHandlerMaps m_handlers;
 
