@@ -129,3 +129,24 @@ uint32_t MakeNotifyKey(UINT id, int code, const void* handler);
 uint32_t MakeCommandLookupKey(UINT id, int code);
 uint32_t MakeNotifyLookupKey(UINT id, int code);
 BOOL IsHandledNotifyCode(int code);
+
+// A handler bound to a member that receives one value stored at
+// construction.
+class ValueCallback : public DialogCallbackBase
+{
+public:
+    ValueCallback() = default;
+    template <class T, class V> ValueCallback(T* target, void (T::*member)(V), V value)
+    {
+        if (target && member)
+            m_call = [target, member, value]() { (target->*member)(value); };
+    }
+    void Invoke()
+    {
+        if (m_call)
+            m_call();
+    }
+
+private:
+    std::function<void()> m_call;
+};
