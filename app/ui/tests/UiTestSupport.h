@@ -2,6 +2,7 @@
 // The framework tests' resource module, compiled from tests/data and made
 // the current resource module for the test's lifetime.
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <platform/ResourcesCompiler.h>
 #include <platform/ResourcesModule.h>
@@ -18,9 +19,19 @@ protected:
         module_file_ = (std::filesystem::temp_directory_path() /
                         ("app-ui-" + std::to_string(getpid()) + "-" + info->name() + ".zrm"))
                            .string();
+        // The framework's own resources and the test screens in one module.
+        source_file_ = module_file_ + ".zres";
+        {
+            std::ofstream out(source_file_);
+            for (const std::string& part :
+                 {std::string(ZYVANT_UI_RESOURCES), std::string(ZYVANT_TEST_DATA) + "/screens.zres"})
+            {
+                std::ifstream in(part);
+                out << in.rdbuf() << "\n";
+            }
+        }
         std::string error;
-        ASSERT_TRUE(CompileResourceFile(std::string(ZYVANT_TEST_DATA) + "/screens.zres", module_file_, error))
-            << error;
+        ASSERT_TRUE(CompileResourceFile(source_file_, module_file_, error)) << error;
         module_ = LoadResourceModule(module_file_, &error);
         ASSERT_NE(module_, nullptr) << error;
         previous_ = AfxGetResourceHandle();
@@ -33,8 +44,10 @@ protected:
         if (module_)
             UnregisterResourceModule(module_);
         std::filesystem::remove(module_file_);
+        std::filesystem::remove(source_file_);
     }
     std::string module_file_;
+    std::string source_file_;
     HINSTANCE module_ = nullptr;
     HINSTANCE previous_ = nullptr;
 };
