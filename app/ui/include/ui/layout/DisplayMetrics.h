@@ -46,6 +46,8 @@ public:
     int m_nDpiX = 96;
     int m_nDpiY = 96;
     int m_nScreenMode = 1;
+    int m_bOption = 0;
+    int m_bSecondOption = 0;
 };
 
 // The program's one display metrics object.
