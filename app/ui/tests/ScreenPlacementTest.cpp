@@ -106,3 +106,86 @@ TEST_F(PlacementTest, CentringKeepsWindowsInsideTheWorkArea)
     harness.RunUntilIdle();
 }
 } // namespace
+
+namespace
+{
+class FitScreen : public CSimpleDialog
+{
+public:
+    explicit FitScreen(UINT id) : CSimpleDialog(id, nullptr) {}
+    void OnFullScreenLayout() override { ++layouts; }
+    int layouts = 0;
+};
+
+TEST_F(PlacementTest, ScreensNearlyCoveringTheAreaSwitchToFullScreen)
+{
+    ScreenHarness harness(ScreenConfiguration{240, 320, 96});
+    GetDisplayMetrics() = DisplayMetrics(96, 96);
+    GetDisplayMetrics().m_nScreenMode = 0;
+    FitScreen first(3100), second(3101);
+    ASSERT_TRUE(harness.OpenModeless(first, 3100));
+    ASSERT_TRUE(harness.OpenModeless(second, 3101));
+
+    // 50 pixels narrower than the 240 x 294 area: left alone; 49: switched.
+    first.MoveWindow(0, 0, 190, 294);
+    first.FitToScreen();
+    EXPECT_FALSE(first.m_bFullScreenLayout);
+    first.MoveWindow(0, 0, 191, 294);
+    first.m_bSkipFitOnce = TRUE;
+    first.FitToScreen();
+    EXPECT_FALSE(first.m_bFullScreenLayout);
+    first.FitToScreen();
+    EXPECT_TRUE(first.m_bFullScreenLayout);
+    EXPECT_EQ(first.layouts, 1);
+    RECT r;
+    first.GetWindowRect(&r);
+    EXPECT_EQ(r.top, 26);
+    EXPECT_EQ(r.bottom, 320);
+    first.FitToScreen(); // already switched
+    EXPECT_EQ(first.layouts, 1);
+
+    // While one screen holds the full-screen layout no other switches.
+    second.MoveWindow(0, 0, 240, 294);
+    second.FitToScreen();
+    EXPECT_FALSE(second.m_bFullScreenLayout);
+    first.DestroyWindow();
+    second.FitToScreen();
+    EXPECT_TRUE(second.m_bFullScreenLayout);
+
+    // Mode 1 turns fitting off.
+    GetDisplayMetrics().m_nScreenMode = 1;
+    FitScreen third(3100);
+    ASSERT_TRUE(harness.OpenModeless(third, 3100));
+    third.MoveWindow(0, 0, 240, 294);
+    third.FitToScreen();
+    EXPECT_FALSE(third.m_bFullScreenLayout);
+    second.DestroyWindow();
+    third.DestroyWindow();
+    harness.RunUntilIdle();
+}
+
+TEST_F(PlacementTest, TallScreensInTheHighDensityModeAreStretchedInsideTheScreen)
+{
+    ScreenHarness harness(ScreenConfiguration{480, 800, 192});
+    GetDisplayMetrics() = DisplayMetrics(192, 192);
+    GetDisplayMetrics().m_nScreenMode = 2;
+    SetScreenAreaBelowBar(RECT{0, 104, 480, 800});
+    FitScreen tall(3100), shorter(3101);
+    ASSERT_TRUE(harness.OpenModeless(tall, 3100));
+    ASSERT_TRUE(harness.OpenModeless(shorter, 3101));
+    tall.MoveWindow(0, 0, 300, 571);
+    tall.FitToScreen();
+    RECT r;
+    tall.GetWindowRect(&r);
+    EXPECT_EQ(r.top, 52);
+    EXPECT_EQ(r.bottom, 800);
+    shorter.MoveWindow(0, 0, 300, 570);
+    shorter.FitToScreen();
+    shorter.GetWindowRect(&r);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.bottom, 570);
+    tall.DestroyWindow();
+    shorter.DestroyWindow();
+    harness.RunUntilIdle();
+}
+} // namespace

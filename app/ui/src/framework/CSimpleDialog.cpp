@@ -1,6 +1,7 @@
 #include <basekit/DebugLog.h>
 #include <ui/framework/AppWindowList.h>
 #include <ui/framework/CSimpleDialog.h>
+#include <ui/layout/ScreenPlacement.h>
 
 IMPLEMENT_DYNAMIC(CSimpleDialog, QXCoreSimpleDialog)
 
@@ -45,6 +46,8 @@ struct InstrumentHandlerState
     int messagesOff = 0;
     int jobGateOpen = 0;
 };
+
+CSimpleDialog* g_fullScreenHolder = nullptr;
 
 InstrumentHandlerState& Handlers()
 {
@@ -101,6 +104,8 @@ CSimpleDialog::~CSimpleDialog()
     for (auto& map : m_controlMaps)
         map.clear();
     UnregisterFromStack();
+    if (g_fullScreenHolder == this)
+        g_fullScreenHolder = nullptr;
 }
 
 void CSimpleDialog::SetInstrumentMessagesOff(BOOL off)
@@ -193,6 +198,8 @@ void CSimpleDialog::UnregisterFromStack()
 void CSimpleDialog::OnDestroy()
 {
     m_bDestroying = TRUE;
+    if (g_fullScreenHolder == this)
+        g_fullScreenHolder = nullptr;
     OnScreenDestroy();
     UnregisterFromStack();
     CWnd::OnDestroy();
@@ -271,4 +278,48 @@ LRESULT CSimpleDialog::OnMsgGPSDriverStatusCallback(WPARAM, LPARAM)
 LRESULT CSimpleDialog::OnMsgTPSDriverStatusCallback(WPARAM, LPARAM)
 {
     return RunInstrumentHandler(WM_MESSAGE_TPS_DRIVER_STATUS);
+}
+
+CSimpleDialog* CSimpleDialog::GetFullScreenLayoutHolder()
+{
+    return g_fullScreenHolder;
+}
+
+void CSimpleDialog::FitToScreen()
+{
+    if (m_hWnd == nullptr)
+        return;
+    RECT window{};
+    GetWindowRect(&window);
+    const DisplayMetrics& metrics = GetDisplayMetrics();
+    if (metrics.m_nScreenMode == 1)
+        return;
+    const int s = metrics.Unit();
+    if (!IsBarTemplate(nullptr, FALSE) && (GetStyle() & WS_CHILD) == 0 && metrics.m_nScreenMode == 2 &&
+        m_dScale == 1.0 && window.bottom - window.top > 580 - 5 * s)
+        MoveWindowToScreenArea(m_hWnd, true);
+
+    const RECT area = GetScreenAreaBelowBar();
+    const int dw = (window.right - window.left) - (area.right - area.left);
+    const int dh = (window.bottom - window.top) - (area.bottom - area.top);
+    if (dw >= 50 || dw <= -50 || dh >= 50 || dh <= -50)
+        return;
+    if (m_bSkipFitOnce)
+    {
+        m_bSkipFitOnce = FALSE;
+        return;
+    }
+    if (!m_bFullScreenLayout && m_nIDTemplate != 399)
+        SwitchToFullScreenLayout();
+}
+
+void CSimpleDialog::SwitchToFullScreenLayout()
+{
+    if (g_fullScreenHolder != nullptr && g_fullScreenHolder != this)
+        return;
+    g_fullScreenHolder = this;
+    m_bFullScreenLayout = TRUE;
+    const RECT area = GetScreenAreaBelowBar();
+    MoveWindow(area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
+    OnFullScreenLayout();
 }

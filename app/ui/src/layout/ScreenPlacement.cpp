@@ -1,9 +1,13 @@
+#include <platform/GdiText.h>
+#include <platform/framework/Wnd.h>
 #include <ui/framework/AppWindowList.h>
 #include <ui/layout/ScreenPlacement.h>
 #include <ui/utility/NumericHelpers.h>
 
 namespace
 {
+RECT g_areaBelowBar{};
+bool g_areaRecorded = false;
 int g_measuredDpiX = 0;
 int g_measuredDpiY = 0;
 bool g_vgaPortrait = false;
@@ -211,4 +215,51 @@ void ShowWindowFlag(HWND window, bool show)
 {
     if (window != nullptr)
         ShowWindow(window, show ? SW_SHOW : SW_HIDE);
+}
+
+void SetScreenAreaBelowBar(const RECT& area)
+{
+    g_areaBelowBar = area;
+    g_areaRecorded = true;
+}
+
+RECT GetScreenAreaBelowBar()
+{
+    if (g_areaRecorded)
+        return g_areaBelowBar;
+    RECT area{};
+    GetClientAreaBelowBar(nullptr, &area, false);
+    return area;
+}
+
+void PlaceBelowTopBar(HWND window, bool repaint, bool doNotMove, bool singleBar)
+{
+    if (window == nullptr || doNotMove)
+        return;
+    RECT area{};
+    GetClientAreaBelowBar(window, &area, singleBar);
+    MoveWindow(window, area.left, area.top, area.right - area.left, area.bottom - area.top,
+               repaint ? TRUE : FALSE);
+}
+
+void MeasureTextRect(HDC dc, const wchar_t* text, RECT* rect)
+{
+    if (rect == nullptr)
+        return;
+    const int s = GetDisplayMetrics().Unit();
+    *rect = RECT{0, 0, s, s};
+    if (dc != nullptr && text != nullptr)
+        DrawTextW(dc, text, -1, rect, DT_CALCRECT | DT_SINGLELINE);
+}
+
+CWnd* ResolveOwnerWindow(CWnd*& slot)
+{
+    if (slot != nullptr)
+        return slot;
+    HWND top = FindTopAppWindow(nullptr);
+    if (top == nullptr)
+        top = GetMainFrameWindow();
+    if (top != nullptr)
+        slot = CWnd::FromHandle(top);
+    return slot;
 }

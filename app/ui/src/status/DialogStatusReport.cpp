@@ -4,6 +4,7 @@
 #include <platform/controls/ProgressBar.h>
 #include <string>
 #include <ui/framework/AppWindowList.h>
+#include <ui/layout/ScreenPlacement.h>
 #include <ui/status/DialogStatusReport.h>
 #include <ui/status/StatusWindowDlg.h>
 
@@ -42,13 +43,7 @@ void DialogStatusReport::CreateStatusWindow()
 {
     if (m_pStatusWindow != nullptr)
         return;
-    if (m_pParent == nullptr)
-    {
-        HWND owner = ::GetActiveWindow();
-        if (owner == nullptr)
-            owner = GetMainFrameWindow();
-        m_pParent = owner ? CWnd::FromHandle(owner) : nullptr;
-    }
+    ResolveOwnerWindow(m_pParent);
     m_hDisabledParent = nullptr;
     if (m_pParent != nullptr && m_pParent->m_hWnd != nullptr)
     {
@@ -66,10 +61,10 @@ void DialogStatusReport::CreateStatusWindow()
         SetCaptionFromResource(m_nCaptionId);
     else
         SetCaption(m_strCaption);
-    if (m_pParent != nullptr && m_pParent->m_hWnd != nullptr && m_pParent->IsWindowVisible())
-        window->CenterWindow(m_pParent);
-    else
-        window->CenterWindow();
+    CenterWindowOver(window->m_hWnd,
+                     (m_pParent != nullptr && m_pParent->m_hWnd != nullptr && m_pParent->IsWindowVisible())
+                         ? m_pParent->m_hWnd
+                         : m_hPumpWindow);
     if (!m_bHidden)
         window->ShowWindow(SW_SHOW);
     window->UpdateWindow();

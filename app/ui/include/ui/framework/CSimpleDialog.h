@@ -31,6 +31,18 @@ public:
     BOOL OnInitDialog() override;
 
     UINT GetTemplateId() const { return m_nIDTemplate; }
+
+    // The last step of a screen's initialisation: in the high-density mode a
+    // tall top-level screen is stretched to the area below the top bar, and
+    // a screen that nearly covers that area switches to its full-screen
+    // layout (one screen at a time holds it).
+    void FitToScreen();
+    void SwitchToFullScreenLayout();
+    // The screen lays its controls out again for the full-screen rectangle.
+    virtual void OnFullScreenLayout() {}
+    static CSimpleDialog* GetFullScreenLayoutHolder();
+    BOOL m_bSkipFitOnce = FALSE;
+    BOOL m_bFullScreenLayout = FALSE;
     HWND GetRegisteredWindow() const { return m_hRegisteredWindow; }
 
     // ---- Control objects by id ----

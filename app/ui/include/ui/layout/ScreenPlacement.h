@@ -31,6 +31,14 @@ void GetClientAreaBelowBar(HWND window, RECT* rect, bool barOnly);
 // the screen's bottom edge.
 void MoveWindowToScreenArea(HWND window, bool fullHeight);
 bool IsPlainInputMode(int inputMode);
+// The screen area below the top bar as the main frame recorded it; until a
+// frame records one, the area GetClientAreaBelowBar gives.
+void SetScreenAreaBelowBar(const RECT& area);
+RECT GetScreenAreaBelowBar();
+void PlaceBelowTopBar(HWND window, bool repaint, bool doNotMove, bool singleBar);
+// A square of the pixel unit at the origin, widened to the text's one-line
+// extent when a device context is given.
+void MeasureTextRect(HDC dc, const wchar_t* text, RECT* rect);
 
 // The window's parent or owner, else the main frame; null for null.
 HWND GetOwnerOrActiveWindow(HWND window);
@@ -39,4 +47,8 @@ HWND GetOwnerOrActiveWindow(HWND window);
 // a child window.
 void CenterWindowOver(HWND window, HWND reference);
 void RepaintWindow(HWND window);
+// Fills an empty owner slot once: the top screen of the window stack, else
+// the main frame; returns the slot's content (null when no window exists).
+class CWnd;
+CWnd* ResolveOwnerWindow(CWnd*& slot);
 void ShowWindowFlag(HWND window, bool show);
