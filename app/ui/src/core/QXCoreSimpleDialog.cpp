@@ -365,3 +365,89 @@ BOOL QXCoreSimpleDialog::IsBarTemplate(int* templateId, BOOL includeTopBars) con
         return FALSE;
     }
 }
+
+BOOL QXCoreSimpleDialog::SetCaptionSlot(int index, const RECT& rect, BOOL shown, BOOL update)
+{
+    if (index < 0)
+        return FALSE;
+    const auto i = static_cast<std::size_t>(index);
+    if (update && (i >= m_arrBarSlotWidths.size() || i >= m_arrBarSlotVisible.size()))
+        return FALSE; // a slot that was never registered is not written
+    if (index == 0)
+        m_nBarRightEdge = rect.right;
+    if (!update)
+    {
+        if (m_arrBarSlotWidths.size() <= i)
+            m_arrBarSlotWidths.resize(i + 1, 0);
+        if (m_arrBarSlotVisible.size() <= i)
+            m_arrBarSlotVisible.resize(i + 1, 0);
+        m_arrBarSlotWidths[i] = rect.right - rect.left;
+        m_arrBarSlotVisible[i] = -1;
+        return TRUE;
+    }
+    m_arrBarSlotWidths[i] = rect.right - rect.left;
+    m_arrBarSlotVisible[i] = shown ? 1 : 0;
+    return TRUE;
+}
+
+int QXCoreSimpleDialog::GetFixedSlotRowLeft() const
+{
+    if (m_arrBarSlotVisible.empty() || m_arrBarSlotVisible.size() != m_arrBarSlotWidths.size())
+        return 0;
+    int x = m_nBarRightEdge - m_arrBarSlotWidths[0];
+    for (std::size_t i = 3; i < m_arrBarSlotWidths.size(); ++i)
+        if (i < 4 || i > 7)
+            x -= m_nBarButtonGap + m_arrBarSlotWidths[i];
+    return x;
+}
+
+void QXCoreSimpleDialog::ClipToShownSlots(RECT* rect) const
+{
+    if (rect == nullptr || m_arrBarSlotVisible.empty() ||
+        m_arrBarSlotVisible.size() != m_arrBarSlotWidths.size())
+        return;
+    int x = 0;
+    bool first = true;
+    for (std::size_t i = 0; i < m_arrBarSlotVisible.size(); ++i)
+    {
+        if (m_arrBarSlotVisible[i] != 1)
+            continue;
+        if (first)
+        {
+            x = m_nBarRightEdge - m_arrBarSlotWidths[i];
+            first = false;
+        }
+        else
+            x -= m_nBarButtonGap + m_arrBarSlotWidths[i];
+    }
+    if (x != 0)
+        rect->right = x;
+}
+
+UINT QXCoreSimpleDialog::GetCaptionSlotButtonId(int, int, int index)
+{
+    return (index >= 1 && index <= 7) ? 61551u + static_cast<UINT>(index) : 61551u;
+}
+
+void QXCoreSimpleDialog::AddCaptionIconId(BOOL first, int id)
+{
+    m_arrCaptionIconIds[first ? 0 : 1].push_back(id);
+}
+
+void QXCoreSimpleDialog::ClearCaptionIconIds()
+{
+    m_arrCaptionIconIds[0].clear();
+    m_arrCaptionIconIds[0].shrink_to_fit();
+    m_arrCaptionIconIds[1].clear();
+    m_arrCaptionIconIds[1].shrink_to_fit();
+}
+
+void QXCoreSimpleDialog::RemoveIdFromList(std::vector<int>& list, int id)
+{
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (*it == id)
+        {
+            list.erase(it);
+            return;
+        }
+}

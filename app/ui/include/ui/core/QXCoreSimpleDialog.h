@@ -93,6 +93,19 @@ public:
     BOOL IsBarTemplate(int* templateId, BOOL includeTopBars) const;
     int AddBarGap(int x) const { return x + m_nBarButtonGap; }
 
+    // ---- Caption slots: a row of icons extending leftwards from m_nBarRightEdge ----
+    // Index 0 also sets the row's right edge. Without update a slot is
+    // registered (the arrays grow); with update an existing slot is shown
+    // or hidden, and an index outside the arrays is refused (FALSE).
+    BOOL SetCaptionSlot(int index, const RECT& rect, BOOL shown, BOOL update);
+    // The row's left edge counting slot 0, slot 3 and slots from 8 on.
+    int GetFixedSlotRowLeft() const;
+    void ClipToShownSlots(RECT* rect) const;
+    static UINT GetCaptionSlotButtonId(int kind, int x, int index);
+    void AddCaptionIconId(BOOL first, int id);
+    void ClearCaptionIconIds();
+    static void RemoveIdFromList(std::vector<int>& list, int id);
+
     // ---- Hooks (defaults do nothing) ----
     virtual BOOL IsApplicationBusy() { return FALSE; }
     virtual BOOL IsDialogKind(int kind)
@@ -182,6 +195,9 @@ public:
     int m_nSwipeFlags = 0;
 
     std::vector<int> m_arrCompanionGeometry;
+    std::vector<int> m_arrBarSlotWidths;
+    std::vector<int> m_arrBarSlotVisible; // -1 registered, 0 hidden, 1 shown
+    std::vector<int> m_arrCaptionIconIds[2];
     std::vector<std::pair<UINT, UINT>> m_listBitmapStatics;
     std::vector<std::pair<UINT, UINT>> m_listIconStatics;
 
