@@ -99,6 +99,14 @@ TEST_F(FileSelectListingTest, FoldersFirstFilesByFilterSortedCaseBlind)
     EXPECT_EQ(listing.Files()[2].imageIndex, 3); // the marked coordinate file
     EXPECT_EQ(listing.TotalCount(), 5u);
     EXPECT_EQ(FileSelectListing::TypeText(L"A.txt"), L"TXT file");
+
+    // "*.*" lists every file; "*.cr*" only three-letter extensions from "cr".
+    Make("x.crdb", 1);
+    listing.Refresh(Wide(folder_.string()), L"*.*");
+    EXPECT_EQ(listing.Files().size(), 6u);
+    listing.Refresh(Wide(folder_.string()), L"*.cr*");
+    ASSERT_EQ(listing.Files().size(), 2u);
+    EXPECT_EQ(listing.Files()[0].name, L"b.crd");
     EXPECT_EQ(FileSelectListing::TypeText(L"notes"), L"");
 }
 

@@ -162,9 +162,10 @@ void FileSelectListing::Refresh(const std::wstring& folder, const std::wstring& 
     }
     for (const std::wstring& pattern : SplitPatterns(filter))
     {
-        // "*.ab*" asks for extensions of exactly that length.
+        // "*.ab*" asks for extensions of exactly that length; "*.*" asks
+        // for every file.
         std::size_t fixedLength = 0;
-        if (pattern.size() > 2 && pattern.compare(0, 2, L"*.") == 0 && pattern.back() == L'*')
+        if (pattern.size() > 3 && pattern.compare(0, 2, L"*.") == 0 && pattern.back() == L'*')
             fixedLength = pattern.size() - 2;
         find = FindFirstFileW(Join(folder, pattern).c_str(), &data);
         if (find == INVALID_HANDLE_VALUE)
