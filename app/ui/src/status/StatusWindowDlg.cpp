@@ -3,6 +3,7 @@
 #include <platform/controls/Button.h>
 #include <ui/framework/AppWindowList.h>
 #include <ui/status/StatusWindowDlg.h>
+#include <ui/status/WaitMessageDlg.h>
 
 namespace
 {
@@ -15,6 +16,7 @@ StatusWindowDlg::StatusWindowDlg(CWnd* owner) : CSimpleDialog(IDD_STATUS_WINDOW,
     int32_t pending = 1;
     OperationCancelFlag().compare_exchange_strong(pending, 0);
     ++g_statusWindows;
+    SetBusyWindowShown(true);
     RegisterCommandHandler(IDC_STATUS_CANCEL, BN_CLICKED,
                            m_cancelHandler.Bind(this, BN_CLICKED, &StatusWindowDlg::OnCancelButton));
 }
@@ -22,6 +24,7 @@ StatusWindowDlg::StatusWindowDlg(CWnd* owner) : CSimpleDialog(IDD_STATUS_WINDOW,
 StatusWindowDlg::~StatusWindowDlg()
 {
     --g_statusWindows;
+    SetBusyWindowShown(false);
 }
 
 bool StatusWindowDlg::IsStatusWindowPresent()
