@@ -2,7 +2,11 @@
 
 #include <basekit/String.h>
 #include <platform/Resources.h>
+#include <platform/controls/Button.h>
+#include <platform/controls/ComboBox.h>
+#include <platform/controls/TabControl.h>
 #include <platform/framework/WinApp.h>
+#include <ui/core/KeyboardNavigation.h>
 #include <ui/core/QXCoreSimpleDialog.h>
 
 IMPLEMENT_DYNAMIC(QXCoreSimpleDialog, CDialog)
@@ -450,4 +454,193 @@ void QXCoreSimpleDialog::RemoveIdFromList(std::vector<int>& list, int id)
             list.erase(it);
             return;
         }
+}
+
+namespace
+{
+bool IsClickable(HWND window)
+{
+    const int kind = GetButtonKind(window);
+    return kind == 0 || kind == 1 || kind == 11;
+}
+
+void SelectAllIfEdit(HWND window)
+{
+    if (IsWindowOfClass(window, "edit"))
+        SendMessageW(window, EM_SETSEL, 0, -1);
+}
+
+bool IsDropDownList(HWND combo)
+{
+    return (GetWindowLongW(combo, GWL_STYLE) & 3) == CBS_DROPDOWNLIST;
+}
+} // namespace
+
+BOOL QXCoreSimpleDialog::HandleEnterKey(const MSG* msg, HWND focus)
+{
+    if (msg == nullptr || msg->message != WM_KEYDOWN || msg->wParam != VK_RETURN || focus == nullptr)
+        return FALSE;
+    const UINT id = static_cast<UINT>(::GetDlgCtrlID(focus));
+    HWND window = focus;
+    if (id != 0 && id == m_nEnterJumpFromId)
+    {
+        if (m_nEnterJumpToId != 0)
+        {
+            HWND jump = ::GetDlgItem(m_hWnd, static_cast<int>(m_nEnterJumpToId));
+            if (m_nEnterJumpToId == m_nEnterJumpFromId && jump)
+            {
+                ::SetFocus(jump);
+                SelectAllIfEdit(jump);
+                return TRUE;
+            }
+            if (jump)
+                window = jump;
+        }
+        else
+        {
+            HWND bar = ::GetDlgItem(m_hWnd, 5013);
+            window = bar ? bar : ::GetDlgItem(m_hWnd, IDCANCEL);
+            if (!window)
+                window = focus;
+        }
+    }
+    if (id != 0 && id == m_nEnterHookId)
+    {
+        OnEnterOnHookId();
+        return TRUE;
+    }
+    if (IsWindowOfClass(window, "button"))
+    {
+        const int kind = GetButtonKind(window);
+        if (kind == 0 || kind == 1 || kind == 11)
+        {
+            ::PostMessageW(window, BM_CLICK, 0, 0);
+            return TRUE;
+        }
+        if (kind == 2 || kind == 3 || kind == 4 || kind == 9)
+        {
+            if (::SendMessageW(window, BM_GETCHECK, 0, 0) == BST_UNCHECKED)
+            {
+                ::PostMessageW(window, BM_CLICK, 0, 0);
+                return TRUE;
+            }
+        }
+        else
+            return FALSE;
+    }
+    else if (IsWindowOfClass(window, "edit"))
+    {
+        HWND parent = ::GetParent(window);
+        if (IsWindowOfClass(parent, "combobox"))
+        {
+            if (::SendMessageW(parent, CB_GETDROPPEDSTATE, 0, 0))
+                ::SendMessageW(parent, CB_SHOWDROPDOWN, FALSE, 0);
+        }
+        else if (GetWindowLongW(window, GWL_STYLE) & ES_MULTILINE)
+            return FALSE;
+    }
+    else if (IsWindowOfClass(window, "combobox") && IsDropDownList(window))
+    {
+        if (!::SendMessageW(window, CB_GETDROPPEDSTATE, 0, 0))
+        {
+            ::SendMessageW(window, CB_SHOWDROPDOWN, TRUE, 0);
+            return TRUE;
+        }
+        ::SendMessageW(window, CB_SHOWDROPDOWN, FALSE, 0);
+    }
+    HWND next = ::GetNextDlgTabItem(m_hWnd, window, FALSE);
+    if (id != 0 && id == m_nEnterNextFromId && m_nEnterNextToId != 0)
+        if (HWND chosen = ::GetDlgItem(m_hWnd, static_cast<int>(m_nEnterNextToId)))
+            next = chosen;
+    if (next == nullptr)
+        return FALSE;
+    ::SetFocus(next);
+    SelectAllIfEdit(next);
+    return TRUE;
+}
+
+BOOL QXCoreSimpleDialog::HandleNavigationKey(const MSG* msg, HWND focus)
+{
+    if (msg == nullptr || msg->message != WM_KEYDOWN || focus == nullptr)
+        return FALSE;
+    const WPARAM key = msg->wParam;
+    if (key != VK_TAB && key != VK_LEFT && key != VK_UP && key != VK_RIGHT && key != VK_DOWN)
+        return FALSE;
+    using namespace KeyboardNavigation;
+    if (key == VK_TAB)
+    {
+        if (!IsWindowOfClass(focus, "systabcontrol32"))
+            return FALSE;
+        const auto count = static_cast<int>(::SendMessageW(focus, TCM_GETITEMCOUNT, 0, 0));
+        const auto current = static_cast<int>(::SendMessageW(focus, TCM_GETCURSEL, 0, 0));
+        const int next = current + 1 >= count ? 0 : current + 1;
+        if (next == current)
+            return FALSE;
+        ::SendMessageW(focus, TCM_SETCURSEL, static_cast<WPARAM>(next), 0);
+        NMHDR header{focus, static_cast<UINT_PTR>(::GetDlgCtrlID(focus)), static_cast<UINT>(-552)};
+        ::SendMessageW(m_hWnd, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+        header.code = static_cast<UINT>(-551);
+        ::SendMessageW(m_hWnd, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+        return TRUE;
+    }
+    const bool vertical = key == VK_UP || key == VK_DOWN;
+    const bool backward = key == VK_UP || key == VK_LEFT;
+    if (IsWindowOfClass(focus, "edit"))
+    {
+        if (!vertical)
+            return FALSE; // the edit moves its caret
+        if (GetWindowLongW(focus, GWL_STYLE) & ES_MULTILINE)
+        {
+            DWORD start = 0;
+            ::SendMessageW(focus, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+            const auto line = static_cast<int>(::SendMessageW(focus, EM_LINEFROMCHAR, start, 0));
+            const auto lines = static_cast<int>(::SendMessageW(focus, EM_GETLINECOUNT, 0, 0));
+            if ((backward && line > 0) || (!backward && line < lines - 1))
+                return FALSE;
+        }
+        return MoveFocus(m_hWnd, focus, backward) ? TRUE : FALSE;
+    }
+    if (IsWindowOfClass(focus, "combobox"))
+    {
+        if (!IsDropDownList(focus))
+            return CDialog::PreTranslateMessage(const_cast<MSG*>(msg));
+        if (vertical)
+        {
+            MoveComboSelection(focus, backward ? -1 : 1);
+            return TRUE;
+        }
+        if (::SendMessageW(focus, CB_GETDROPPEDSTATE, 0, 0))
+        {
+            ::SendMessageW(focus, CB_SHOWDROPDOWN, FALSE, 0);
+            return TRUE;
+        }
+        return MoveFocus(m_hWnd, focus, backward) ? TRUE : FALSE;
+    }
+    if (IsWindowOfClass(focus, "listbox"))
+    {
+        if (vertical && MoveListBoxSelection(focus, backward ? -1 : 1))
+            return TRUE;
+        return MoveFocus(m_hWnd, focus, vertical ? false : backward) ? TRUE : FALSE;
+    }
+    if (IsWindowOfClass(focus, "systreeview32") && vertical)
+        return CDialog::PreTranslateMessage(const_cast<MSG*>(msg));
+    return MoveFocus(m_hWnd, focus, backward) ? TRUE : FALSE;
+}
+
+BOOL QXCoreSimpleDialog::HandleEscapeKey(const MSG* msg, HWND focus)
+{
+    if (msg == nullptr || msg->message != WM_KEYDOWN || msg->wParam != VK_ESCAPE || focus == nullptr)
+        return FALSE;
+    if (IsDialogKind(2) || IsDialogKind(1))
+        return FALSE;
+    HWND target = ::GetDlgItem(m_hWnd, IDCANCEL);
+    if (!target)
+        target = ::GetDlgItem(m_hWnd, 5013);
+    if (!target)
+        target = focus;
+    if (!IsWindowOfClass(target, "button") || !IsClickable(target))
+        return FALSE;
+    if (!m_bEscapeLocked)
+        ::PostMessageW(target, BM_CLICK, 0, 0);
+    return TRUE;
 }

@@ -323,3 +323,22 @@ void CSimpleDialog::SwitchToFullScreenLayout()
     MoveWindow(area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
     OnFullScreenLayout();
 }
+
+BOOL CSimpleDialog::PreTranslateMessage(MSG* msg)
+{
+    if (msg != nullptr && m_hWnd != nullptr && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYUP))
+    {
+        const int answer = DispatchKeyMessage(msg->message, static_cast<UINT>(msg->wParam));
+        if (answer == 1)
+            return TRUE;
+        if (answer == 0)
+            return FALSE;
+        HWND focus = ::GetFocus();
+        if (msg->message == WM_KEYDOWN && focus != nullptr && (focus == m_hWnd || ::IsChild(m_hWnd, focus)))
+        {
+            if (HandleEnterKey(msg, focus) || HandleNavigationKey(msg, focus) || HandleEscapeKey(msg, focus))
+                return TRUE;
+        }
+    }
+    return QXCoreSimpleDialog::PreTranslateMessage(msg);
+}

@@ -65,6 +65,11 @@ public:
 
     static BOOL IsBarButtonId(int id);
 
+    // ---- Keys: TRUE when the key was consumed ----
+    BOOL HandleEnterKey(const MSG* msg, HWND focus);
+    BOOL HandleNavigationKey(const MSG* msg, HWND focus);
+    BOOL HandleEscapeKey(const MSG* msg, HWND focus);
+
     // ---- Control access by id ----
     void ShowControl(UINT id, BOOL show, int kind = 0, BOOL withCompanion = FALSE);
     void EnableControl(UINT id, BOOL enable, int kind = 0, BOOL withCompanion = FALSE);

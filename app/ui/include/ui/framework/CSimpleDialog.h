@@ -74,6 +74,9 @@ public:
     virtual BOOL IsBarCommandRunning() const { return m_bBarCommandRunning; }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The screen's key handling: registered key handlers first, then Enter,
+    // the arrows and Escape, then the dialog manager.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     // ---- Instrument message handlers (1 handled, 0 refused) ----
     LRESULT OnMsgGPSPositionCallback(WPARAM wParam, LPARAM lParam);
