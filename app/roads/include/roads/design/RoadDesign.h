@@ -1,0 +1,139 @@
+#pragma once
+
+// One road design in memory: its centerline elements and the computed polyline built from them,
+// the vertical profile, and the questions every road screen and stakeout ask of it: the point and
+// offset direction at a station, the station and offset of a plane point, and the design
+// elevation at a station.
+//
+// Spirals are clothoids, placed by the clothoid's power series (entry and exit spirals of a spiral
+// group) or walked in short arcs of linearly changing curvature (general transitions); circular
+// arcs stay exact as bulges. Vertical curves are parabolas (AASHTO, symmetrical or unsymmetrical)
+// or circles. One design serves one computation at a time on one thread: the searches keep their
+// work values in the object.
+//
+// Results are small integer codes (0 success unless a method says otherwise); nothing here
+// throws or talks to the user. Causes of refused files go to the debug log.
+
+#include "core/entry/PointRecords.h"
+#include "roads/design/RoadRecords.h"
+#include "roads/geometry/ProfileEditPoint.h"
+
+#include <cstdint>
+
+class RoadDesign
+{
+public:
+    RoadDesign();
+    RoadDesign(const RoadDesign&) = delete;
+    RoadDesign& operator=(const RoadDesign&) = delete;
+    virtual ~RoadDesign();
+
+    // Frees every list and puts every field back to its initial value.
+    void Reset();
+    // ResetCache flags: free the projection candidates, clear the preferred station, reset the
+    // station window.
+    void ResetCache(bool candidates, bool preferredStation, bool window);
+
+    // Centerline file.
+    static CenterlineElement* NewCenterlineElement(int* status);
+    static CenterlineElement* FreeCenterlineElements(CenterlineElement* list);
+    void ReadStationLimitsFile(const String& path, double* start, double* end) const;
+    CenterlineElement* LoadCenterline(int* status, const String& path, int for_editing);
+
+    // Computed centerline points.
+    int BuildCenterlinePoints(int carryStations);
+    AlignmentPoint* ComputeCenterlinePoints(int* status, int carryStations);
+    void RestationPointLists();
+    AlignmentPoint* SetLineCenterline(const CrdPoint& start, const CrdPoint& end, double startStation);
+
+    // Point and direction at a station: 1 when placed, 0 otherwise.
+    int PointAtStation(AlignmentPoint* list, double startStation, double station, double direction[2],
+                       double point[3]);
+    void GetStationRange(double* start, double* end, const double* endShift = nullptr,
+                         int* startClamped = nullptr, int* endClamped = nullptr) const;
+
+    // Station and offset of a plane point: the signed offset (positive left of increasing
+    // station), or -98765432.1 when the point cannot be placed.
+    double StationOffsetOfPoint(AlignmentPoint* list, const double point[2], double maxOffset);
+    double SearchStationOffset(AlignmentPoint* list, const double point[2], double maxOffset, int cornerPass);
+    void AddProjectionCandidate(AlignmentPoint* element, double distanceAlong, double offset,
+                                double elementIndex, double side);
+
+    // Vertical profile.
+    double GetProfileElevation(double station, const ProfilePoint* profile, double addend,
+                               int* code = nullptr) const;
+    double GetEditProfileElevation(double station, const ProfileEditPoint* profile, double addend,
+                                   int* success = nullptr) const;
+    static ProfilePoint* FreeProfilePoints(ProfilePoint* list);
+
+    // Centerline and computed geometry.
+    CenterlineElement* m_centerline = nullptr;
+    AlignmentPoint* m_centerline_points = nullptr;
+    AlignmentPoint* m_other_centerline_points = nullptr;
+    double m_start_station = 0.0;
+    char m_points_stationed = '0';
+    AlignmentPoint* m_work_points[5] = {};
+    char m_station_limits_on = '0';
+    double m_station_limit_start = kRoadUnset;
+    double m_station_limit_end = kRoadUnset;
+    AlignmentPoint* m_last_element = nullptr;
+    std::int32_t m_keep_last_element = 0;
+    double m_distance_along = 0.0;
+    double m_last_station = -kRoadUnset;
+    ProjectionCandidate* m_projection_candidates = nullptr;
+    ProjectionCandidate* m_projection_candidates_tail = nullptr;
+    double m_station_window_low = -kRoadUnset;
+    double m_station_window_high = kRoadUnset;
+    std::int32_t m_corner_pass_state = -1;
+
+    // Alignment start point of the edit list.
+    double m_edit_start[3] = {0.0, 0.0, 0.0}; // station, northing, easting
+    PointId m_edit_start_point;
+
+    // Profiles.
+    ProfilePoint* m_profile = nullptr;
+    ProfilePoint* m_section_profile = nullptr;
+
+private:
+    void FreeAll();
+    // The exit direction of the last spiral group built, for a group that starts on its end.
+    double m_spiral_exit[2] = {0.0, 0.0};
+};
+
+// Small operations on point lists shared by the engine.
+AlignmentPoint* NewAlignmentPoint(RoadDesign* design, int* error);
+AlignmentPoint* AppendAlignmentPoint(RoadDesign* design, AlignmentPoint** head, AlignmentPoint** tail,
+                                     double east, double north, double third, double bulge, int kind,
+                                     int atFront);
+AlignmentPoint* FreeAlignmentPoints(AlignmentPoint* list);
+AlignmentPoint* FreePointList(RoadDesign* design, AlignmentPoint* list);
+AlignmentPoint* ReverseAlignmentPoints(RoadDesign* design, AlignmentPoint* list);
+void UnitDirection(RoadDesign* design, const double from[2], const double to[2], double result[2]);
+void RotateReverseDirection(RoadDesign* design, const double unit[2], double angle, double result[2]);
+double SpiralGroupRadius(RoadDesign* design, const CenterlineElement* ts);
+AlignmentPoint* ThinAlignmentPoints(RoadDesign* design, AlignmentPoint* list, double threshold);
+double AlignmentPointsArea(RoadDesign* design, const AlignmentPoint* list);
+double StationAlignmentPoints(RoadDesign* design, AlignmentPoint* list);
+// Length of the segment from a to its successor b: the chord, or the arc when a carries a bulge.
+double RoadSegmentLength(const AlignmentPoint* a, const AlignmentPoint* b);
+
+// Spiral point generators (clothoids).
+AlignmentPoint* GenerateSpiralFromTangent(RoadDesign* design, const double back[2], const double start[2],
+                                          double theta, double radius, double end[2], int generate);
+AlignmentPoint* ComputeSpiralEnd(RoadDesign* design, const double start[2], double startDirection,
+                                 double length, double sense, double startRadius, double endRadius,
+                                 double end[2], double* endDirection, int generate);
+
+// Vertical curve computations.
+double CircleCurveTangent(const double back[2], const double vpi[2], const double centre[2], double radius,
+                          double tangent[2], int* outside = nullptr);
+double UnsymmetricalCurveElevation(const double back[2], const double vpi[2], const double next[2],
+                                   double lengthBefore, double lengthAfter, double station,
+                                   int* success = nullptr);
+double CircleCurveElevation(double station, double centreStation, double centreElevation, double radius,
+                            double vpiElevation);
+
+namespace Centerline
+{
+double GetStartStation(const RoadDesign& design, double value);
+}

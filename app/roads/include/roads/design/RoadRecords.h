@@ -1,0 +1,68 @@
+#pragma once
+
+// The plain list records of the road design engine. Each record is allocated singly and linked
+// through its next link; the list's owner frees it with the matching free operation.
+//
+// Plane coordinates: easting first, northing second. Directions are radians from east toward
+// north, counter-clockwise. A bulge is tan(Δ/4) of an arc's signed central angle, positive when
+// the arc turns counter-clockwise (to the left).
+
+#include "core/entry/PointRecords.h"
+
+#include <cstdint>
+
+// Unset station, distance, value or width; its negative marks an unset elevation and "no result".
+constexpr double kRoadUnset = 98765432.1;
+
+// One vertex of a polyline: computed centerline points, edge alignments and section chains.
+struct AlignmentPoint
+{
+    double east = 0.0;
+    double north = 0.0;
+    double third = 0.0; // station in computed centerline lists, elevation elsewhere
+    double bulge = 0.0; // shape of the segment from this vertex to the next
+    std::int32_t kind = 1;
+    AlignmentPoint* next = nullptr;
+};
+
+// One element of a centerline as read from its centerline file.
+struct CenterlineElement
+{
+    double east = 0.0;
+    double north = 0.0;
+    double station = 0.0;
+    double curve_angle = 0.0;
+    double radius = 0.0;
+    double center_east = 0.0;
+    double center_north = 0.0;
+    double start_azimuth = 0.0;
+    PointId name;
+    PointId center_name;
+    // 0 ordinary point, 1 spiral group point (TS, SC), 2 inserted back-tangent point (while
+    // reading only), 3 end of a general spiral (SP).
+    std::int32_t kind = 0;
+    CenterlineElement* next = nullptr;
+};
+
+// One vertical intersection point of a profile, in ascending station.
+struct ProfilePoint
+{
+    double station = 0.0;
+    double elevation = 0.0;
+    double length_before = 0.0; // parabola: length before the VPI; circle: centre station
+    double length_after = 0.0;  // parabola: length after the VPI; circle: centre elevation
+    double radius = 0.0;        // circular vertical curve; 0 for a parabola or none
+    ProfilePoint* next = nullptr;
+};
+
+// One projection of a point onto an element, kept while a preferred station or a station window
+// decides between several.
+struct ProjectionCandidate
+{
+    AlignmentPoint* element = nullptr;
+    double distance_along = 0.0;
+    double offset = 0.0;
+    double element_index = 0.0;
+    double side = 1.0;
+    ProjectionCandidate* next = nullptr;
+};
