@@ -28,7 +28,11 @@ double AzimuthFromCentre(double cx, double cy, double x, double y)
 double SegmentLength(const AlignmentPoint* a, const AlignmentPoint* b)
 {
     if (a->bulge == 0.0)
-        return std::hypot(b->east - a->east, b->north - a->north);
+    {
+        const double dx = b->east - a->east;
+        const double dy = b->north - a->north;
+        return std::sqrt(dx * dx + dy * dy);
+    }
     double r = 0.0, delta = 0.0, turn = 0.0, cx = 0.0, cy = 0.0;
     ComputeCurveElements(a->bulge, a->east, a->north, b->east, b->north, r, delta, turn, cx, cy, nullptr);
     const double a1 = AzimuthFromCentre(cx, cy, a->east, a->north);

@@ -10,6 +10,13 @@
 
 namespace
 {
+// Plain root of the sum of squares: the search runs it for every element of long roads, and the
+// coordinates of a road never come near the range where std::hypot's care matters.
+inline double Len(double dx, double dy)
+{
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 
@@ -40,7 +47,7 @@ void SegmentRightNormal(const AlignmentPoint* a, const AlignmentPoint* b, double
 {
     const double dx = b->east - a->east;
     const double dy = b->north - a->north;
-    const double d = std::hypot(dx, dy);
+    const double d = Len(dx, dy);
     if (d == 0.0)
     {
         normal[0] = 1.0;
@@ -55,7 +62,7 @@ BulgeArc BulgeArcGeometry(const AlignmentPoint* a, const AlignmentPoint* b, cons
 {
     BulgeArc arc;
     const double bulge = a->bulge;
-    arc.chord = std::hypot(b->east - a->east, b->north - a->north);
+    arc.chord = Len(b->east - a->east, b->north - a->north);
     arc.sagitta = bulge * arc.chord / 2.0;
     const double t = std::tan(2.0 * std::atan(bulge));
     arc.apothem = t == 0.0 ? 0.0 : std::fabs(arc.chord / (2.0 * t));
@@ -69,7 +76,7 @@ BulgeArc BulgeArcGeometry(const AlignmentPoint* a, const AlignmentPoint* b, cons
     arc.centre[1] = my + sign * arc.apothem * normal[1];
     auto angleTo = [&](double x, double y)
     {
-        const double d = std::hypot(x - arc.centre[0], y - arc.centre[1]);
+        const double d = Len(x - arc.centre[0], y - arc.centre[1]);
         return d == 0.0 ? 0.0 : AngleOfUnit((x - arc.centre[0]) / d, (y - arc.centre[1]) / d);
     };
     arc.angleA = angleTo(a->east, a->north);
@@ -81,8 +88,8 @@ CornerSegment CornerProjectionSegment(const AlignmentPoint* a, const AlignmentPo
                                       const AlignmentPoint* c)
 {
     CornerSegment seg;
-    const double l1 = std::hypot(b->east - a->east, b->north - a->north);
-    const double l2 = std::hypot(c->east - b->east, c->north - b->north);
+    const double l1 = Len(b->east - a->east, b->north - a->north);
+    const double l2 = Len(c->east - b->east, c->north - b->north);
     double u1[2] = {0.0, 0.0}, u2[2] = {0.0, 0.0};
     if (l1 > 0.0)
     {
@@ -95,7 +102,7 @@ CornerSegment CornerProjectionSegment(const AlignmentPoint* a, const AlignmentPo
         u2[1] = (c->north - b->north) / l2;
     }
     double w[2] = {u1[0] + u2[0], u1[1] + u2[1]};
-    const double lw = std::hypot(w[0], w[1]);
+    const double lw = Len(w[0], w[1]);
     if (lw > 0.0)
     {
         w[0] /= lw;
@@ -125,7 +132,7 @@ double SideAtVertex(const double point[2], const AlignmentPoint* vertex, const A
     const AlignmentPoint* to = vertex->next ? vertex->next : list;
     const double dx = to->east - vertex->east;
     const double dy = to->north - vertex->north;
-    const double d = std::hypot(dx, dy);
+    const double d = Len(dx, dy);
     double n[2] = {dx, dy};
     if (d > 0.0)
     {
@@ -134,7 +141,7 @@ double SideAtVertex(const double point[2], const AlignmentPoint* vertex, const A
     }
     double ux = point[0] - vertex->east;
     double uy = point[1] - vertex->north;
-    double lu = std::hypot(ux, uy);
+    double lu = Len(ux, uy);
     if (lu == 0.0)
         lu = 1e-7;
     ux /= lu;
@@ -173,7 +180,7 @@ double RoadDesign::SearchStationOffset(AlignmentPoint* list, const double point[
         if (preferred && !preferredElement && !LessBeyond(m_last_station, a->third, 0.001) &&
             !GreaterBeyond(m_last_station, b->third, 0.001))
             preferredElement = a;
-        if (a != m_work_points[0] && std::hypot(px - a->east, py - a->north) < 0.0001)
+        if (a != m_work_points[0] && Len(px - a->east, py - a->north) < 0.0001)
             return takeAt(r, a);
 
         double n[2];
@@ -193,7 +200,7 @@ double RoadDesign::SearchStationOffset(AlignmentPoint* list, const double point[
                 gg = 1e-6;
             const double t = ((px - seg.s1[0]) * g[0] + (py - seg.s1[1]) * g[1]) / gg;
             const double f[2] = {seg.s1[0] + t * g[0], seg.s1[1] + t * g[1]};
-            d = std::hypot(b->east - px, b->north - py);
+            d = Len(b->east - px, b->north - py);
             r += ElementLength(a);
             if (f[0] >= seg.box[0] && f[0] <= seg.box[2] && f[1] >= seg.box[1] && f[1] <= seg.box[3] &&
                 d <= best)
@@ -205,7 +212,7 @@ double RoadDesign::SearchStationOffset(AlignmentPoint* list, const double point[
                 if (m_keep_last_element)
                     m_last_element = a;
                 double n2[2] = {g[1], -g[0]};
-                const double lg = std::hypot(g[0], g[1]);
+                const double lg = Len(g[0], g[1]);
                 if (lg > 0.0)
                 {
                     n2[0] /= lg;
@@ -219,7 +226,7 @@ double RoadDesign::SearchStationOffset(AlignmentPoint* list, const double point[
         else if (a->bulge != 0.0)
         {
             const BulgeArc arc = BulgeArcGeometry(a, b, n);
-            const double dc = std::hypot(px - arc.centre[0], py - arc.centre[1]);
+            const double dc = Len(px - arc.centre[0], py - arc.centre[1]);
             const double q =
                 dc <= 1e-6 ? arc.angleA : AngleOfUnit((px - arc.centre[0]) / dc, (py - arc.centre[1]) / dc);
             const double start = a->bulge < 0.0 ? arc.angleB : arc.angleA;
@@ -243,7 +250,7 @@ double RoadDesign::SearchStationOffset(AlignmentPoint* list, const double point[
             {
                 const double f[2] = {arc.centre[0] + arc.radius * std::cos(q),
                                      arc.centre[1] + arc.radius * std::sin(q)};
-                d = std::hypot(px - f[0], py - f[1]);
+                d = Len(px - f[0], py - f[1]);
                 if (d <= best)
                 {
                     double remaining = 0.0;
@@ -277,12 +284,12 @@ double RoadDesign::SearchStationOffset(AlignmentPoint* list, const double point[
                 return takeAt(r, a);
             const double t = ((px - a->east) * e[0] + (py - a->north) * e[1]) / l2;
             const double f[2] = {a->east + t * e[0], a->north + t * e[1]};
-            d = std::hypot(px - f[0], py - f[1]);
+            d = Len(px - f[0], py - f[1]);
             if (f[0] >= std::fmin(a->east, b->east) - 1e-6 && f[0] <= std::fmax(a->east, b->east) + 1e-6 &&
                 f[1] >= std::fmin(a->north, b->north) - 1e-6 &&
                 f[1] <= std::fmax(a->north, b->north) + 1e-6 && d <= best)
             {
-                const double rest = std::hypot(b->east - f[0], b->north - f[1]);
+                const double rest = Len(b->east - f[0], b->north - f[1]);
                 m_distance_along += r - rest;
                 r = rest;
                 best = d;
@@ -297,7 +304,7 @@ double RoadDesign::SearchStationOffset(AlignmentPoint* list, const double point[
         if (took && (preferred || window))
             AddProjectionCandidate(a, m_distance_along, best, index, side);
         ++index;
-        if (!b->next && std::hypot(px - b->east, py - b->north) < 0.0001)
+        if (!b->next && Len(px - b->east, py - b->north) < 0.0001)
             return takeAt(r, a);
     }
 
@@ -355,8 +362,7 @@ double RoadDesign::SearchStationOffset(AlignmentPoint* list, const double point[
                     double n[2];
                     SegmentRightNormal(a, b, n);
                     const BulgeArc arc = BulgeArcGeometry(a, b, n);
-                    dist =
-                        std::fabs(std::hypot(px - arc.centre[0], py - arc.centre[1]) - std::fabs(arc.radius));
+                    dist = std::fabs(Len(px - arc.centre[0], py - arc.centre[1]) - std::fabs(arc.radius));
                     const double q = std::atan2(py - arc.centre[1], px - arc.centre[0]);
                     auto diffAngle = [](double x, double y)
                     {
@@ -404,7 +410,7 @@ double RoadDesign::SearchStationOffset(AlignmentPoint* list, const double point[
     double r2 = 0.0;
     for (AlignmentPoint* v = list; v; v = v->next)
     {
-        const double dv = std::hypot(v->east - px, v->north - py);
+        const double dv = Len(v->east - px, v->north - py);
         if (!constrained && dv < best - 1e-6)
         {
             m_distance_along = r2;
@@ -425,10 +431,10 @@ double RoadDesign::SearchStationOffset(AlignmentPoint* list, const double point[
                 if (startMode ? t <= 1.0 : t >= 0.0)
                 {
                     const double f[2] = {v->east + t * e[0], v->north + t * e[1]};
-                    const double d = std::hypot(px - f[0], py - f[1]);
+                    const double d = Len(px - f[0], py - f[1]);
                     if (d < best - 1e-6)
                     {
-                        const double along = std::hypot(f[0] - v->east, f[1] - v->north);
+                        const double along = Len(f[0] - v->east, f[1] - v->north);
                         m_distance_along = r2 + (t < 0.0 ? -along : along);
                         best = d;
                         const double cross = e[0] * (py - v->north) - e[1] * (px - v->east);
@@ -470,7 +476,7 @@ double RoadDesign::StationOffsetOfPoint(AlignmentPoint* list, const double point
     double startRadius = -1.0;
     auto restArc = [](const AlignmentPoint* a, const AlignmentPoint* b, double bulge, double& radius)
     {
-        const double c = std::hypot(a->east - b->east, a->north - b->north);
+        const double c = Len(a->east - b->east, a->north - b->north);
         const double s = c / (2.0 * bulge);
         const double angle = std::fabs(4.0 * std::atan(1.0 / bulge));
         double h = std::fabs(c / (2.0 * std::tan(angle / 2.0)));
@@ -479,7 +485,7 @@ double RoadDesign::StationOffsetOfPoint(AlignmentPoint* list, const double point
         radius = std::fabs(s) + h;
         return std::fabs(angle * radius);
     };
-    if (std::hypot(first->east - second->east, first->north - second->north) > 1e-6)
+    if (Len(first->east - second->east, first->north - second->north) > 1e-6)
     {
         haveStart = true;
         if (first->bulge == 0.0)
@@ -502,7 +508,7 @@ double RoadDesign::StationOffsetOfPoint(AlignmentPoint* list, const double point
         wp[0]->next = wp[2];
     }
     bool haveEnd = false;
-    if (std::hypot(before->east - last->east, before->north - last->north) > 1e-6)
+    if (Len(before->east - last->east, before->north - last->north) > 1e-6)
     {
         if (before->bulge == 0.0)
         {
@@ -516,7 +522,7 @@ double RoadDesign::StationOffsetOfPoint(AlignmentPoint* list, const double point
                                     nullptr};
             haveEnd = true;
         }
-        else if (std::hypot(point[0] - last->east, point[1] - last->north) > 1e-6)
+        else if (Len(point[0] - last->east, point[1] - last->north) > 1e-6)
         {
             double endRadius = 0.0;
             restArc(last, before, before->bulge, endRadius);
