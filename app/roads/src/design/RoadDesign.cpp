@@ -18,8 +18,31 @@ RoadDesign::~RoadDesign()
     }
 }
 
+void RoadDesign::Clear(int freePoints, int keepElements)
+{
+    if (m_centerline)
+    {
+        if (!keepElements)
+            m_centerline = FreeCenterlineElements(m_centerline);
+    }
+    else if (!freePoints)
+    {
+        return;
+    }
+    FreeStationEquations(&m_station_equations);
+    FreeChordTable(&m_chord_table);
+    if (freePoints)
+    {
+        if (m_other_centerline_points == m_centerline_points)
+            m_other_centerline_points = nullptr;
+        m_centerline_points = FreeAlignmentPoints(m_centerline_points);
+    }
+}
+
 void RoadDesign::FreeAll()
 {
+    FreeStationEquations(&m_station_equations);
+    FreeChordTable(&m_chord_table);
     m_centerline = FreeCenterlineElements(m_centerline);
     if (m_other_centerline_points != m_centerline_points)
         FreeAlignmentPoints(m_other_centerline_points);
@@ -48,6 +71,10 @@ void RoadDesign::Reset()
     m_edit_start[0] = m_edit_start[1] = m_edit_start[2] = 0.0;
     m_edit_start_point.ClearName();
     m_spiral_exit[0] = m_spiral_exit[1] = 0.0;
+    m_equation_mode = 0;
+    m_use_station_equations = 0;
+    m_chord_definition = 0;
+    SetStationInterval(100.0);
 }
 
 void RoadDesign::ResetCache(bool candidates, bool preferredStation, bool window)

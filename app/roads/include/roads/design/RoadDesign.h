@@ -34,6 +34,33 @@ public:
     // station window.
     void ResetCache(bool candidates, bool preferredStation, bool window);
 
+    // Frees the elements (unless kept), the equations and the chord table, and with freePoints
+    // the computed points.
+    void Clear(int freePoints, int keepElements);
+
+    // Centerline loading: 0 loaded, 6 or 9 the reader's status, 10 no element or no point, 11 an
+    // element sequence that cannot be computed.
+    int LoadCenterlineFile(const String& path, std::uint8_t chained, std::uint8_t useEquations,
+                           std::uint8_t chordDefinition, double interval);
+    StationEquation* ReadStationEquations(const String& path);
+    void LoadStationEquations(const String& path, std::uint8_t chained, int applyOptions,
+                              std::uint8_t useEquations, std::uint8_t chordDefinition, double interval,
+                              const StationRange* range = nullptr);
+
+    // Station equations and chord-definition stationing.
+    void SetUseStationEquations(int option);
+    void SetEquationMode(int option);
+    void SetChordDefinition(int flag);
+    void SetStationInterval(double interval);
+    double CurveLength(int chord, double radius, double centralAngle) const;
+    ChordStationNode* BuildChordTable() const;
+    double ArcToChordStation(double station, const ChordStationNode* table) const;
+    double ChordToArcStation(double station, const ChordStationNode* table) const;
+    double ChordCorrectionAt(int enabled, double station, int correctionOnly) const;
+    double EquationStation(double station, const StationEquation* list, int chained) const;
+    SlopeValueNode* InternalStationsOf(double station, const StationEquation* list, int chained) const;
+    int SetStationEquation(double back, double ahead, StationEquation** list);
+
     // Centerline file.
     static CenterlineElement* NewCenterlineElement(int* status);
     static CenterlineElement* FreeCenterlineElements(CenterlineElement* list);
@@ -90,6 +117,16 @@ public:
     double m_edit_start[3] = {0.0, 0.0, 0.0}; // station, northing, easting
     PointId m_edit_start_point;
 
+    // Stationing.
+    StationEquation* m_station_equations = nullptr;
+    ChordStationNode* m_chord_table = nullptr;
+    std::uint8_t m_equation_mode = 0;
+    std::uint8_t m_use_station_equations = 0;
+    std::uint8_t m_chord_definition = 0;
+    double m_station_interval = 100.0;
+    double m_half_interval = 50.0;
+    double m_half_interval_less = 49.99;
+
     // Profiles.
     ProfilePoint* m_profile = nullptr;
     ProfilePoint* m_section_profile = nullptr;
@@ -116,6 +153,15 @@ double AlignmentPointsArea(RoadDesign* design, const AlignmentPoint* list);
 double StationAlignmentPoints(RoadDesign* design, AlignmentPoint* list);
 // Length of the segment from a to its successor b: the chord, or the arc when a carries a bulge.
 double RoadSegmentLength(const AlignmentPoint* a, const AlignmentPoint* b);
+
+// Station equation lists and chord tables.
+StationEquation* CopyStationEquations(const StationEquation* list, int count);
+int StationEquationsDiffer(const StationEquation* a, const StationEquation* b);
+void FreeStationEquations(StationEquation** list);
+void FreeChordTable(ChordStationNode** table);
+void FreeNodeList(void* ignored, SlopeValueNode** list);
+// Marks a candidate station that lies before the first equation.
+extern const char kBeforeFirstEquation;
 
 // Spiral point generators (clothoids).
 AlignmentPoint* GenerateSpiralFromTangent(RoadDesign* design, const double back[2], const double start[2],

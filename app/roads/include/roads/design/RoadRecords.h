@@ -66,3 +66,37 @@ struct ProjectionCandidate
     double side = 1.0;
     ProjectionCandidate* next = nullptr;
 };
+
+// One station equation: the back station becomes the ahead station.
+struct StationEquation
+{
+    double back = 0.0;
+    double ahead = 0.0;
+    StationEquation* next = nullptr;
+};
+
+// One circular curve of the centerline in arc and in chord-definition stationing.
+struct ChordStationNode
+{
+    double arc_station = 0.0;
+    double chord_station = 0.0;
+    double arc_length = 0.0;
+    double chord_length = 0.0;
+    ChordStationNode* next = nullptr;
+};
+
+// A value with an optional reference; lists of slopes and of candidate stations.
+struct SlopeValueNode
+{
+    double value = 0.0;
+    const void* reference = nullptr;
+    SlopeValueNode* next = nullptr;
+};
+
+// The range of a single curve staked on its own (kinds 2 and 3).
+struct StationRange
+{
+    double start = 0.0;
+    double end = 0.0;
+    std::int32_t kind = 0;
+};
