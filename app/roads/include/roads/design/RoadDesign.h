@@ -92,6 +92,11 @@ public:
     double GetEditProfileElevation(double station, const ProfileEditPoint* profile, double addend,
                                    int* success = nullptr) const;
     static ProfilePoint* FreeProfilePoints(ProfilePoint* list);
+    // Profile files: a new list (caller owns it) or none; status 0, 6 not opened or refused, 9 out
+    // of memory.
+    ProfilePoint* ReadProfileFile(int* status, const String& path, std::uint8_t useEquations,
+                                  const String& centerlinePath);
+    int ReloadProfile(const String& path, std::uint8_t useEquations, const String& centerlinePath);
 
     // Centerline and computed geometry.
     CenterlineElement* m_centerline = nullptr;
@@ -130,6 +135,8 @@ public:
     // Profiles.
     ProfilePoint* m_profile = nullptr;
     ProfilePoint* m_section_profile = nullptr;
+    char m_profile_grades_only = '0';
+    std::uint8_t m_profile_uses_equations = 0;
 
 private:
     void FreeAll();
@@ -176,6 +183,10 @@ double CircleCurveTangent(const double back[2], const double vpi[2], const doubl
 double UnsymmetricalCurveElevation(const double back[2], const double vpi[2], const double next[2],
                                    double lengthBefore, double lengthAfter, double station,
                                    int* success = nullptr);
+// The circle of a radius tangent to the grades P->V and V->N: its centre (station, elevation).
+// False when the three points are in line or a tangent reaches a neighbouring point.
+bool FitProfileCircle(const double p[2], const double v[2], const double n[2], double radius,
+                      double centre[2]);
 double CircleCurveElevation(double station, double centreStation, double centreElevation, double radius,
                             double vpiElevation);
 
