@@ -49,6 +49,7 @@ void RoadDesign::FreeAll()
     m_other_centerline_points = nullptr;
     m_centerline_points = FreeAlignmentPoints(m_centerline_points);
     m_profile = FreeProfilePoints(m_profile);
+    m_superelevation = FreeSuperelevationCurves(m_superelevation);
     m_section_profile = FreeProfilePoints(m_section_profile);
     ResetCache(true, false, false);
 }

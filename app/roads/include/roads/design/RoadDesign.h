@@ -98,6 +98,14 @@ public:
                                   const String& centerlinePath);
     int ReloadProfile(const String& path, std::uint8_t useEquations, const String& centerlinePath);
 
+    // Superelevation: 0 read, 1 empty path, 6 not opened or refused, 7 read with out-of-range
+    // values replaced; the writer 0 written, 1 empty path, 6 not written.
+    int LoadSuperelevation(const String& path);
+    int SaveSuperelevation(const String& path);
+    int IsInSuperelevationRange(double station) const;
+    int IsSuperelevationCurveNegative(double station) const;
+    double GetSuperelevationSlope(double station, double normalSlope, int raisedSide) const;
+
     // Centerline and computed geometry.
     CenterlineElement* m_centerline = nullptr;
     AlignmentPoint* m_centerline_points = nullptr;
@@ -132,6 +140,11 @@ public:
     double m_half_interval = 50.0;
     double m_half_interval_less = 49.99;
 
+    // Superelevation.
+    SuperelevationCurve* m_superelevation = nullptr;
+    double m_max_super_slope = 0.04;
+    double m_global_design_speed = 0.0;
+
     // Profiles.
     ProfilePoint* m_profile = nullptr;
     ProfilePoint* m_section_profile = nullptr;
@@ -160,6 +173,9 @@ double AlignmentPointsArea(RoadDesign* design, const AlignmentPoint* list);
 double StationAlignmentPoints(RoadDesign* design, AlignmentPoint* list);
 // Length of the segment from a to its successor b: the chord, or the arc when a carries a bulge.
 double RoadSegmentLength(const AlignmentPoint* a, const AlignmentPoint* b);
+
+void NewSuperelevationCurve(SuperelevationCurve* curve);
+SuperelevationCurve* FreeSuperelevationCurves(SuperelevationCurve* list);
 
 // Station equation lists and chord tables.
 StationEquation* CopyStationEquations(const StationEquation* list, int count);

@@ -100,3 +100,27 @@ struct StationRange
     double end = 0.0;
     std::int32_t kind = 0;
 };
+
+// The superelevation of one horizontal curve: the stations of its transition stages and its
+// full superelevation slope (a positive gradient; the normal slope is in percent).
+struct SuperelevationCurve
+{
+    std::int32_t spiral = 0;
+    double design_speed = 0.0;
+    double normal_slope = 2.0;
+    double runout_begin = 0.0;
+    double runin_flat = 0.0;
+    double crown_rate_in = 0.0;
+    double full_super_slope = 0.0;
+    double full_super_begin = 0.0;
+    double full_super_end = 0.0;
+    double crown_rate_out = 0.0;
+    std::int32_t reverse = 0;
+    double runoff_flat = 0.0;
+    double runout_end = 0.0;
+    std::int32_t second_super = 0;
+    double second_super_slope = 0.0;
+    double second_super_begin = 0.0;
+    double second_super_end = 0.0;
+    SuperelevationCurve* next = nullptr;
+};
