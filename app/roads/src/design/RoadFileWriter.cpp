@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-RoadFileWriter::RoadFileWriter(const String& path)
+RoadFileWriter::RoadFileWriter(const String& path, const std::string& temporaryName)
 {
     path_ = String(path).c_utf8_str();
     for (char& c : path_)
@@ -16,7 +16,10 @@ RoadFileWriter::RoadFileWriter(const String& path)
         return;
     const std::size_t slash = path_.rfind('/');
     const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
-    temporary_ = path_.substr(0, nameAt) + "$" + path_.substr(nameAt) + "$";
+    temporary_ =
+        path_.substr(0, nameAt) + (temporaryName.empty() ? "$" + path_.substr(nameAt) + "$" : temporaryName);
+    if (temporary_ == path_)
+        return; // never write over the input while it is being read
     file_ = std::fopen(temporary_.c_str(), "wb");
 }
 

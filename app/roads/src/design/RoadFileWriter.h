@@ -10,7 +10,8 @@
 class RoadFileWriter
 {
 public:
-    explicit RoadFileWriter(const String& path);
+    // The temporary file is named temporaryName in the target's folder, or "$" + name + "$".
+    explicit RoadFileWriter(const String& path, const std::string& temporaryName = std::string());
     ~RoadFileWriter();
     RoadFileWriter(const RoadFileWriter&) = delete;
     RoadFileWriter& operator=(const RoadFileWriter&) = delete;

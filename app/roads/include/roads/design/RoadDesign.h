@@ -19,6 +19,7 @@
 #include "roads/geometry/ProfileEditPoint.h"
 
 #include <cstdint>
+#include <string>
 
 class RoadDesign
 {
@@ -98,6 +99,17 @@ public:
                                   const String& centerlinePath);
     int ReloadProfile(const String& path, std::uint8_t useEquations, const String& centerlinePath);
 
+    // Re-stationing of road files (the file is replaced whole; memory follows only a written file).
+    void ShiftCenterlineStations(double newStart, const String& path);
+    void ShiftProfileStations(double newStart, const String& path);
+    void GetFileStationRange(const String& path, int mode, std::uint8_t chained, int useEquations,
+                             double* first, double* last, std::uint8_t useChord, double interval,
+                             const String& centerlinePath, std::uint8_t skipDesignSteps, int convert);
+    int GetCenterlineProfileRanges(const String& centerlinePath, const String& profilePath, double* c1,
+                                   double* c2, double* p1, double* p2);
+    int MatchCenterlineToProfile(const String& centerlinePath, const String& profilePath, double* c1,
+                                 double* c2, double* p1, double* p2, int allowShift);
+
     // Superelevation: 0 read, 1 empty path, 6 not opened or refused, 7 read with out-of-range
     // values replaced; the writer 0 written, 1 empty path, 6 not written.
     int LoadSuperelevation(const String& path);
@@ -173,6 +185,12 @@ double AlignmentPointsArea(RoadDesign* design, const AlignmentPoint* list);
 double StationAlignmentPoints(RoadDesign* design, AlignmentPoint* list);
 // Length of the segment from a to its successor b: the chord, or the arc when a carries a bulge.
 double RoadSegmentLength(const AlignmentPoint* a, const AlignmentPoint* b);
+
+// 1 when the file was rewritten or already began at the new start station, 0 otherwise.
+int RestationRoadFile(RoadDesign* design, const String& path, double newStart, int stationFirst);
+// 1 when the centerline file was rewritten with every element station shifted, 0 otherwise.
+int RestationCenterlineFile(const String& path, double shift);
+void ShiftLineStation(std::string& prefix, double shift);
 
 void NewSuperelevationCurve(SuperelevationCurve* curve);
 SuperelevationCurve* FreeSuperelevationCurves(SuperelevationCurve* list);
