@@ -50,6 +50,7 @@ void RoadDesign::FreeAll()
     m_centerline_points = FreeAlignmentPoints(m_centerline_points);
     m_profile = FreeProfilePoints(m_profile);
     m_superelevation = FreeSuperelevationCurves(m_superelevation);
+    m_station_list = StationList::Free(m_station_list);
     m_section_profile = FreeProfilePoints(m_section_profile);
     ResetCache(true, false, false);
 }

@@ -152,6 +152,9 @@ public:
     double m_half_interval = 50.0;
     double m_half_interval_less = 49.99;
 
+    // Key stations.
+    StationEntry* m_station_list = nullptr;
+
     // Superelevation.
     SuperelevationCurve* m_superelevation = nullptr;
     double m_max_super_slope = 0.04;
@@ -223,6 +226,19 @@ bool FitProfileCircle(const double p[2], const double v[2], const double n[2], d
                       double centre[2]);
 double CircleCurveElevation(double station, double centreStation, double centreElevation, double radius,
                             double vpiElevation);
+
+int ComposeStationKindCode(int code, int kind);
+
+namespace StationList
+{
+StationEntry* Insert(RoadDesign* design, StationEntry* head, double station, int kind, double value,
+                     int kindIsNumber);
+StationEntry* Copy(const StationEntry* source, StationEntry* oldCopy);
+StationEntry* Free(StationEntry* list);
+// 1 written, 0 not written (the file is replaced whole or left as it was).
+int WriteNotes(RoadDesign* design, const String& path, const StationNote* notes);
+StationNote* FreeNotes(RoadDesign* design, StationNote* notes);
+} // namespace StationList
 
 namespace Centerline
 {

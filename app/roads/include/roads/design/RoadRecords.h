@@ -124,3 +124,23 @@ struct SuperelevationCurve
     double second_super_end = 0.0;
     SuperelevationCurve* next = nullptr;
 };
+
+// One entry of a station list: a key station with the kinds of all its sources.
+struct StationEntry
+{
+    double station = 0.0;
+    double value = 0.0;
+    double third = 0.0;
+    double fourth = 0.0;
+    std::int32_t kind_code = 0;
+    StationEntry* next = nullptr;
+    std::int32_t spare = 0;
+};
+
+// A station with a note text (owned heap text).
+struct StationNote
+{
+    double station = 0.0;
+    char* text = nullptr;
+    StationNote* next = nullptr;
+};
