@@ -4,6 +4,7 @@
 
 RoadDesign::RoadDesign()
 {
+    ResetTemplateSettings();
     for (auto*& point : m_work_points)
         point = new (std::nothrow) AlignmentPoint{};
 }
@@ -51,6 +52,7 @@ void RoadDesign::FreeAll()
     m_profile = FreeProfilePoints(m_profile);
     m_superelevation = FreeSuperelevationCurves(m_superelevation);
     m_station_list = StationList::Free(m_station_list);
+    ResetTemplateSettings();
     m_section_profile = FreeProfilePoints(m_section_profile);
     ResetCache(true, false, false);
 }

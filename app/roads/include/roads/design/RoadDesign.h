@@ -16,6 +16,7 @@
 
 #include "core/entry/PointRecords.h"
 #include "roads/design/RoadRecords.h"
+#include "roads/design/TemplateRecords.h"
 #include "roads/geometry/ProfileEditPoint.h"
 
 #include <cstdint>
@@ -99,6 +100,11 @@ public:
                                   const String& centerlinePath);
     int ReloadProfile(const String& path, std::uint8_t useEquations, const String& centerlinePath);
 
+    // Template file: 0 read, 3 not opened, 12 empty path.
+    int LoadTemplate(const String& path);
+    // Puts every template setting back to its default and frees the template lists.
+    void ResetTemplateSettings();
+
     // Re-stationing of road files (the file is replaced whole; memory follows only a written file).
     void ShiftCenterlineStations(double newStart, const String& path);
     void ShiftProfileStations(double newStart, const String& path);
@@ -151,6 +157,75 @@ public:
     double m_station_interval = 100.0;
     double m_half_interval = 50.0;
     double m_half_interval_less = 49.99;
+
+    // Template.
+    Curb* m_curbs = nullptr;
+    Median* m_medians = nullptr;
+    TemplateStep* m_left_surface = nullptr;
+    TemplateStep* m_right_surface = nullptr;
+    TemplateStep* m_left_ditch_elements = nullptr;
+    TemplateStep* m_right_ditch_elements = nullptr;
+    TemplateStep* m_left_berm_elements = nullptr;
+    TemplateStep* m_right_berm_elements = nullptr;
+    Subgrade* m_left_subgrades = nullptr;
+    Subgrade* m_right_subgrades = nullptr;
+    double m_left_cut_slopes[25] = {};
+    double m_left_cut_heights[25] = {};
+    double m_right_cut_slopes[25] = {};
+    double m_right_cut_heights[25] = {};
+    double m_left_fill_slopes[25] = {};
+    double m_left_fill_heights[25] = {};
+    double m_right_fill_slopes[25] = {};
+    double m_right_fill_heights[25] = {};
+    std::int32_t m_left_retaining_wall = 0;
+    std::int32_t m_right_retaining_wall = 0;
+    double m_left_row_offset = 0.0;
+    double m_right_row_offset = 0.0;
+    double m_super_max_difference = 7.0;
+    std::int32_t m_super_low_adjust = 0;
+    std::int32_t m_super_edge_spec = 0;
+    char m_super_high_point[32] = {};
+    char m_super_low_point[32] = {};
+    char m_super_high_point2[32] = {};
+    char m_super_low_point2[32] = {};
+    std::int32_t m_fill_ratio = 1;
+    std::int32_t m_fill_smooth = 1;
+    std::int32_t m_fill_series = 0;
+    std::int32_t m_fill_pivot = 0;
+    std::int32_t m_fill_tie_extension = 0;
+    char m_fill_extension_desc[32] = {};
+    std::int32_t m_fill_repeat = 0;
+    std::int32_t m_left_fill_ditch_on = 0;
+    std::int32_t m_right_fill_ditch_on = 0;
+    double m_left_fill_ditch_depth = 1.0;
+    double m_right_fill_ditch_depth = 1.0;
+    std::int32_t m_left_fill_ditch_ground = 0;
+    std::int32_t m_right_fill_ditch_ground = 0;
+    std::int32_t m_left_guard_rail_on = 0;
+    std::int32_t m_right_guard_rail_on = 0;
+    double m_left_guard_rail_height = 10.0;
+    double m_right_guard_rail_height = 10.0;
+    double m_left_guard_rail_width = 2.0;
+    double m_right_guard_rail_width = 2.0;
+    double m_left_rock_slope = 1.0;
+    double m_right_rock_slope = 1.0;
+    std::int32_t m_left_rock_order = 0;
+    std::int32_t m_right_rock_order = 0;
+    std::int32_t m_cut_ratio = 1;
+    std::int32_t m_cut_smooth = 1;
+    std::int32_t m_cut_series = 0;
+    std::int32_t m_cut_depth = 1;
+    std::int32_t m_bench_mode = 0;
+    double m_bench_value2 = 10.0;
+    double m_bench_value3 = 1.0;
+    std::int32_t m_cut_pivot = 0;
+    std::int32_t m_cut_tie_extension = 0;
+    char m_cut_extension_desc[32] = {};
+    std::int32_t m_cut_repeat = 0;
+    std::int32_t m_left_berm_on = 0;
+    std::int32_t m_right_berm_on = 0;
+    double m_left_berm_depth = 10.0;
+    double m_right_berm_depth = 10.0;
 
     // Key stations.
     StationEntry* m_station_list = nullptr;
