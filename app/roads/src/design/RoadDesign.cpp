@@ -52,6 +52,7 @@ void RoadDesign::FreeAll()
     m_profile = FreeProfilePoints(m_profile);
     m_superelevation = FreeSuperelevationCurves(m_superelevation);
     m_station_list = StationList::Free(m_station_list);
+    m_transitions = FreeTemplateTransitions(this, m_transitions);
     ResetTemplateSettings();
     m_section_profile = FreeProfilePoints(m_section_profile);
     ResetCache(true, false, false);

@@ -105,6 +105,9 @@ public:
     // Puts every template setting back to its default and frees the template lists.
     void ResetTemplateSettings();
 
+    // Transition blocks of a template file: 0 read, 1 empty path, 5 not opened.
+    int LoadTransitions(const String& path);
+
     // Re-stationing of road files (the file is replaced whole; memory follows only a written file).
     void ShiftCenterlineStations(double newStart, const String& path);
     void ShiftProfileStations(double newStart, const String& path);
@@ -226,6 +229,8 @@ public:
     std::int32_t m_right_berm_on = 0;
     double m_left_berm_depth = 10.0;
     double m_right_berm_depth = 10.0;
+
+    TemplateTransition* m_transitions = nullptr;
 
     // Key stations.
     StationEntry* m_station_list = nullptr;

@@ -91,7 +91,38 @@ struct Subgrade
     Subgrade* next = nullptr;
 };
 
+// A change of the template over a station range: side slopes, ditches, berms, medians and the
+// cut and fill slope series (slopes as gradients after reading).
+struct TemplateTransition
+{
+    std::int32_t series = 1;
+    double sta1 = 0.0;
+    double sta2 = 0.0;
+    double sta3 = 0.0;
+    double sta4 = 0.0;
+    double cut_left_slopes[5] = {};
+    double cut_left_heights[5] = {};
+    double cut_right_slopes[5] = {};
+    double cut_right_heights[5] = {};
+    double fill_left_slopes[5] = {};
+    double fill_left_heights[5] = {};
+    double fill_right_slopes[5] = {};
+    double fill_right_heights[5] = {};
+    std::int32_t is_link = 0;
+    std::int32_t side = 0;
+    TemplateStep* left_side_steps = nullptr;
+    TemplateStep* right_side_steps = nullptr;
+    TemplateStep* left_ditch_steps = nullptr;
+    TemplateStep* right_ditch_steps = nullptr;
+    TemplateStep* left_berm_steps = nullptr;
+    TemplateStep* right_berm_steps = nullptr;
+    Median* medians = nullptr;
+    TemplateTransition* next = nullptr;
+};
+
 class RoadDesign;
+
+TemplateTransition* FreeTemplateTransitions(RoadDesign* design, TemplateTransition* list);
 
 Curb* NewCurb();
 void FreeCurbs(RoadDesign* design, Curb** list);
