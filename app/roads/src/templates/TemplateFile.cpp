@@ -191,12 +191,10 @@ void RoadDesign::ResetTemplateSettings()
         FreeTemplateSteps(this, chain);
     FreeSubgrades(this, &m_left_subgrades);
     FreeSubgrades(this, &m_right_subgrades);
-    for (double* t : {m_left_cut_slopes, m_right_cut_slopes, m_left_fill_slopes, m_right_fill_slopes})
-        for (int i = 0; i < 25; ++i)
-            t[i] = -kRoadUnset;
-    for (double* t : {m_left_cut_heights, m_right_cut_heights, m_left_fill_heights, m_right_fill_heights})
-        for (int i = 0; i < 25; ++i)
-            t[i] = 0.0;
+    FreeSlopeLists();
+    m_slope_lists_state = 0;
+    ResetSlopeTables();
+    ClearSlopeWorkArrays();
     m_left_retaining_wall = m_right_retaining_wall = 0;
     m_left_row_offset = m_right_row_offset = 0.0;
     m_super_max_difference = 7.0;

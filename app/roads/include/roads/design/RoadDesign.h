@@ -105,6 +105,16 @@ public:
     // Puts every template setting back to its default and frees the template lists.
     void ResetTemplateSettings();
 
+    // Slope tables and lists.
+    void ResetSlopeTables();
+    void ClearSlopeWorkArrays();
+    void ConvertSlopeTables();
+    int BuildSlopeList(int number);
+    void BuildSlopeLists();
+    void FreeSlopeLists();
+    // The design elevation, or 98765432.1 outside the profile's stations.
+    double GetProfileElevationInRange(double station, const ProfilePoint* profile, double addedHeight) const;
+
     // Transition blocks of a template file: 0 read, 1 empty path, 5 not opened.
     int LoadTransitions(const String& path);
 
@@ -231,6 +241,10 @@ public:
     double m_right_berm_depth = 10.0;
 
     TemplateTransition* m_transitions = nullptr;
+    SlopeValueNode* m_cut_slope_lists[4] = {};
+    SlopeValueNode* m_fill_slope_lists[4] = {};
+    std::int32_t m_slope_lists_state = 0;
+    double m_slope_work_arrays[200] = {};
 
     // Key stations.
     StationEntry* m_station_list = nullptr;
@@ -284,6 +298,14 @@ int StationEquationsDiffer(const StationEquation* a, const StationEquation* b);
 void FreeStationEquations(StationEquation** list);
 void FreeChordTable(ChordStationNode** table);
 void FreeNodeList(void* ignored, SlopeValueNode** list);
+SlopeValueNode* AppendValueNode(RoadDesign* design, SlopeValueNode** head, SlopeValueNode** tail,
+                                double value, int duplicates, const void* reference);
+// The number a text spells (it begins with a digit or "."), else the width of the step, curb or
+// median of the chain that bears the name; 0 when none does.
+double GetStepWidthByName(RoadDesign* design, const char* text, const TemplateStep* first);
+void RotateAboutPivot(RoadDesign* design, double* offset, double* elevation, double pivotOffset,
+                      double pivotElevation, double slope);
+void ClearTransitionSlopes(RoadDesign* design, TemplateTransition* transition);
 // Marks a candidate station that lies before the first equation.
 extern const char kBeforeFirstEquation;
 
