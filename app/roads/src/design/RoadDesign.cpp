@@ -53,6 +53,8 @@ void RoadDesign::FreeAll()
     m_superelevation = FreeSuperelevationCurves(m_superelevation);
     m_station_list = StationList::Free(m_station_list);
     m_transitions = FreeTemplateTransitions(this, m_transitions);
+    FreeGradeTable(this, m_grade_table);
+    m_grade_table = nullptr;
     ResetTemplateSettings();
     m_section_profile = FreeProfilePoints(m_section_profile);
     ResetCache(true, false, false);

@@ -115,6 +115,10 @@ public:
     // The design elevation, or 98765432.1 outside the profile's stations.
     double GetProfileElevationInRange(double station, const ProfilePoint* profile, double addedHeight) const;
 
+    // Template checks and the grade table.
+    void CheckTemplateSymmetry(int kind);
+    GradeTableEntry* ReadGradeTable(const String& path);
+
     // Transition blocks of a template file: 0 read, 1 empty path, 5 not opened.
     int LoadTransitions(const String& path);
 
@@ -241,6 +245,8 @@ public:
     double m_right_berm_depth = 10.0;
 
     TemplateTransition* m_transitions = nullptr;
+    std::int32_t m_template_symmetric = 0;
+    GradeTableEntry* m_grade_table = nullptr;
     SlopeValueNode* m_cut_slope_lists[4] = {};
     SlopeValueNode* m_fill_slope_lists[4] = {};
     std::int32_t m_slope_lists_state = 0;
@@ -344,5 +350,6 @@ StationNote* FreeNotes(RoadDesign* design, StationNote* notes);
 
 namespace Centerline
 {
+int HasCurves(RoadDesign* design, const CenterlineElement* list);
 double GetStartStation(const RoadDesign& design, double value);
-}
+} // namespace Centerline

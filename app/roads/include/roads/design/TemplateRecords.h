@@ -120,7 +120,34 @@ struct TemplateTransition
     TemplateTransition* next = nullptr;
 };
 
+// The grade and width of a named surface step at one station.
+struct GradeTableStation
+{
+    double station = 0.0;
+    double grade = 0.0; // percent
+    double width = 0.0;
+    GradeTableStation* next = nullptr;
+};
+
+// The stations of one named step on one side (0 left, other values right).
+struct GradeTableEntry
+{
+    char* name = nullptr;
+    std::int32_t side = 0;
+    std::int32_t reserved = 0;
+    GradeTableStation* stations = nullptr;
+    GradeTableEntry* next = nullptr;
+};
+
 class RoadDesign;
+
+GradeTableStation* NewGradeTableStation();
+GradeTableEntry* NewGradeTableEntry();
+void FreeGradeTableStations(RoadDesign* design, GradeTableStation* list);
+void FreeGradeTable(RoadDesign* design, GradeTableEntry* list);
+// A copy of a chain (texts duplicated, curbs and medians shared), or none; failure set to 1 when
+// memory ran out.
+TemplateStep* CopyTemplateSteps(RoadDesign* design, const TemplateStep* chain, int* failure);
 
 TemplateTransition* FreeTemplateTransitions(RoadDesign* design, TemplateTransition* list);
 
