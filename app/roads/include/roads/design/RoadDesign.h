@@ -94,6 +94,10 @@ public:
     double GetEditProfileElevation(double station, const ProfileEditPoint* profile, double addend,
                                    int* success = nullptr) const;
     static ProfilePoint* FreeProfilePoints(ProfilePoint* list);
+    // The section profile as a chain of (station, elevation) points: by its key stations, or
+    // evenly sampled (highest station first).
+    AlignmentPoint* BuildProfilePoints(int* status, int keyStations);
+    int AppendProfilePoint(double station, AlignmentPoint** head, AlignmentPoint** tail);
     // Profile files: a new list (caller owns it) or none; status 0, 6 not opened or refused, 9 out
     // of memory.
     ProfilePoint* ReadProfileFile(int* status, const String& path, std::uint8_t useEquations,
