@@ -319,6 +319,12 @@ void ClearTransitionSlopes(RoadDesign* design, TemplateTransition* transition);
 // Marks a candidate station that lies before the first equation.
 extern const char kBeforeFirstEquation;
 
+// Station and offset of a point on any point chain: 1 placed (result: distance along, signed
+// offset; foot written), 0 not.
+int StationOffsetOnPointChain(RoadDesign* design, const AlignmentPoint* chain, const double point[2],
+                              int wrap, double maxOffset, double foot[2], double result[2], int chordMode,
+                              int leftPositive, const AlignmentPoint** element, int kind, int retry);
+
 // Spiral point generators (clothoids).
 AlignmentPoint* GenerateSpiralFromTangent(RoadDesign* design, const double back[2], const double start[2],
                                           double theta, double radius, double end[2], int generate);
