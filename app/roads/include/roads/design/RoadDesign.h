@@ -325,6 +325,11 @@ int StationOffsetOnPointChain(RoadDesign* design, const AlignmentPoint* chain, c
                               int wrap, double maxOffset, double foot[2], double result[2], int chordMode,
                               int leftPositive, const AlignmentPoint** element, int kind, int retry);
 
+// Where a first chain crosses a second: 1 found (point and distance along the first chain), 0 not.
+int IntersectPointChains(RoadDesign* design, const AlignmentPoint* first, const AlignmentPoint* second,
+                         double* distanceAlong, int* unused, double point[3], double endTolerance,
+                         const double* reference, int endMode);
+
 // Spiral point generators (clothoids).
 AlignmentPoint* GenerateSpiralFromTangent(RoadDesign* design, const double back[2], const double start[2],
                                           double theta, double radius, double end[2], int generate);
