@@ -98,6 +98,20 @@ public:
     // evenly sampled (highest station first).
     AlignmentPoint* BuildProfilePoints(int* status, int keyStations);
     int AppendProfilePoint(double station, AlignmentPoint** head, AlignmentPoint** tail);
+    // Alignment and profile lists and the edges of a divided road. Paths in a list file are taken
+    // relative to it and only inside its folder.
+    int NewAlignmentEntry(const String& path, int side, const String& name, AlignmentFileEntry** entry);
+    int NewProfileEntry(const String& path, int side, const String& name, AlignmentFileEntry** entry);
+    int ReadAlignmentListFile(const String& path, AlignmentFileEntry** list);
+    int ReadProfileListFile(const String& path, AlignmentFileEntry** list);
+    int LoadEntryAlignments(AlignmentFileEntry** list);
+    int LoadEntryProfiles(AlignmentFileEntry** list, const String& centerlinePath);
+    int LoadAlignmentList(const String& path, AlignmentFileEntry** list);
+    int LoadProfileList(const String& path, const String& centerlinePath, AlignmentFileEntry** list);
+    int LoadEdgeAlignment(const String& path, int side, AlignmentFileEntry** entry);
+    int LoadEdgeProfile(const String& path, int side, const String& centerlinePath,
+                        AlignmentFileEntry** entry);
+
     // Profile files: a new list (caller owns it) or none; status 0, 6 not opened or refused, 9 out
     // of memory.
     ProfilePoint* ReadProfileFile(int* status, const String& path, std::uint8_t useEquations,
@@ -256,6 +270,15 @@ public:
     std::int32_t m_slope_lists_state = 0;
     double m_slope_work_arrays[200] = {};
 
+    // Further alignments of the road.
+    AlignmentFileEntry* m_alignment_list = nullptr;
+    AlignmentFileEntry* m_profile_list = nullptr;
+    AlignmentFileEntry* m_left_edge_alignment = nullptr;
+    AlignmentFileEntry* m_left_edge_profile = nullptr;
+    AlignmentFileEntry* m_right_edge_alignment = nullptr;
+    AlignmentFileEntry* m_right_edge_profile = nullptr;
+    std::int32_t m_edge_mode = 0;
+
     // Key stations.
     StationEntry* m_station_list = nullptr;
 
@@ -301,6 +324,8 @@ void ShiftLineStation(std::string& prefix, double shift);
 
 void NewSuperelevationCurve(SuperelevationCurve* curve);
 SuperelevationCurve* FreeSuperelevationCurves(SuperelevationCurve* list);
+
+AlignmentFileEntry* FreeAlignmentEntries(AlignmentFileEntry* list);
 
 // Station equation lists and chord tables.
 StationEquation* CopyStationEquations(const StationEquation* list, int count);

@@ -144,3 +144,18 @@ struct StationNote
     char* text = nullptr;
     StationNote* next = nullptr;
 };
+
+// A further alignment or profile of a road (the edges of a divided road, named lists): the file
+// it stands for and, once loaded, its computed points or its profile.
+struct AlignmentFileEntry
+{
+    std::int32_t side = 0;
+    std::int32_t integers[3] = {0, 0, 0};
+    char* description = nullptr;
+    char* name = nullptr;
+    char* path = nullptr;
+    double doubles[2] = {98765432.1, 98765432.1};
+    ProfilePoint* profile = nullptr;
+    AlignmentPoint* centerline_points = nullptr;
+    AlignmentFileEntry* next = nullptr;
+};
