@@ -88,6 +88,12 @@ public:
     void AddProjectionCandidate(AlignmentPoint* element, double distanceAlong, double offset,
                                 double elementIndex, double side);
 
+    // Station of a point on a short piece of the computed centerline (two or three points), and
+    // the trail of the rover's recent positions (newest first).
+    double StationOnCenterlinePiece(const AlignmentPoint* piece, const double point[2]) const;
+    void UpdatePositionTrail(double x, double y, double elevation, int force, int mode, int deviceKind,
+                             int unitCode);
+
     // Vertical profile.
     double GetProfileElevation(double station, const ProfilePoint* profile, double addend,
                                int* code = nullptr) const;
@@ -281,6 +287,7 @@ public:
 
     // Key stations.
     StationEntry* m_station_list = nullptr;
+    StationEntry* m_position_trail = nullptr;
 
     // Superelevation.
     SuperelevationCurve* m_superelevation = nullptr;
