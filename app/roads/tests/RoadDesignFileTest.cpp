@@ -76,6 +76,8 @@ TEST(RoadDesignFile, JobRoadFolder)
     EXPECT_EQ(U(sixth), f + "ROAD1.tgt");
     EXPECT_TRUE(tpc.IsEmpty());
 
+    EXPECT_TRUE(WriteJobRoadDesignFile(nullptr, 1, ToString(std::string("ROAD1")), job.c_str(), 0));
+    EXPECT_EQ(ReadAll(f + "$rdf$$.xsm"), "ROAD1," + f + "ROAD1.SCT\n");
     EXPECT_TRUE(WriteJobRoadDesignFile(nullptr, 1, ToString(std::string("ROAD1")), job.c_str(), 1));
     EXPECT_EQ(ReadAll(f + "$rdf$.xsm"), "ROAD1," + f + "ROAD1.SCT\nSUB1_ROAD1," + f + "SUB1_ROAD1.SCT\n");
     EXPECT_FALSE(WriteJobRoadDesignFile(nullptr, 1, ToString(std::string("road1")), job.c_str(), 1));

@@ -340,6 +340,10 @@ bool WriteJobRoadDesignFile(RoadDesign*, int sectionRoad, const String& roadName
         n[0] = cl;
         n[1] = pro;
         n[6] = sct;
+        // The section file is also made the one in use of the folder's own index.
+        const String index = FromUtf8(folder + "$rdf$$.xsm");
+        if (!sct.IsEmpty() && SetCurrentSectionFile(index, sct))
+            n[7] = index;
         WriteDesignFileKeys(design, 2, n);
         return !cl.IsEmpty() && !pro.IsEmpty() && !sct.IsEmpty();
     }

@@ -18,6 +18,20 @@ String JobRoadFolder(const String& jobPath);
 // case-blind when the exact spelling does not exist. Empty when outside the root or not found.
 String ResolveRoadPath(const String& value, const String& baseFolder, const String& rootFolder);
 
+struct SectionFileEntry;
+
+// The section index (.xsm) of a job file (.crd, .crdb), a road design file (.rdf) or the index
+// itself; empty for any other path. The extension keeps the case of the given path.
+String SectionIndexPath(const String& path);
+SectionFileEntry* NewSectionFileEntry();
+SectionFileEntry* FreeSectionFileEntries(SectionFileEntry* list);
+// The index's section files that exist inside the index's folder, or none.
+SectionFileEntry* ReadSectionIndex(const String& path);
+void WriteSectionIndex(const String& path, const SectionFileEntry* list);
+int SetCurrentSectionFile(const String& path, const String& sectionPath);
+int CheckSectionFiles(const SectionFileEntry* list);
+void DeleteRoadTempFiles(const String& jobPath);
+
 bool ReadDesignFileKeys(const String& path, int kind, const String& defaultName, DesignFileNames& names);
 void WriteDesignFileKeys(const String& path, int kind, const DesignFileNames& names);
 int ReadRoadDesignFile(int kind, const String& defaultName, String& centerline, String& profile,

@@ -159,3 +159,18 @@ struct AlignmentFileEntry
     AlignmentPoint* centerline_points = nullptr;
     AlignmentFileEntry* next = nullptr;
 };
+
+// One section file of a road: its name and path, and what was read from it.
+struct SectionFileEntry
+{
+    char* name = nullptr;
+    char* path = nullptr;
+    void* layer = nullptr;
+    std::int32_t colour = -1;
+    std::int32_t content_kind = 0;
+    std::int32_t all_coded = 1;
+    double doubles[3] = {-98765432.1, -98765432.1, -98765432.1};
+    std::int32_t station_count = 0;
+    void* section_data = nullptr;
+    SectionFileEntry* next = nullptr;
+};
