@@ -53,6 +53,7 @@ void RoadDesign::FreeAll()
     m_superelevation = FreeSuperelevationCurves(m_superelevation);
     m_station_list = StationList::Free(m_station_list);
     m_position_trail = StationList::Free(m_position_trail);
+    FreeStoredSections();
     m_transitions = FreeTemplateTransitions(this, m_transitions);
     for (AlignmentFileEntry** l : {&m_alignment_list, &m_profile_list, &m_left_edge_alignment,
                                    &m_left_edge_profile, &m_right_edge_alignment, &m_right_edge_profile})

@@ -88,6 +88,15 @@ public:
     void AddProjectionCandidate(AlignmentPoint* element, double distanceAlong, double offset,
                                 double elementIndex, double side);
 
+    // Stored sections: 0 read or written, 1 empty path or file not opened.
+    int LoadSectionFile(const String& path, const SectionCodeList* codes);
+    int SaveSectionFile(const String& path) const;
+    void AddStoredSectionPoint(double station, double offset, double elevation, const char* code,
+                               const SectionCodeList* codes, int* stationCreated, int* pointCreated,
+                               StoredSectionStation** newStation = nullptr,
+                               StoredSectionPoint** point = nullptr);
+    void FreeStoredSections();
+
     // Station of a point on a short piece of the computed centerline (two or three points), and
     // the trail of the rover's recent positions (newest first).
     double StationOnCenterlinePiece(const AlignmentPoint* piece, const double point[2]) const;
@@ -276,6 +285,10 @@ public:
     std::int32_t m_slope_lists_state = 0;
     double m_slope_work_arrays[200] = {};
 
+    // Stored sections.
+    StoredSectionStation* m_stored_sections = nullptr;
+    StoredSectionStation* m_stored_sections_tail = nullptr;
+
     // Further alignments of the road.
     AlignmentFileEntry* m_alignment_list = nullptr;
     AlignmentFileEntry* m_profile_list = nullptr;
@@ -332,6 +345,9 @@ void ShiftLineStation(std::string& prefix, double shift);
 void NewSuperelevationCurve(SuperelevationCurve* curve);
 SuperelevationCurve* FreeSuperelevationCurves(SuperelevationCurve* list);
 
+const SectionCodeList* FindSectionCode(const SectionCodeList* codes, const char* code, int* index);
+void GetSectionSlotCode(int slot, double left, double right, std::string& text, int standard,
+                        const SectionCodeList* codes, const StoredSectionStation* station);
 AlignmentFileEntry* FreeAlignmentEntries(AlignmentFileEntry* list);
 
 // Station equation lists and chord tables.

@@ -174,3 +174,32 @@ struct SectionFileEntry
     void* section_data = nullptr;
     SectionFileEntry* next = nullptr;
 };
+
+// One point of a stored section.
+struct StoredSectionPoint
+{
+    double station = 0.0;
+    double offset = 0.0; // negative left, 0 on the centreline
+    double elevation = 0.0;
+    char kind = '7';
+    char* code = nullptr;
+};
+
+// One station of the stored sections: slots 0 left outer, 1 left edge of pavement, 2
+// centreline, 3 right edge of pavement, 4 right outer.
+struct StoredSectionStation
+{
+    double station = 0.0;
+    StoredSectionPoint* points[5] = {};
+    StoredSectionStation* next = nullptr;
+    StoredSectionStation* previous = nullptr;
+};
+
+// The seven section codes in kind order ("LDitch", "LCurb", "LEOP", "CL", "REOP", "RCurb",
+// "RDitch"), each with the user's own code for it.
+struct SectionCodeList
+{
+    char* standard_code = nullptr;
+    char* user_code = nullptr;
+    SectionCodeList* next = nullptr;
+};
