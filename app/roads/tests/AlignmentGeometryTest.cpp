@@ -304,8 +304,11 @@ TEST(StationOffset, CornerWedgeAndPreferredStation)
     EXPECT_NEAR(hairpin.StationOffsetOfPoint(hairpin.m_centerline_points, p, kRoadUnset), -1.0, 1e-9);
     EXPECT_NEAR(hairpin.m_distance_along, 150.0, 1e-9);
     hairpin.m_last_station = 45.0;
+    hairpin.m_keep_last_element = 1;
     EXPECT_NEAR(hairpin.StationOffsetOfPoint(hairpin.m_centerline_points, p, kRoadUnset), 1.0, 1e-9);
     EXPECT_NEAR(hairpin.m_distance_along, 50.0, 1e-9);
+    EXPECT_EQ(hairpin.m_last_element, hairpin.m_centerline_points); // the chosen leg's element
+    hairpin.m_keep_last_element = 0;
     hairpin.ResetCache(true, true, true);
     hairpin.m_station_window_low = 40.0;
     hairpin.m_station_window_high = 60.0;

@@ -390,6 +390,9 @@ double RoadDesign::SearchStationOffset(AlignmentPoint* list, const double point[
             best = chosen->offset;
             side = chosen->side;
             found = chosen->element;
+            // The element reported is the one of the projection chosen, not the last one seen.
+            if (m_keep_last_element)
+                m_last_element = chosen->element;
             choiceMade = true;
         }
     }
