@@ -11,6 +11,7 @@
 #include <shell/ProgramFolders.h>
 #include <shell/ZyvantApp.h>
 #include <shell/ZyvantView.h>
+#include <ui/framework/AppWindowList.h>
 
 std::atomic<long> g_cancelRequested{0};
 
@@ -123,7 +124,9 @@ int CMainFrame::OnCreate(CREATESTRUCT* lpcs)
         return -1;
     m_mapShown = 0;
     SetFrameTitle(nullptr);
+    SetMainFrameWindow(m_hWnd);
     m_hAccelTable = LoadResourceAccelerators(AfxGetResourceHandle(), kMainAccelerators);
+    RegisterAppWindow(m_hWnd, kMainFrameTemplateId, TRUE);
     RegisterWakeupProgram();
     if (m_splashEvent)
         m_splashEvent->Set();
@@ -140,6 +143,8 @@ void CMainFrame::OnClose()
 void CMainFrame::OnDestroy()
 {
     UnregisterWakeupProgram();
+    UnregisterAppWindow(m_hWnd);
+    SetMainFrameWindow(nullptr);
     StopFrameTimer();
     CFrameWnd::OnDestroy();
     if (m_hAccelTable)

@@ -13,6 +13,7 @@
 #include <platform/Process.h>
 #include <platform/Registry.h>
 #include <platform/ResourcesModule.h>
+#include <platform/controls/CommonControls.h>
 #include <platform/framework/DocTemplate.h>
 #include <shell/Language.h>
 #include <shell/MainFrame.h>
@@ -229,7 +230,8 @@ BOOL CZyvantApp::InitInstance()
     }
     // 5. Display state: not measured yet.
     m_displayColourCount = -1;
-    // 6. The program's window class.
+    // 6. The system's control classes and the program's window class.
+    RegisterControlClasses();
     WNDCLASSW wc{};
     wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = &DefWindowProcW;
