@@ -315,6 +315,8 @@ int CZyvantApp::ExitInstance()
         m_loggerShutdownEvent->Set();
     m_loggerShutdownEvent.reset();
     FreeServiceObjects();
+    if (g_errors.exists())
+        g_errors->AssignReportFunction(nullptr);
     UnloadResourceLibrary(*this);
     return CWinApp::ExitInstance();
 }

@@ -1,7 +1,9 @@
+#include <basekit/Errors.h>
 #include <basekit/String.h>
 #include <platform/Gdi.h>
 #include <platform/GdiText.h>
 #include <platform/framework/FrameWnd.h>
+#include <shell/ErrorReporting.h>
 #include <shell/MainFrame.h>
 #include <shell/ZyvantView.h>
 
@@ -30,6 +32,8 @@ BOOL CZyvantView::OnEraseBkgnd(HDC)
 void CZyvantView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
+    // Failures the libraries record are shown through the program's box.
+    g_errors->AssignReportFunction(&ReportErrorsToUser);
     if (auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame()))
         frame->ShowMainScreen();
 }
