@@ -15,6 +15,7 @@
 #include <platform/ResourcesModule.h>
 #include <platform/controls/CommonControls.h>
 #include <platform/framework/DocTemplate.h>
+#include <shell/FeatureUsageTracking.h>
 #include <shell/Language.h>
 #include <shell/MainFrame.h>
 #include <shell/ProgramFolders.h>
@@ -30,6 +31,7 @@ unsigned char g_useSound = 1;
 namespace
 {
 std::unique_ptr<SettingsManagement::SettingsDB> g_settingsDb;
+std::unique_ptr<FeatureUsageTracking> g_sessionRecord;
 
 // The program's copy of the code page and language handed to Basekit.
 Locale_info g_localeInfo{437, 0x0409};
@@ -89,6 +91,11 @@ SettingsManagement::SettingsDB* GetSettingsDatabase()
     return g_settingsDb.get();
 }
 
+FeatureUsageTracking* GetSessionRecord()
+{
+    return g_sessionRecord.get();
+}
+
 unsigned ChooseCodePage(unsigned oemCodePage, unsigned short uiLanguage)
 {
     return oemCodePage == 437 && uiLanguage == 0x0804 ? 936 : oemCodePage;
@@ -143,11 +150,23 @@ bool CreateServiceObjects()
         g_settingsDb->GetSetting(SettingsManagement::SettingsDB::GLOBAL, L"Program",
                                  SettingsManagement::SettingsDB::USER_ID_ALL, L"g_bUseSound", L"1");
     g_useSound = sound == String(L"0") ? 0 : 1;
+    // Usage counters go only to a service the user configured.
+    String service =
+        g_settingsDb->GetSetting(SettingsManagement::SettingsDB::GLOBAL, L"Program",
+                                 SettingsManagement::SettingsDB::USER_ID_ALL, L"UsageServiceUrl", L"");
+    std::string serviceUrl = Utf8FromWide(service.c_str());
+    if (serviceUrl.rfind("https://", 0) != 0 && serviceUrl.rfind("http://", 0) != 0)
+        serviceUrl.clear();
+    g_sessionRecord =
+        std::make_unique<FeatureUsageTracking>(Folders::DataRoot() + "/Session.stats", serviceUrl);
     return true;
 }
 
 void FreeServiceObjects()
 {
+    if (g_sessionRecord)
+        g_sessionRecord->WaitForSender();
+    g_sessionRecord.reset();
     g_settingsDb.reset();
 }
 
@@ -298,6 +317,11 @@ int CZyvantApp::ExitInstance()
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         if (g_debug->IsDebugLoggingOn(NOT_SPECIFIED))
             g_debug->WriteDebugComment(NOT_SPECIFIED, "ExitInstance slept 1000ms");
+    }
+    if (g_sessionRecord)
+    {
+        g_sessionRecord->EndSession();
+        g_sessionRecord->Save();
     }
     if (m_classRegistered)
     {

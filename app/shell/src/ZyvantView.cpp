@@ -4,7 +4,9 @@
 #include <platform/GdiText.h>
 #include <platform/framework/FrameWnd.h>
 #include <shell/ErrorReporting.h>
+#include <shell/FeatureUsageTracking.h>
 #include <shell/MainFrame.h>
+#include <shell/ZyvantApp.h>
 #include <shell/ZyvantView.h>
 
 IMPLEMENT_DYNCREATE(CZyvantView, CView)
@@ -34,6 +36,8 @@ void CZyvantView::OnInitialUpdate()
     CView::OnInitialUpdate();
     // Failures the libraries record are shown through the program's box.
     g_errors->AssignReportFunction(&ReportErrorsToUser);
+    if (FeatureUsageTracking* record = GetSessionRecord())
+        record->StartSession();
     if (auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame()))
         frame->ShowMainScreen();
 }

@@ -75,5 +75,8 @@ void StartLoggingProgram(CZyvantApp& app);
 
 // The process-wide settings database (null before start-up and after exit).
 SettingsManagement::SettingsDB* GetSettingsDatabase();
+// The session record of this run (null before start-up and after exit).
+class FeatureUsageTracking;
+FeatureUsageTracking* GetSessionRecord();
 // The sound switch (program setting "g_bUseSound"); 1 while alert sounds play.
 extern unsigned char g_useSound;
