@@ -10,9 +10,12 @@
 // Text settings are heap texts owned by the Job (null when empty); the few fixed-size texts are cut
 // to fit when read.
 
+#include <basekit/Coord.h>
 #include <basekit/String.h>
 #include <core/entry/PointRecords.h>
 #include <cstdint>
+#include <geoshift/ProjectionParameters.h>
+#include <geoshift/engine/KorvaneGeodetic.h>
 #include <memory>
 #include <string>
 #include <utility>
@@ -219,13 +222,6 @@ extern int32_t WarnRTCMProjReceivedReminder;
 extern int32_t g_bUseSound;
 extern int32_t GlobalNorthOrder;
 
-// A pair of numbers of the obstruction list.
-struct Coord
-{
-    double x = 0.0;
-    double y = 0.0;
-};
-
 // A combined scale factor (grid times height factor) and the point it was derived at.
 struct ProjectScale
 {
@@ -305,6 +301,26 @@ public:
     int ReadCoordinateSystemSetting(char* value, int size, const char* key);
     // The cut-sheet kind code as the cut-sheet screens read it (five decimal switches).
     int32_t GetCutSheetKind() const { return cutsheet_kind; }
+
+    // The job's coordinate system: kind (is_sp27) and zone from and to the system name, the
+    // projection parameters of the kind, and the transformation set up from them.
+    void ParseCoordinateSystemName();
+    void BuildCoordinateSystemName();
+    ProjectionParameters* GetOrCreateProjectionParameters();
+    ProjectionParameters* GetProjectionParameters() const { return m_projection_parameters.get(); }
+    void ApplyProjectionParameters(const char* path = nullptr);
+    // 0 on success, else the transformation library's error.
+    ErrorID InitGeodetic();
+    Geoshift::KorvaneGeodetic& GetGeodetic() { return m_geodetic; }
+
+    // Grid position in job units to latitude and longitude (degrees) and height (metres); 1 when
+    // converted, 0 when the transformation failed (outputs untouched).
+    int sp_to_lat(double northing, double easting, double elevation, double* latitude, double* longitude,
+                  double* height, int flag);
+    int lat_to_sp(double latitude, double longitude, double height, double* northing, double* easting,
+                  double* elevation);
+    void IsometricLatitude(double latitude, double* isometric, double* w) const;
+    bool IsEtrs89UtmSystem() const;
 
     // Road settings block of both settings files.
     void WriteRoadSettings(std::string& out, int omitDesignFiles) const;
@@ -434,6 +450,7 @@ public:
     double sim_lat = 0;
     double sim_lon = 0;
     double sim_elv = 0;
+    double m_eccentricity = 0.0818191908426215;
     CrdPoint project_point;
     ProjectScale m_gps_combined_scale_factor;
     ProjectScale m_ts_combined_scale_factor;
@@ -884,6 +901,30 @@ private:
     std::unique_ptr<LaserSettings> laser_;
     std::unique_ptr<DepthSounderSettings> depth_;
     std::unique_ptr<LightBarSettings> lightbar_;
+    std::unique_ptr<ProjectionParameters> m_projection_parameters;
+    Geoshift::KorvaneGeodetic m_geodetic;
+};
+
+// Plane similarity transformation: scale 1 + ppm 1e-6, rotation in arc-seconds.
+void Helmert2D(double offset1, double offset2, double ppm, double rotationSeconds, double first,
+               double second, double* result1, double* result2);
+void LocalPolynomial654(double first, double second, double* result1, double* result2);
+double MathAngleToAzimuthRad(double angle);
+// Azimuth (radians) and horizontal distance between two (x, y) points; equal points give 0 and 0.
+void InverseRad(const double from[2], const double to[2], double* azimuth, double* distance);
+// RMS of the perpendicular distances from the best-fit line, over the line's length; 98765432.1
+// when the points do not spread.
+double LineFitSpread(const double* x, const double* y, int count);
+
+struct GridFileName
+{
+    static std::string Base(const std::string& base) { return base; }
+    static std::string Lat(const std::string& base) { return base + "_lat.grd"; }
+    static std::string Lon(const std::string& base) { return base + "_lon.grd"; }
+    static std::string Height(const std::string& base) { return base + "_h.grd"; }
+    static std::string North(const std::string& base) { return base + "_n.grd"; }
+    static std::string East(const std::string& base) { return base + "_e.grd"; }
+    static std::string Z(const std::string& base) { return base + "_z.grd"; }
 };
 
 // Job settings file of the Job's coordinate file; isCurrentJob is 1 for the current job only.

@@ -1,0 +1,323 @@
+#include <basekit/DebugLog.h>
+#include <cmath>
+#include <core/job/Job.h>
+#include <core/job/SettingsLineWriter.h>
+#include <core/util/Conversions.h>
+#include <cstring>
+#include <geoshift/engine/IntermediateValues.h>
+#include <geoshift/engine/TransformationStep.h>
+#include <string>
+
+using Geoshift::GeodeticOutput;
+using Geoshift::LocalOutput;
+
+namespace
+{
+// The transformation steps of the coordinate system itself: datum shift, geodetic grids and plane
+// grids; localization and scale are applied by their own callers.
+constexpr unsigned kCoordinateSystemSteps = 0x54;
+
+struct Ellipsoid
+{
+    int code;
+    const char* name;
+    double a;
+    double inverseFlattening;
+};
+
+// The ellipsoids the built-in systems use, by the code the settings files store.
+const Ellipsoid kEllipsoids[] = {
+    {4, "Clarke 1866", 6378206.4, 294.9786982},
+    {9, "GRS 1980", 6378137.0, 298.257222101},
+    {12, "International 1924", 6378388.0, 297.0},
+    {15, "WGS 84", 6378137.0, 298.257223563},
+};
+
+const Ellipsoid* EllipsoidByCode(int code)
+{
+    for (const Ellipsoid& ellipsoid : kEllipsoids)
+        if (ellipsoid.code == code)
+            return &ellipsoid;
+    return nullptr;
+}
+
+void SetName(char* field, const char* text)
+{
+    CopyCut(field, ProjectionParameters::NAME_LENGTH + 1, text);
+}
+
+void SetEllipsoid(ProjectionParameters& p, int code)
+{
+    const Ellipsoid* ellipsoid = EllipsoidByCode(code);
+    if (ellipsoid == nullptr)
+        return;
+    p.m_EllipsInt = code;
+    SetName(p.m_szEllipsoidName, ellipsoid->name);
+    p.m_dA = ellipsoid->a;
+    p.m_dF = 1.0 / ellipsoid->inverseFlattening;
+}
+
+void ClearShift(ProjectionParameters& p)
+{
+    p.m_dK = p.m_dDX = p.m_dDY = p.m_dDZ = p.m_dRX = p.m_dRY = p.m_dRZ = 0.0;
+    p.m_dRotPtX = p.m_dRotPtY = p.m_dRotPtZ = 0.0;
+}
+
+bool StartsWith(const char* text, const char* prefix)
+{
+    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+constexpr const char* kUtmName = "UTM/WGS84";
+} // namespace
+
+void Job::ParseCoordinateSystemName()
+{
+    const char* name = crdsys_name;
+    if (std::strcmp(name, "UTM") == 0 || std::strcmp(name, kUtmName) == 0)
+        is_sp27 = 2;
+    else if (std::strcmp(name, "3TM") == 0)
+        is_sp27 = 3;
+    else if (std::strcmp(name, "New Zealand") == 0)
+        is_sp27 = 4;
+    else if (!StartsWith(name, "USA/NAD83/") && !StartsWith(name, "USA/NAD27/"))
+        is_sp27 = 999;
+    datum_type = is_sp27;
+}
+
+void Job::BuildCoordinateSystemName()
+{
+    switch (is_sp27)
+    {
+    case 2:
+        CopyCut(crdsys_name, sizeof crdsys_name, kUtmName);
+        break;
+    case 3:
+        CopyCut(crdsys_name, sizeof crdsys_name, "3TM");
+        break;
+    case 4:
+        CopyCut(crdsys_name, sizeof crdsys_name, "New Zealand");
+        break;
+    default:
+        break;
+    }
+}
+
+ProjectionParameters* Job::GetOrCreateProjectionParameters()
+{
+    if (!m_projection_parameters)
+        m_projection_parameters = std::make_unique<ProjectionParameters>();
+    return m_projection_parameters.get();
+}
+
+void Job::ApplyProjectionParameters(const char* /*path*/)
+{
+    ProjectionParameters* parameters = GetOrCreateProjectionParameters();
+    if (parameters == nullptr)
+        return;
+    ProjectionParameters& p = *parameters;
+    if (is_sp27 != 999)
+        BuildCoordinateSystemName();
+    if (is_sp27 >= 0 && is_sp27 <= 3)
+        ClearShift(p);
+    const int zone = CurrentZone;
+    switch (is_sp27)
+    {
+    case 2:
+    {
+        SetName(p.m_szDatumName, "WGS84");
+        SetEllipsoid(p, 15);
+        p.m_projection_scale = 0.9996;
+        p.m_ProjInt = Projections::Transverse_Mercator;
+        const int v = zone < 31 ? 183 - 6 * zone : 543 - 6 * zone;
+        p.m_dCentralMeridian = v < 180 ? -v : 360 - v;
+        p.m_dFalseEastings = 500000.0;
+        p.m_dFalseNorthings = bSouthernHemisphere != 0 ? 10000000.0 : 0.0;
+        p.m_dScaleOrRefLatitude = 0.0;
+        p.m_zone_width = 6.0;
+        break;
+    }
+    case 3:
+    {
+        SetName(p.m_szDatumName, zone3TM == 0 ? "NAD27" : "WGS84");
+        SetEllipsoid(p, zone3TM == 0 ? 4 : 15);
+        p.m_projection_scale = 0.9999;
+        p.m_zone_width = 3.0;
+        p.m_ProjInt = Projections::Transverse_Mercator;
+        const double v = zone < 3 ? 3.0 * zone + 50.0 : (zone < 12 ? 3.0 * zone + 49.5 : 3.0 * zone + 45.0);
+        p.m_dCentralMeridian = -v;
+        p.m_dFalseEastings = 304800.0;
+        p.m_dFalseNorthings = 0.0;
+        p.m_dScaleOrRefLatitude = 0.0;
+        break;
+    }
+    default:
+        break;
+    }
+    m_eccentricity = std::sqrt(p.m_dF * (2.0 - p.m_dF));
+}
+
+ErrorID Job::InitGeodetic()
+{
+    ProjectionParameters* parameters = GetOrCreateProjectionParameters();
+    return m_geodetic.InitFromParams(*parameters, crdsys_name);
+}
+
+int Job::sp_to_lat(double northing, double easting, double elevation, double* latitude, double* longitude,
+                   double* height, int flag)
+{
+    LogFunctionEntryExit log(static_cast<DebugFilter>(0x200000), "Job::sp_to_lat");
+    GeodeticOutput out;
+    const ErrorID error = m_geodetic.TransformLocalToGeodetic(
+        FeetToMeters(easting, is_metric), FeetToMeters(northing, is_metric),
+        FeetToMeters(elevation, is_metric), flag == 1, out, kCoordinateSystemSteps);
+    // A failed transformation is reported, never handed on as a position.
+    if (error != 0)
+        return 0;
+    *latitude = out.latitude * core::kRadToDeg;
+    *longitude = out.longitude * core::kRadToDeg;
+    *height = out.height;
+    return 1;
+}
+
+int Job::lat_to_sp(double latitude, double longitude, double height, double* northing, double* easting,
+                   double* elevation)
+{
+    LocalOutput out;
+    const ErrorID error =
+        m_geodetic.TransformGeodeticToLocal(latitude * core::kDegToRad, longitude * core::kDegToRad,
+                                            FeetToMeters(height, is_metric), out, kCoordinateSystemSteps);
+    if (error != 0)
+        return 0;
+    *northing = MetersToFeet(out.y, is_metric);
+    *easting = MetersToFeet(out.x, is_metric);
+    *elevation = MetersToFeet(out.z, is_metric);
+    return 1;
+}
+
+void Job::IsometricLatitude(double latitude, double* isometric, double* w) const
+{
+    const double s = std::sin(latitude);
+    const double e = m_eccentricity;
+    *isometric = 0.5 * (std::log((1.0 + s) / (1.0 - s)) - e * std::log((1.0 + e * s) / (1.0 - e * s)));
+    *w = std::sqrt(1.0 - e * e * s * s);
+}
+
+bool Job::IsEtrs89UtmSystem() const
+{
+    static const char* const names[] = {
+        "UTM/ETRS89/UTM zone 31N",          "UTM/ETRS89/UTM zone 32N",
+        "UTM/ETRS89/UTM zone 33N",          "GERMANY/ETRS89/UTM zone 31N_kurz",
+        "GERMANY/ETRS89/UTM zone 32N_kurz", "GERMANY/ETRS89/UTM zone 33N_kurz"};
+    for (const char* name : names)
+        if (std::strcmp(crdsys_name, name) == 0)
+            return true;
+    return false;
+}
+
+void Helmert2D(double offset1, double offset2, double ppm, double rotationSeconds, double first,
+               double second, double* result1, double* result2)
+{
+    const double k = 1.0 + ppm * 1e-6;
+    const double theta = rotationSeconds * core::kPi / 648000.0;
+    *result1 = k * (std::cos(theta) * first - std::sin(theta) * second) + offset1;
+    *result2 = k * (std::sin(theta) * first + std::cos(theta) * second) + offset2;
+}
+
+void LocalPolynomial654(double first, double second, double* result1, double* result2)
+{
+    const double a = first - 654000.0;
+    const double b = second - 1089000.0;
+    const double terms[] = {1.0,
+                            a,
+                            b,
+                            a * b,
+                            b * b - a * a,
+                            (3 * b * b - a * a) * a,
+                            (b * b - 3 * a * a) * b,
+                            b * b * b * b + a * a * a * a - 6 * a * a * b * b,
+                            (b * b - a * a) * a * b};
+    static const double c1[] = {0.02515965696,    1.193845912e-07,  -4.668270147e-07,
+                                1.8467960724e-11, 1.523735715e-12,  1.696780024e-18,
+                                4.408314235e-18,  -8.331083518e-24, 1.4757885292e-23};
+    static const double c2[] = {0.02946529277,   4.668270147e-07,  1.193845912e-07,
+                                -3.04747143e-12, 9.233980362e-12,  -4.408314235e-18,
+                                1.696780024e-18, -3.689471323e-24, -3.3324334072e-23};
+    double sum1 = 0.0;
+    double sum2 = 0.0;
+    for (int i = 0; i < 9; ++i)
+    {
+        sum1 += c1[i] * terms[i];
+        sum2 += c2[i] * terms[i];
+    }
+    *result1 = sum1;
+    *result2 = sum2;
+}
+
+double MathAngleToAzimuthRad(double angle)
+{
+    double azimuth = core::kPi / 2.0 - angle;
+    if (azimuth < 0.0)
+        azimuth += core::kTwoPi;
+    if (azimuth >= core::kTwoPi)
+        azimuth -= core::kTwoPi;
+    return azimuth;
+}
+
+void InverseRad(const double from[2], const double to[2], double* azimuth, double* distance)
+{
+    if (from[0] == to[0] && from[1] == to[1])
+    {
+        *azimuth = 0.0;
+        *distance = 0.0;
+        return;
+    }
+    *azimuth = MathAngleToAzimuthRad(DirectionAngleXY(from[0], from[1], to[0], to[1]));
+    *distance = std::hypot(to[0] - from[0], to[1] - from[1]);
+}
+
+double LineFitSpread(const double* x, const double* y, int count)
+{
+    constexpr double kNoSpread = 98765432.1;
+    if (x == nullptr || y == nullptr || count < 2)
+        return kNoSpread;
+    double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const double dx = x[i] - x[0];
+        const double dy = y[i] - y[0];
+        sx += dx;
+        sy += dy;
+        sxx += dx * dx;
+        syy += dy * dy;
+        sxy += dx * dy;
+    }
+    const double n = count;
+    double spreadX = n * sxx - sx * sx;
+    double spreadY = n * syy - sy * sy;
+    if (std::fabs(spreadX) < 1e-6 && std::fabs(spreadY) < 1e-6)
+        return kNoSpread;
+    const bool swap = spreadX < spreadY;
+    if (swap)
+    {
+        std::swap(sx, sy);
+        std::swap(sxx, syy);
+        std::swap(spreadX, spreadY);
+    }
+    const double m = (n * sxy - sx * sy) / spreadX;
+    const double c = (sy - m * sx) / n;
+    double minU = 0, maxU = 0, sumSquares = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        double u = x[i] - x[0];
+        double v = y[i] - y[0];
+        if (swap)
+            std::swap(u, v);
+        minU = std::min(minU, u);
+        maxU = std::max(maxU, u);
+        const double d = (v - (m * u + c)) / std::sqrt(1.0 + m * m);
+        sumSquares += d * d;
+    }
+    const double length = (maxU - minU) * std::sqrt(1.0 + m * m);
+    return length > 0.0 ? std::sqrt(sumSquares / n) / length : kNoSpread;
+}

@@ -1,0 +1,124 @@
+#include <cmath>
+#include <core/job/Job.h>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <platform/Folders.h>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+class JobCoordinateSystemTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/zyvant-jobcrs-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        home_ = pattern;
+        setenv("ZYVANT_HOME", home_.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        unsetenv("ZYVANT_HOME");
+        std::filesystem::remove_all(home_);
+    }
+    std::string home_;
+};
+} // namespace
+
+// Reference grid positions from PROJ:
+//   cs2cs +proj=latlong +datum=WGS84 +to +proj=utm +zone=Z [+south] +datum=WGS84
+//   cs2cs +proj=latlong +datum=WGS84 +to +proj=tmerc +lon_0=CM +k=0.9999 +x_0=304800 +ellps=WGS84
+TEST_F(JobCoordinateSystemTest, UtmAnd3TMZonesAgreeWithPROJ)
+{
+    struct Row
+    {
+        int kind;
+        int zone;
+        int south;
+        double latitude, longitude, east, north;
+    } rows[] = {
+        {2, 13, 0, 40.0, -105.0, 500000.0000, 4427757.2187},
+        {2, 34, 1, -33.9, 18.4, 259583.2217, 6245888.0454},
+        {2, 27, 0, 64.1, -21.9, 456137.5541, 7108467.4170},
+        {3, 1, 0, 47.0, -53.5, 266775.8366, 5206847.6259},
+        {3, 5, 0, 46.0, -64.0, 343527.7600, 5095697.8747},
+        {3, 14, 0, 45.0, -87.3, 281148.3147, 4984489.6678},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(std::to_string(r.kind) + "/" + std::to_string(r.zone));
+        Job job;
+        job.is_metric = 1;
+        job.is_sp27 = r.kind;
+        job.CurrentZone = r.zone;
+        job.bSouthernHemisphere = r.south;
+        job.zone3TM = 1;
+        job.ApplyProjectionParameters();
+        ASSERT_EQ(job.InitGeodetic(), 0);
+        double north = 0, east = 0, elevation = 0;
+        ASSERT_EQ(job.lat_to_sp(r.latitude, r.longitude, 100.0, &north, &east, &elevation), 1);
+        EXPECT_NEAR(east, r.east, 0.001);
+        EXPECT_NEAR(north, r.north, 0.001);
+        double latitude = 0, longitude = 0, height = 0;
+        ASSERT_EQ(job.sp_to_lat(north, east, elevation, &latitude, &longitude, &height, 0), 1);
+        EXPECT_NEAR(latitude, r.latitude, 1e-8);
+        EXPECT_NEAR(longitude, r.longitude, 1e-8);
+        EXPECT_NEAR(height, 100.0, 1e-6);
+    }
+}
+
+TEST_F(JobCoordinateSystemTest, FeetJobsConvertWithTheirFoot)
+{
+    Job job;
+    job.is_sp27 = 2;
+    job.CurrentZone = 13;
+    job.ApplyProjectionParameters();
+    ASSERT_EQ(job.InitGeodetic(), 0);
+    job.is_metric = 0;
+    double north = 0, east = 0, elevation = 0;
+    ASSERT_EQ(job.lat_to_sp(40.0, -105.0, 100.0, &north, &east, &elevation), 1);
+    EXPECT_NEAR(east, 500000.0 * 3937.0 / 1200.0, 0.003);
+    double latitude = 0, longitude = 0, height = 0;
+    ASSERT_EQ(job.sp_to_lat(north, east, elevation, &latitude, &longitude, &height, 0), 1);
+    EXPECT_NEAR(latitude, 40.0, 1e-8);
+    // The height comes back in metres whatever the job's unit.
+    EXPECT_NEAR(height, 100.0 * 1200.0 / 3937.0, 1e-6);
+}
+
+TEST(JobComputations, SmallComputations)
+{
+    double azimuth = -1, distance = -1;
+    const double origin[2] = {0.0, 0.0};
+    InverseRad(origin, origin, &azimuth, &distance);
+    EXPECT_EQ(azimuth, 0.0);
+    EXPECT_EQ(distance, 0.0);
+    const double north[2] = {0.0, 1.0};
+    InverseRad(origin, north, &azimuth, &distance);
+    EXPECT_NEAR(azimuth, 0.0, 1e-12);
+    EXPECT_DOUBLE_EQ(distance, 1.0);
+    const double west[2] = {-2.0, 0.0};
+    InverseRad(origin, west, &azimuth, &distance);
+    EXPECT_NEAR(azimuth, 3 * M_PI / 2, 1e-12);
+    EXPECT_NEAR(MathAngleToAzimuthRad(M_PI), 3 * M_PI / 2, 1e-12);
+
+    double a = 0, b = 0;
+    Helmert2D(10.0, 20.0, 0.0, 324000.0, 1.0, 0.0, &a, &b); // 90 degrees
+    EXPECT_NEAR(a, 10.0, 1e-12);
+    EXPECT_NEAR(b, 21.0, 1e-12);
+
+    const double same[3] = {5.0, 5.0, 5.0};
+    EXPECT_DOUBLE_EQ(LineFitSpread(same, same, 3), 98765432.1);
+    const double xs[4] = {0.0, 1.0, 2.0, 3.0};
+    const double ys[4] = {0.0, 1.0, 2.0, 3.0};
+    EXPECT_NEAR(LineFitSpread(xs, ys, 4), 0.0, 1e-12);
+    // A vertical line is fitted with the axes swapped.
+    const double vx[3] = {1.0, 1.0, 1.0};
+    const double vy[3] = {0.0, 5.0, 10.0};
+    EXPECT_NEAR(LineFitSpread(vx, vy, 3), 0.0, 1e-12);
+
+    EXPECT_EQ(GridFileName::Lat("/g/geoid"), "/g/geoid_lat.grd");
+    EXPECT_EQ(GridFileName::Z("/g/geoid"), "/g/geoid_z.grd");
+}
