@@ -122,3 +122,31 @@ TEST(JobComputations, SmallComputations)
     EXPECT_EQ(GridFileName::Lat("/g/geoid"), "/g/geoid_lat.grd");
     EXPECT_EQ(GridFileName::Z("/g/geoid"), "/g/geoid_z.grd");
 }
+
+TEST_F(JobCoordinateSystemTest, LocalToLatReportsTheTransformation)
+{
+    Job job;
+    job.is_metric = 1;
+    job.is_sp27 = 2;
+    job.CurrentZone = 13;
+    job.ApplyProjectionParameters();
+    ASSERT_EQ(job.InitGeodetic(), 0);
+    double latitude = 0, longitude = 0, height = 0;
+    ASSERT_EQ(job.local_to_lat(500000.0, 4427757.2187, 100.0, &latitude, &longitude, &height, 0), 1);
+    EXPECT_NEAR(latitude, 40.0, 1e-8);
+    EXPECT_NEAR(longitude, -105.0, 1e-8);
+    double east = 0, north = 0, elevation = 0;
+    ASSERT_EQ(job.TransformGeodeticToLocalAPC(40.0 * M_PI / 180, -105.0 * M_PI / 180, 100.0, &east, &north,
+                                              &elevation),
+              1);
+    EXPECT_NEAR(east, 500000.0, 0.001);
+
+    // Without a coordinate system the conversion fails and says so, outputs untouched.
+    Job bare;
+    latitude = 7.0;
+    EXPECT_EQ(bare.local_to_lat(1000.0, 2000.0, 0.0, &latitude, &longitude, &height, 0), 0);
+    EXPECT_EQ(latitude, 7.0);
+
+    EXPECT_NEAR(job.GetMeanEarthRadius(), 6371008.771, 0.001);
+    EXPECT_NEAR(job.GetHeightFactor(1000.0), 6371008.771 / 6372008.771, 1e-12);
+}

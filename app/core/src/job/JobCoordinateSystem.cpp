@@ -3,6 +3,7 @@
 #include <core/job/Job.h>
 #include <core/job/SettingsLineWriter.h>
 #include <core/util/Conversions.h>
+#include <cstdio>
 #include <cstring>
 #include <geoshift/engine/IntermediateValues.h>
 #include <geoshift/engine/TransformationStep.h>
@@ -320,4 +321,75 @@ double LineFitSpread(const double* x, const double* y, int count)
     }
     const double length = (maxU - minU) * std::sqrt(1.0 + m * m);
     return length > 0.0 ? std::sqrt(sumSquares / n) / length : kNoSpread;
+}
+
+int Job::local_to_lat(double east, double north, double elevation, double* latitude, double* longitude,
+                      double* height, int flag)
+{
+    LogFunctionEntryExit log(static_cast<DebugFilter>(0x200000), "Job::local_to_lat");
+    unsigned mask = 596;
+    if (rigid_on == 2)
+        mask = 86;
+    else if (project_scale_gps != 1.0)
+        mask = 1620;
+    GeodeticOutput out;
+    const ErrorID error =
+        m_geodetic.TransformLocalToGeodetic(FeetToMeters(east, is_metric), FeetToMeters(north, is_metric),
+                                            FeetToMeters(elevation, is_metric), flag == 1, out, mask);
+    // The caller learns of a failed transformation instead of taking a position that was never
+    // computed.
+    if (error != 0)
+        return 0;
+    *latitude = out.latitude * core::kRadToDeg;
+    *longitude = out.longitude * core::kRadToDeg;
+    *height = out.height;
+    char text[160];
+    std::snprintf(text, sizeof text, "local_to_lat: lat: %.8f, lon: %.8f, elv: %.3f", *latitude, *longitude,
+                  *height);
+    LogAndOutputDebugString(text);
+    return 1;
+}
+
+int Job::TransformGeodeticToLocalAPC(double latitude, double longitude, double height, double* east,
+                                     double* north, double* elevation)
+{
+    LocalOutput out;
+    const ErrorID error = m_geodetic.TransformGeodeticToLocal(latitude, longitude, height, out, 63231);
+    if (error != 0)
+        return 0;
+    *east = MetersToFeet(out.x, is_metric);
+    *north = MetersToFeet(out.y, is_metric);
+    *elevation = MetersToFeet(out.z, is_metric);
+    char text[160];
+    std::snprintf(text, sizeof text, "TransformGeodeticToLocalAPC- x: %.6f, y: %.6f, z: %.6f", out.x, out.y,
+                  out.z);
+    LogAndOutputDebugString(text);
+    return 1;
+}
+
+double Job::GetMeanEarthRadius() const
+{
+    double a = 6378137.0;
+    double f = 1.0 / 298.257223563;
+    if (const ProjectionParameters* p = m_projection_parameters.get())
+    {
+        if (p->m_EllipsInt == 999)
+        {
+            a = p->m_dA;
+            f = p->m_dF;
+        }
+        else if (const Ellipsoid* ellipsoid = EllipsoidByCode(p->m_EllipsInt))
+        {
+            a = ellipsoid->a;
+            f = 1.0 / ellipsoid->inverseFlattening;
+        }
+    }
+    const double b = a - a * f;
+    return (b + 2.0 * a) / 3.0;
+}
+
+double Job::GetHeightFactor(double height) const
+{
+    const double radius = GetMeanEarthRadius();
+    return radius / (radius + FeetToMeters(height, is_metric));
 }

@@ -319,6 +319,16 @@ public:
                   double* height, int flag);
     int lat_to_sp(double latitude, double longitude, double height, double* northing, double* easting,
                   double* elevation);
+    // Local (localized, scaled) east, north and elevation in job units to latitude and longitude
+    // (degrees) and height; 1 when converted, 0 when the transformation failed.
+    int local_to_lat(double east, double north, double elevation, double* latitude, double* longitude,
+                     double* height, int flag);
+    // Antenna phase-centre position (radians, metres) to local east, north and elevation in job units.
+    int TransformGeodeticToLocalAPC(double latitude, double longitude, double height, double* east,
+                                    double* north, double* elevation);
+    double GetMeanEarthRadius() const;
+    // R / (R + h) for an ellipsoid height in job units.
+    double GetHeightFactor(double height) const;
     void IsometricLatitude(double latitude, double* isometric, double* w) const;
     bool IsEtrs89UtmSystem() const;
 
