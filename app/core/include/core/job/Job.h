@@ -296,6 +296,19 @@ public:
     // 0 for a numeric coordinate file, else 1, judged by the file name.
     static int GetCrdFormatKind(const char* path);
 
+    // Raw file of the job (the coordinate file's path with the extension "rw5"); empty when the
+    // coordinate file has no extension.
+    std::string GetRawFilePath() const;
+    // The last "GPS" record of the point: latitude and longitude in decimal degrees and the ground
+    // height (antenna height less the rod height in force).
+    bool FindGPSPointInRawFile(const PointId& point, double* latitude, double* longitude,
+                               double* height) const;
+    // 1 when a line changed, 0 when none did (or the point has no name), -1 when the raw file
+    // cannot be read or rewritten.
+    int SetPointDescriptionInRawFile(const PointIdDesc& point) const;
+    // 1 when rewritten, -1 when the raw file cannot be read, 255 when it cannot be rewritten.
+    int InsertTextAfterPointRecords(const PointId& point, const String& text) const;
+
     // Coordinate-system block of both settings files.
     void WriteCoordinateSystemSettings(std::string& out) const;
     int ReadCoordinateSystemSetting(char* value, int size, const char* key);
