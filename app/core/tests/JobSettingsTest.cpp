@@ -370,3 +370,39 @@ TEST_F(JobSettingsTest, TruncatedJobSettingsKeepTheReadHeader)
         }
     }
 }
+
+TEST(JobHeader, BaseLineIsSizedToItsContent)
+{
+    BaseInfo base;
+    base.base_lat_rad = -0.123456789012;
+    base.base_long_rad = 2.5;
+    base.base_elev_m = 1234.5678;
+    base.base_id_increment = 3;
+    CopyCut(base.base_id, sizeof base.base_id, std::string(31, 'B').c_str());
+    char small[93];
+    EXPECT_EQ(base.Format(small, sizeof small), 0);
+    EXPECT_STREQ(small, "");
+    char line[256];
+    ASSERT_EQ(base.Format(line, sizeof line), 1);
+    BaseInfo read;
+    ASSERT_EQ(read.Parse(line), 1);
+    EXPECT_DOUBLE_EQ(read.base_lat_rad, -0.123456789012);
+    EXPECT_EQ(read.base_id_increment, 3);
+    EXPECT_EQ(std::string(read.base_id), std::string(31, 'B'));
+    EXPECT_EQ(read.Parse(" base_lat_rad=1 base_long_rad=2"), 0);
+    EXPECT_TRUE(base.IdDiffers("C"));
+    EXPECT_FALSE(base.IdDiffers("BB"));
+    EXPECT_FALSE(base.IdDiffers(""));
+
+    JobInfo info;
+    info.SetBacksightObservation(1.0, 2.0, -1.0, 98765432.1, 5.0, 0.0);
+    EXPECT_FALSE(info.has_f1_slope_distance);
+    EXPECT_FALSE(info.has_f2_horizontal_angle);
+    EXPECT_FALSE(info.has_f2_zenith_angle);
+    info.SetBacksightObservation(1.0, 2.0, 10.0, 180.0, 270.0, 10.0);
+    EXPECT_TRUE(info.has_f1_slope_distance && info.has_f2_horizontal_angle && info.has_f2_zenith_angle &&
+                info.has_f2_slope_distance);
+    info.DropOptionalObservations(false);
+    EXPECT_TRUE(info.has_f1_slope_distance);
+    EXPECT_FALSE(info.has_f2_zenith_angle);
+}

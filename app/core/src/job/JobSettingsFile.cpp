@@ -164,19 +164,14 @@ std::string FormatJobSettings(const Job& job)
     }
     w.Line("", nullptr);
 
-    // 1: the base position; the base id comes from a correction stream, so blanks and line breaks
-    // in it are cut off rather than allowed to add fields.
+    // 1
     {
-        const BaseInfo& base = job.m_base_info;
-        char id[sizeof base.base_id];
-        CopyCut(id, sizeof id, base.base_id);
-        id[std::strcspn(id, " \t\r\n")] = '\0';
         char line[1024];
-        std::snprintf(
-            line, sizeof line,
-            " base_lat_rad=%.12f base_long_rad=%.12f base_elev_m=%.4f base_id_increment=%d base_id=%s",
-            base.base_lat_rad, base.base_long_rad, base.base_elev_m, base.base_id_increment, id);
-        w.Line("job_info_baseinfo=", line);
+        if (job.m_base_info.Format(line, sizeof line) != 0)
+        {
+            line[std::strcspn(line, "\n")] = '\0';
+            w.Line("job_info_baseinfo=", line);
+        }
     }
     // 2
     w.Text("f_name", job.f_name, false);
@@ -380,26 +375,15 @@ const char* AfterFirst(const std::string& line, char c)
     return at == std::string::npos ? "" : line.c_str() + at + 1;
 }
 
-void ReadBaseInfo(Job& job, const char* value)
-{
-    BaseInfo read;
-    const int count =
-        std::sscanf(value, " base_lat_rad=%lf base_long_rad=%lf base_elev_m=%lf base_id_increment=%d",
-                    &read.base_lat_rad, &read.base_long_rad, &read.base_elev_m, &read.base_id_increment);
-    if (count < 3)
-        return;
-    if (const char* id = std::strstr(value, "base_id="))
-        CopyCut(read.base_id, sizeof read.base_id, id + 8);
-    job.m_base_info = read;
-}
-
 void ReadJobSettingsKey(Job& job, const std::string& key, char* value, std::string& fName)
 {
     const char* v = value;
     auto is = [&key](const char* name) { return key == name; };
     if (is("job_info_baseinfo"))
     {
-        ReadBaseInfo(job, v);
+        BaseInfo read = job.m_base_info;
+        if (read.Parse(v) != 0)
+            job.m_base_info = read;
         return;
     }
     if (is("f_name") || is("loc_name_rtk"))

@@ -56,6 +56,13 @@ struct JobInfo
     bool has_f2_slope_distance = false;
     double f2_slope_distance = 0.0;
     int32_t reserved[4] = {};
+
+    // Keeps the F1 slope distance only when positive, the F2 horizontal angle only when set (the F2
+    // zenith with it) and the F2 slope distance only when not 0.
+    void SetBacksightObservation(double circle, double f1Zenith, double f1SlopeDistance, double f2Horizontal,
+                                 double f2Zenith, double f2SlopeDistance);
+    void DropOptionalObservations(bool withF1SlopeDistance);
+    void ClearBacksightObservation();
 };
 
 // Template stakeout values shared by every job of the run.
@@ -92,6 +99,15 @@ struct BaseInfo
     double base_elev_m = 0.0;
     int32_t base_id_increment = 0;
     char base_id[32] = {};
+
+    void Clear();
+    // True when both ids are set and the stored one does not begin with the given one.
+    bool IdDiffers(const char* id) const;
+    // The settings-file line (after "job_info_baseinfo="), ended by a line feed; 0 when the buffer
+    // cannot hold the whole line, which is then not written.
+    int Format(char* text, std::size_t size) const;
+    // 0 when fewer than three of the numbers are present.
+    int Parse(const char* value);
 };
 
 struct LaserSettings
@@ -398,6 +414,10 @@ public:
     int32_t use_single_btclick_store_cols_p = 3;
     int32_t use_single_btclick_store_rows_p = 5;
     int32_t m_base_from_rover_in_use = 0;
+
+    // Remembered raw-note texts, so an unchanged note is not written again: 1 when the text is new.
+    int RememberNoteText(int index, const char* text);
+    void FreeNoteTexts();
 
     // Job settings file.
     BaseInfo m_base_info;
@@ -925,6 +945,8 @@ private:
     std::unique_ptr<DepthSounderSettings> depth_;
     std::unique_ptr<LightBarSettings> lightbar_;
     std::unique_ptr<ProjectionParameters> m_projection_parameters;
+    std::string m_note_texts[4];
+    bool m_note_set[4] = {};
     Geoshift::KorvaneGeodetic m_geodetic;
 };
 
