@@ -1,6 +1,7 @@
 #include <cmath>
 #include <core/job/Job.h>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <platform/Folders.h>
@@ -149,4 +150,36 @@ TEST_F(JobCoordinateSystemTest, LocalToLatReportsTheTransformation)
 
     EXPECT_NEAR(job.GetMeanEarthRadius(), 6371008.771, 0.001);
     EXPECT_NEAR(job.GetHeightFactor(1000.0), 6371008.771 / 6372008.771, 1e-12);
+}
+
+TEST_F(JobCoordinateSystemTest, CombinedScaleFactors)
+{
+    Job job;
+    job.is_metric = 1;
+    job.is_sp27 = 2;
+    job.CurrentZone = 13;
+    job.ApplyProjectionParameters();
+    ASSERT_EQ(job.InitGeodetic(), 0);
+    // On the central meridian a UTM zone scales by its central factor.
+    EXPECT_NEAR(job.ComputeGridScaleFactor(500000.0, 4427757.2187, 100.0, 1), 0.9996, 1e-7);
+
+    ProjectScale& scale = job.m_gps_combined_scale_factor;
+    scale.SetPointAndGridFactor(4427757.2187, 500000.0, 1600.0);
+    scale.UpdateFromLocalPoint(4427757.2187, 500000.0, 1600.0);
+    EXPECT_NEAR(scale.GetCombinedFactor(), 0.9996 * job.GetHeightFactor(1600.0), 1e-7);
+    scale.SetCombinedFactor(0.9999);
+    EXPECT_DOUBLE_EQ(scale.GetCombinedFactor(), 0.9999);
+    EXPECT_EQ(scale.GetNorth(), ProjectScale::kUnset);
+
+    char line[512];
+    EXPECT_EQ(scale.WriteSettingsText("m_gps_combined_scale_factor", line, 103), 0);
+    ASSERT_EQ(scale.WriteSettingsText("m_gps_combined_scale_factor", line, sizeof line), 1);
+    ProjectScale read;
+    ASSERT_EQ(read.ReadSettingsText(std::strchr(line, '=') + 1), 1);
+    EXPECT_DOUBLE_EQ(read.GetCombinedFactor(), 0.9999);
+    EXPECT_EQ(
+        read.ReadSettingsText(" edit_combined=1 north=1 east=2  elev=3 grid=0.5 sea_level=0.5 combined=0.25"),
+        1);
+    EXPECT_DOUBLE_EQ(read.GetCombinedFactor(), 0.25);
+    EXPECT_EQ(read.ReadSettingsText(" edit_combined=1 north=1"), 0);
 }

@@ -213,7 +213,7 @@ TEST_F(JobSettingsTest, ProgramSettingsSurviveARestart)
         SetHeapString(&job.clfil, (Folders::DataRoot() + "/road.cl").c_str(), true);
         job.use_laser = 1;
         job.EnsureLaserSettings()->laser_hgt = 1.75;
-        job.m_gps_combined_scale_factor.combined = 0.99996;
+        job.m_gps_combined_scale_factor.SetCombinedFactor(0.99996);
         job.zone83 = 12;
         write_ini(&job, 1, 0);
     }
@@ -233,7 +233,7 @@ TEST_F(JobSettingsTest, ProgramSettingsSurviveARestart)
     ASSERT_NE(job.GetLaserSettings(), nullptr);
     EXPECT_DOUBLE_EQ(job.GetLaserSettings()->laser_hgt, 1.75);
     EXPECT_NE(job.GetLightBarSettings(), nullptr);
-    EXPECT_DOUBLE_EQ(job.m_gps_combined_scale_factor.combined, 0.99996);
+    EXPECT_DOUBLE_EQ(job.m_gps_combined_scale_factor.GetCombinedFactor(), 0.99996);
     EXPECT_EQ(job.zone83, 12);
 }
 

@@ -32,6 +32,8 @@ bool ContainsNoCase(const char* text, const char* part)
 
 Job::Job(JobKind kind) : kind_(kind)
 {
+    m_gps_combined_scale_factor.SetOwner(this);
+    m_ts_combined_scale_factor.SetOwner(this);
     InitOrFreeTexts(0);
     SetHeapString(&base_ant_at_rover, "ADVNULLANTENNA  NONE", true);
     SetDefaultSettings();

@@ -550,31 +550,6 @@ int Job::ReadCoordinateSystemSetting(char* value, int /*size*/, const char* key)
     return 0;
 }
 
-std::string ProjectScale::WriteSettingsText() const
-{
-    char buffer[512];
-    std::snprintf(
-        buffer, sizeof buffer,
-        " edit_combined=%d north=%f east=%f  elev=%f grid_factor=%.15f height_factor=%.15f combined=%.15f",
-        edit_combined, north, east, elev, grid_factor, height_factor, combined);
-    return buffer;
-}
-
-bool ProjectScale::ReadSettingsText(const char* text)
-{
-    if (text == nullptr)
-        return false;
-    ProjectScale read;
-    if (std::sscanf(
-            text,
-            " edit_combined=%d north=%lf east=%lf elev=%lf grid_factor=%lf height_factor=%lf combined=%lf",
-            &read.edit_combined, &read.north, &read.east, &read.elev, &read.grid_factor, &read.height_factor,
-            &read.combined) != 7)
-        return false;
-    *this = read;
-    return true;
-}
-
 void InstrumentSelection::Format(char* buffer, std::size_t size) const
 {
     std::snprintf(

@@ -722,17 +722,17 @@ void read_inf_file(Job* job, int /*isCurrentJob*/)
         if (job->project_scale_ts != 1.0)
         {
             job->apply_gnd2grd = 1;
-            job->m_ts_combined_scale_factor.combined = job->project_scale_ts;
+            job->m_ts_combined_scale_factor.SetCombinedFactor(job->project_scale_ts);
         }
         if (job->project_scale_gps != 1.0)
         {
             job->apply_grd2gnd = 1;
-            job->m_gps_combined_scale_factor.combined = job->project_scale_gps;
+            job->m_gps_combined_scale_factor.SetCombinedFactor(job->project_scale_gps);
         }
     }
-    if (job->m_ts_combined_scale_factor.combined == 1.0 && job->project_scale_ts == 1.0)
+    if (job->m_ts_combined_scale_factor.GetCombinedFactor() == 1.0 && job->project_scale_ts == 1.0)
         job->apply_gnd2grd = 0;
-    if (job->m_gps_combined_scale_factor.combined == 1.0 && job->project_scale_gps == 1.0)
+    if (job->m_gps_combined_scale_factor.GetCombinedFactor() == 1.0 && job->project_scale_gps == 1.0)
         job->apply_grd2gnd = 0;
     if (job->apply_ts_auto_scale != 0)
         job->apply_gnd2grd = 0;

@@ -13,6 +13,7 @@
 #include <basekit/Coord.h>
 #include <basekit/String.h>
 #include <core/entry/PointRecords.h>
+#include <core/job/ProjectScale.h>
 #include <cstdint>
 #include <geoshift/ProjectionParameters.h>
 #include <geoshift/engine/KorvaneGeodetic.h>
@@ -238,23 +239,6 @@ extern int32_t WarnRTCMProjReceivedReminder;
 extern int32_t g_bUseSound;
 extern int32_t GlobalNorthOrder;
 
-// A combined scale factor (grid times height factor) and the point it was derived at.
-struct ProjectScale
-{
-    int32_t edit_combined = 0;
-    double north = 0.0;
-    double east = 0.0;
-    double elev = 0.0;
-    double grid_factor = 1.0;
-    double height_factor = 1.0;
-    double combined = 1.0;
-
-    // The settings-file text of the record (the part after "key=").
-    std::string WriteSettingsText() const;
-    // False, record untouched, when the text lacks a field.
-    bool ReadSettingsText(const char* text);
-};
-
 // The selected instruments, kept as one line of the program settings file.
 struct InstrumentSelection
 {
@@ -356,6 +340,13 @@ public:
     int TransformGeodeticToLocalAPC(double latitude, double longitude, double height, double* east,
                                     double* north, double* elevation);
     double GetMeanEarthRadius() const;
+    // Projection scale factor at a grid point (job units), from the job's coordinate system: the
+    // ratio of a short grid distance to the same distance on the ellipsoid. 1.0 when the point
+    // cannot be converted.
+    double ComputeGridScaleFactor(double east, double north, double elevation, int option);
+    double GetProjectScaleTS() const { return project_scale_ts; }
+    void SetProjectScaleTS(double value);
+    void ResetLocalizationAndScale();
     // R / (R + h) for an ellipsoid height in job units.
     double GetHeightFactor(double height) const;
     void IsometricLatitude(double latitude, double* isometric, double* w) const;
