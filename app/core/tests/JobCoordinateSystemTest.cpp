@@ -1,5 +1,6 @@
 #include <cmath>
 #include <core/job/Job.h>
+#include <core/job/SettingsLineWriter.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -182,4 +183,42 @@ TEST_F(JobCoordinateSystemTest, CombinedScaleFactors)
         1);
     EXPECT_DOUBLE_EQ(read.GetCombinedFactor(), 0.25);
     EXPECT_EQ(read.ReadSettingsText(" edit_combined=1 north=1"), 0);
+}
+
+// Reference grid positions from PROJ: cs2cs EPSG:4269 EPSG:26929 (Alabama East, transverse
+// Mercator), EPSG:26954 (Colorado Central, Lambert), EPSG:26931 (Alaska zone 1, oblique Mercator).
+TEST_F(JobCoordinateSystemTest, StatePlaneZonesAgreeWithPROJ)
+{
+    struct Row
+    {
+        int zone;
+        const char* name;
+        double latitude, longitude, east, north;
+    } rows[] = {
+        {0, "USA/NAD83/0101 Alabama East", 32.5, -85.9, 193735.1327, 221749.3878},
+        {24, "USA/NAD83/0502 Colorado Central", 39.7, -104.9, 965860.7940, 512190.4891},
+        {2, "USA/NAD83/5001 Alaska Zone 1", 57.5, -133.0, 858642.8864, 630970.8639},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.name);
+        Job job;
+        job.is_metric = 1;
+        CopyCut(job.crdsys_name, sizeof job.crdsys_name, r.name);
+        job.ParseCoordinateSystemName();
+        ASSERT_EQ(job.is_sp27, 0);
+        ASSERT_EQ(job.zone83, r.zone);
+        job.ApplyProjectionParameters();
+        EXPECT_STREQ(job.crdsys_name, r.name);
+        ASSERT_EQ(job.InitGeodetic(), 0);
+        double north = 0, east = 0, elevation = 0;
+        ASSERT_EQ(job.lat_to_sp(r.latitude, r.longitude, 0.0, &north, &east, &elevation), 1);
+        EXPECT_NEAR(east, r.east, 0.001);
+        EXPECT_NEAR(north, r.north, 0.001);
+    }
+
+    Job unknown;
+    CopyCut(unknown.crdsys_name, sizeof unknown.crdsys_name, "USA/NAD83/Nowhere");
+    unknown.ParseCoordinateSystemName();
+    EXPECT_EQ(unknown.is_sp27, 999);
 }

@@ -4,10 +4,14 @@
 #include <core/job/SettingsLineWriter.h>
 #include <core/util/Conversions.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <geoshift/engine/IntermediateValues.h>
 #include <geoshift/engine/TransformationStep.h>
+#include <geoshift/legacy/LegacyRecords.h>
+#include <geoshift/legacy/SPC83Zones.h>
 #include <string>
+#include <vector>
 
 using Geoshift::GeodeticOutput;
 using Geoshift::LocalOutput;
@@ -70,12 +74,63 @@ bool StartsWith(const char* text, const char* prefix)
 }
 
 constexpr const char* kUtmName = "UTM/WGS84";
+constexpr const char* kNad83Prefix = "USA/NAD83/";
+constexpr const char* kNad83Ngvd29Prefix = "USA/NAD83/NGVD29/";
+
+// The NAD 83 state plane zones in the order the job's zone index counts them, named as the zone
+// table lists them ("0101 Alabama East").
+const std::vector<std::string>& StatePlane83ZoneNames()
+{
+    static const std::vector<std::string> names = []
+    {
+        init83ZoneConstants();
+        std::vector<char> buffer(16384);
+        SPC83GetZoneLstS(buffer.data(), static_cast<int>(buffer.size()));
+        std::vector<std::string> list;
+        std::string text(buffer.data());
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+            list.push_back(text.substr(start, end - start));
+        return list;
+    }();
+    return names;
+}
+
+int StatePlane83ZoneCode(int zone)
+{
+    const std::vector<std::string>& names = StatePlane83ZoneNames();
+    if (zone < 0 || zone >= static_cast<int>(names.size()))
+        return 0;
+    return std::atoi(names[zone].c_str());
+}
 } // namespace
+
+const char* StatePlane83ZoneName(int zone)
+{
+    const std::vector<std::string>& names = StatePlane83ZoneNames();
+    return zone >= 0 && zone < static_cast<int>(names.size()) ? names[zone].c_str() : nullptr;
+}
 
 void Job::ParseCoordinateSystemName()
 {
     const char* name = crdsys_name;
-    if (std::strcmp(name, "UTM") == 0 || std::strcmp(name, kUtmName) == 0)
+    if (StartsWith(name, kNad83Prefix))
+    {
+        const char* zoneName =
+            name + std::strlen(StartsWith(name, kNad83Ngvd29Prefix) ? kNad83Ngvd29Prefix : kNad83Prefix);
+        is_sp27 = 999;
+        const std::vector<std::string>& names = StatePlane83ZoneNames();
+        for (std::size_t z = 0; z < names.size(); ++z)
+        {
+            if (names[z] == zoneName)
+            {
+                is_sp27 = 0;
+                zone83 = static_cast<int32_t>(z);
+                break;
+            }
+        }
+    }
+    else if (std::strcmp(name, "UTM") == 0 || std::strcmp(name, kUtmName) == 0)
         is_sp27 = 2;
     else if (std::strcmp(name, "3TM") == 0)
         is_sp27 = 3;
@@ -90,6 +145,16 @@ void Job::BuildCoordinateSystemName()
 {
     switch (is_sp27)
     {
+    case 0:
+    {
+        const char* zoneName = StatePlane83ZoneName(zone83);
+        if (zoneName == nullptr)
+            break;
+        const std::string prefix =
+            StartsWith(crdsys_name, kNad83Ngvd29Prefix) ? kNad83Ngvd29Prefix : kNad83Prefix;
+        CopyCut(crdsys_name, sizeof crdsys_name, (prefix + std::string(zoneName).substr(0, 100)).c_str());
+        break;
+    }
     case 2:
         CopyCut(crdsys_name, sizeof crdsys_name, kUtmName);
         break;
@@ -124,6 +189,41 @@ void Job::ApplyProjectionParameters(const char* /*path*/)
     const int zone = CurrentZone;
     switch (is_sp27)
     {
+    case 0:
+    {
+        SetName(p.m_szDatumName, "NAD83");
+        SetEllipsoid(p, 9);
+        p.m_projection_scale = 1.0;
+        zoneCnstnt z{};
+        init83ZoneConstants();
+        if (initSPC83Zone(StatePlane83ZoneCode(zone83), &z) != 0)
+            break;
+        p.m_dFalseEastings = z.falseEasting;
+        p.m_dFalseNorthings = z.falseNorthing;
+        p.m_dScaleOrRefLatitude = z.originLat * core::kRadToDeg;
+        if (z.projType == kLegacyTransverseMercator)
+        {
+            p.m_ProjInt = Projections::Transverse_Mercator;
+            p.m_dCentralMeridian = -z.cmOrAzimuth * core::kRadToDeg;
+            p.m_projection_scale = z.scaleFactor;
+        }
+        else if (z.projType == kLegacyLambertConformalConic)
+        {
+            p.m_ProjInt = Projections::Lambert_Conformal_Conic_2SP;
+            p.m_dCentralMeridian = -z.originLon * core::kRadToDeg;
+            p.m_dCentralOrNorthLatitude = z.northParallel * core::kRadToDeg;
+            p.m_dSkewOrSouthLatitude = z.southParallel * core::kRadToDeg;
+        }
+        else
+        {
+            p.m_ProjInt = Projections::Oblique_Mercator_83;
+            p.m_lonOrigin = -z.originLon * core::kRadToDeg;
+            p.m_latOrigin = z.originLat * core::kRadToDeg;
+            p.m_dSkewOrSouthLatitude = -36.869897647222;
+            p.m_projection_scale = 0.9999;
+        }
+        break;
+    }
     case 2:
     {
         SetName(p.m_szDatumName, "WGS84");

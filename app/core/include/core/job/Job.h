@@ -941,6 +941,9 @@ private:
     Geoshift::KorvaneGeodetic m_geodetic;
 };
 
+// The name of NAD 83 state plane zone `zone` as the zone table gives it; null outside the table.
+const char* StatePlane83ZoneName(int zone);
+
 // Plane similarity transformation: scale 1 + ppm 1e-6, rotation in arc-seconds.
 void Helmert2D(double offset1, double offset2, double ppm, double rotationSeconds, double first,
                double second, double* result1, double* result2);
