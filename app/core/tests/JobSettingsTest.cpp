@@ -406,3 +406,55 @@ TEST(JobHeader, BaseLineIsSizedToItsContent)
     EXPECT_TRUE(info.has_f1_slope_distance);
     EXPECT_FALSE(info.has_f2_zenith_angle);
 }
+
+TEST_F(JobSettingsTest, ScreenAccessors)
+{
+    Job job;
+    struct GisCase
+    {
+        int useeglpnt, promptgis, promptgisbeg;
+        char attribute;
+        int force, atStart, expected;
+    } cases[] = {
+        {0, 0, 1, '0', 0, 0, 2}, {0, 0, 0, '1', 0, 0, 3}, {0, 0, 0, '1', 0, 1, 0}, {0, 0, 0, '3', 0, 1, 1},
+        {3, 1, 0, '0', 0, 0, 1}, {3, 2, 0, '0', 0, 0, 0}, {3, 2, 0, '0', 1, 0, 2}, {3, 2, 0, '2', 0, 0, 2},
+        {3, 0, 0, '2', 0, 0, 0}, {4, 0, 0, '2', 0, 0, 1},
+    };
+    for (const GisCase& c : cases)
+    {
+        job.useeglpnt = c.useeglpnt;
+        job.promptgis = c.promptgis;
+        job.promptgisbeg = c.promptgisbeg;
+        job.chGISAttribute = c.attribute;
+        EXPECT_EQ(job.GetGisPromptMode(c.force, c.atStart), c.expected)
+            << c.useeglpnt << " " << c.promptgis << " " << c.attribute;
+    }
+
+    int prompt = 5;
+    EXPECT_EQ(job.SetStoreDirectionMark(1, &prompt, false), 1);
+    EXPECT_EQ(job.GetStoreDirectionMark(), '+');
+    EXPECT_EQ(job.SetStoreDirectionMark(-55, &prompt, true), 0);
+    EXPECT_EQ(job.GetStoreDirectionMark(), '-');
+
+    char unit[8];
+    job.is_metric = 2;
+    job.GetUnitAbbreviation(unit, sizeof unit);
+    EXPECT_STREQ(unit, "ift");
+    job.GetUnitAbbreviation(unit, 3);
+    EXPECT_STREQ(unit, "");
+
+    job.setup_points[0].SetNameChars("1");
+    job.setup_points[2].SetNameChars("2");
+    job.RememberLastOccupied();
+    job.RememberLastBacksight();
+    EXPECT_FALSE(job.IsSetupChanged(nullptr, nullptr));
+    PointId other;
+    other.SetNameChars("3");
+    EXPECT_TRUE(job.IsSetupChanged(&other, &job.setup_points[0]));
+
+    job.is_north_azi = 0;
+    EXPECT_DOUBLE_EQ(job.ToNorthAzimuth(90.0, true), 270.0);
+    EXPECT_EQ(job.GetAzimuthModeByReference(), 11);
+    job.uForceHigherVersionDxf = 1;
+    EXPECT_EQ(job.GetDxfLayerOption(), 1);
+}

@@ -434,6 +434,7 @@ void ReadJobSettingsKey(Job& job, const std::string& key, char* value, std::stri
     if (is("WarnUserIfOutsideRodInstHeightReminder"))
     {
         WarnUserIfOutsideRodInstHeightReminder = std::atoi(v);
+        SetGlobalRodHeightReminder(WarnUserIfOutsideRodInstHeightReminder);
         return;
     }
     if (is("istsfseries"))

@@ -1556,7 +1556,10 @@ bool ReadSideEffectKey(Job& job, const std::string& key, char* value, ReadIniSta
     else if (is("controlfile"))
         job.SetControlFileFromSetting(v);
     else if (is("is_metric"))
+    {
         job.is_metric = std::atoi(v);
+        SetGlobalUnitSystem(job.is_metric);
+    }
     else if (is("new_format"))
         job.new_format = std::atoi(v);
     else if (is("pntno2"))

@@ -230,6 +230,14 @@ struct OffsetStakeSettings
 extern OffsetStakeData os_data;
 extern OffsetStakeSettings os_settings;
 
+// Process-wide copies that the value-entry fields read.
+extern int32_t g_GlobalUnitSystem;
+extern int32_t g_GlobalNorthAzimuth;
+extern int32_t g_GlobalRodHeightReminder;
+void SetGlobalUnitSystem(int32_t value);
+void SetGlobalNorthAzimuth(int32_t value);
+void SetGlobalRodHeightReminder(int32_t value);
+
 // Program-wide switches kept in the program settings file.
 extern int32_t UsePopupKeyboard;
 extern int32_t AngleOnlyStopReminder;
@@ -308,6 +316,50 @@ public:
     int SetPointDescriptionInRawFile(const PointIdDesc& point) const;
     // 1 when rewritten, -1 when the raw file cannot be read, 255 when it cannot be rewritten.
     int InsertTextAfterPointRecords(const PointId& point, const String& text) const;
+
+    // Units, azimuths and switches read by the screens.
+    void SetIsNorthAzimuth(int value);
+    int GetIsNorthAzimuth() const { return is_north_azi; }
+    // Azimuths in degrees; a south azimuth system turns them by 180 degrees.
+    double ToNorthAzimuth(double azimuth, bool reduce) const;
+    int GetAzimuthDisplayMode() const;
+    int GetAzimuthModeByReference() const;
+    bool IsAngleUnit1() const { return AngleUnit == 1; }
+    int GetAngleUnitDefaulted() const { return AngleUnit == 0 ? 2 : AngleUnit; }
+    int GetLatLonUnitDefaulted() const { return LLUnit == 0 ? 2 : LLUnit; }
+    void GetUnitAbbreviation(char* text, int size) const;
+    void SetDistanceUnitForUnits();
+    void SetUsesCodeTable(bool on) { usecodetable = on ? 1 : 0; }
+    bool IsPointSymbolsOn() const { return uPointSymbolsIsOn != 0; }
+    bool IsPolylineDetailsOn() const { return uPlineDetailsIsOn != 0; }
+    bool IsControlMapPointsOn() const { return uCtrlMapPts != 0; }
+    bool IsLayerizedPointsOn() const { return uLayerizedPtsIsOn != 0; }
+    bool IsPointInfoColorLayerOn() const { return uPtsInfoColorLayerOn != 0; }
+    bool ShowPolylineDetails(bool suppress) const { return uPlineDetailsIsOn != 0 && !suppress; }
+    bool ShowsCodeDescriptions() const { return showcodelistdesc == 1 || showcodelistdesc == 2; }
+    bool IsTemplateOffsetStakeOption() const { return lst_tplstkopt == 4 || lst_tplstkopt == 5; }
+    bool SkipsAutoSaveOfPointBlocks() const { return uautosaveptsblkscrtdxf == 0; }
+    int GetDxfLayerOption() const;
+    void GetDxfImportOptions(int* blocks, int* texts, int* hatches, int* insertMode) const;
+    int GetGisPromptMode(int force, int atStart) const;
+    bool UsesStationAdjustments() const { return uRRCurveDef != 0 || uApplyStaEq != 0; }
+    bool UsesJobNLSStyleForFinland() const { return m_finnish_system != 0 && uUseJobNLSStyle != 0; }
+    int DropSWCStyleIfNLS();
+    void SuspendSpecialStoreAverage(bool suspend);
+    bool UsesSpecialStoreAverageDuplicate(bool asked) const
+    {
+        return asked && use_special_store_pt_avg_duplicate != 0;
+    }
+    // After each point of a batch: 1 to go on, 0 to stop.
+    int SetStoreDirectionMark(int storeResult, int* prompt, bool onFailure);
+    char GetStoreDirectionMark() const { return m_store_direction_mark; }
+    void SetSetupFlag(uint8_t flag) { m_setup_flag = flag; }
+    uint8_t GetSetupFlag() const { return m_setup_flag; }
+    void CopySetupBacksightFromHeader() { setup_points[2].CopyName(&m_job_info.backsight_pt); }
+    void CopySetupOccupiedFromHeader() { setup_points[0].CopyName(&m_job_info.occupied_pt); }
+    void RememberLastBacksight() { last_bptstr.CopyName(&setup_points[2]); }
+    void RememberLastOccupied() { last_optstr.CopyName(&setup_points[0]); }
+    bool IsSetupChanged(const PointId* backsight, const PointId* occupied) const;
 
     // Coordinate-system block of both settings files.
     void WriteCoordinateSystemSettings(std::string& out) const;
@@ -435,6 +487,9 @@ public:
     int32_t e_dif_Auto_recalibrated = 1;
     int32_t isEnv3D = 1;
     int32_t zoneUTM_read = 0;
+    int32_t m_finnish_system = 0;
+    char m_store_direction_mark = '-';
+    uint8_t m_setup_flag = 0;
     String m_parcelo_recipient;
     std::vector<PointId> m_ang_points_list;
 
@@ -937,6 +992,7 @@ private:
     std::unique_ptr<LightBarSettings> lightbar_;
     std::unique_ptr<ProjectionParameters> m_projection_parameters;
     std::string m_note_texts[4];
+    int32_t m_saved_special_store_pt_avg = 0;
     bool m_note_set[4] = {};
     Geoshift::KorvaneGeodetic m_geodetic;
 };
