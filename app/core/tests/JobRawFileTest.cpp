@@ -91,3 +91,12 @@ TEST_F(JobRawFileTest, TextFollowsEachRecordOfThePoint)
     EXPECT_EQ(ReadRaw(), "SP,PN1,N 100,E 200,EL 10,--a\n--Note\nSS,OP2,FP1,AR90,ZE90,SD10,--b\n--Note\n"
                          "GPS,PN1,LA40,LN-105,EL1,--\nXX\n");
 }
+
+TEST_F(JobRawFileTest, SeveralDescriptionsInOnePass)
+{
+    WriteRaw("SP,PN1,N 1,E 1,EL 1,--a\r\nSP,PN2,N 2,E 2,EL 2,--b\r\nSP,PN3,N 3,E 3,EL 3,--c\r\n");
+    ASSERT_EQ(job_->UpdateRawDescriptions({{"1", "one"}, {"3", "three\r\nSP,PN9,N 9,E 9,--x"}}), 1);
+    EXPECT_EQ(ReadRaw(),
+              "SP,PN1,N 1,E 1,EL 1,--one\r\nSP,PN2,N 2,E 2,EL 2,--b\r\nSP,PN3,N 3,E 3,EL 3,--three\r\n");
+    EXPECT_EQ(job_->UpdateRawDescriptions({{"7", "x"}}), 0);
+}

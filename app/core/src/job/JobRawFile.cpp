@@ -176,3 +176,41 @@ int Job::InsertTextAfterPointRecords(const PointId& point, const String& text) c
     }
     return WriteSettingsFileAtomically(path, content) ? 1 : 255;
 }
+
+int Job::UpdateRawDescriptions(const std::vector<std::pair<std::string, std::string>>& descriptions) const
+{
+    const std::string path = GetRawFilePath();
+    std::vector<std::string> lines;
+    bool endsWithNewline = false;
+    if (path.empty() || !ReadLines(path, lines, endsWithNewline))
+        return -1;
+    bool changed = false;
+    for (std::string& line : lines)
+    {
+        for (const auto& [name, description] : descriptions)
+        {
+            const std::string texts[] = {",FP" + name + ",AR", ",PN" + name + ",N ", "OC,OP" + name + ",N ",
+                                         ",PN" + name + ",LA"};
+            bool belongs = false;
+            for (const std::string& text : texts)
+                belongs = belongs || Contains(line, text);
+            const std::size_t note = line.find(",--");
+            if (!belongs || note == std::string::npos)
+                continue;
+            const bool carriageReturn = !line.empty() && line.back() == '\r';
+            line = line.substr(0, note + 3) + OneLine(description) + (carriageReturn ? "\r" : "");
+            changed = true;
+            break;
+        }
+    }
+    if (!changed)
+        return 0;
+    std::string content;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+    {
+        content += lines[i];
+        if (i + 1 < lines.size() || endsWithNewline)
+            content += '\n';
+    }
+    return WriteSettingsFileAtomically(path, content) ? 1 : 255;
+}

@@ -314,6 +314,10 @@ public:
     // 1 when a line changed, 0 when none did (or the point has no name), -1 when the raw file
     // cannot be read or rewritten.
     int SetPointDescriptionInRawFile(const PointIdDesc& point) const;
+    // New descriptions for the records of several points (point name, description), in the
+    // caller's order; 1 when a line changed, 0 when none did, -1 when the raw file cannot be read,
+    // 255 when it cannot be rewritten.
+    int UpdateRawDescriptions(const std::vector<std::pair<std::string, std::string>>& descriptions) const;
     // 1 when rewritten, -1 when the raw file cannot be read, 255 when it cannot be rewritten.
     int InsertTextAfterPointRecords(const PointId& point, const String& text) const;
 
