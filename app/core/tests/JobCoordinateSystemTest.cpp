@@ -1,6 +1,7 @@
 #include <cmath>
 #include <core/job/Job.h>
 #include <core/job/SettingsLineWriter.h>
+#include <core/util/TextHelpers.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -221,4 +222,46 @@ TEST_F(JobCoordinateSystemTest, StatePlaneZonesAgreeWithPROJ)
     CopyCut(unknown.crdsys_name, sizeof unknown.crdsys_name, "USA/NAD83/Nowhere");
     unknown.ParseCoordinateSystemName();
     EXPECT_EQ(unknown.is_sp27, 999);
+}
+
+TEST_F(JobCoordinateSystemTest, LocalizationPointsAndResiduals)
+{
+    Job job;
+    job.is_metric = 1;
+    job.is_sp27 = 2;
+    job.CurrentZone = 13;
+    job.ApplyProjectionParameters();
+    ASSERT_EQ(job.InitGeodetic(), 0);
+    job.rigid_on = 0;
+    job.AllocLocalizationPoints(3);
+    const double grid[3][3] = {{500000, 4427000, 1600}, {500100, 4427000, 1601}, {500000, 4427100, 1602}};
+    for (int i = 0; i < 3; ++i)
+    {
+        LocalizationPoint* p = job.GetLocalizationPoint(i);
+        p->grid_x = grid[i][0];
+        p->grid_y = grid[i][1];
+        p->grid_z = grid[i][2];
+        // A site grid 2 times the projection, shifted, and 10 m lower.
+        p->local_x = 5000 + 2 * (grid[i][0] - 500000);
+        p->local_y = 8000 + 2 * (grid[i][1] - 4427000);
+        p->local_z = grid[i][2] - 10;
+        p->use_horizontal = p->use_vertical = 'Y';
+    }
+    job.UpdateLocalizationSummary();
+    double horizontal = -1, vertical = -1;
+    job.GetLocalizationResiduals(&horizontal, &vertical);
+    EXPECT_NEAR(horizontal, 0.0, 1e-6);
+    EXPECT_NEAR(vertical, 0.0, 1e-4);
+    EXPECT_NEAR(job.GetLocalizationScale(), 2.0, 1e-9);
+    EXPECT_EQ(job.GetLocalizationHorizontalCount(), 3);
+    EXPECT_TRUE(job.HasLocalization());
+    EXPECT_EQ(job.ApplyLocalization(), 0);
+
+    SetHeapString(&job.f_name, "/x/site.loc", true);
+    job.RemoveLocalizationPoint(5);
+    EXPECT_EQ(job.GetLocalizationPointCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        job.RemoveLocalizationPoint(0);
+    EXPECT_EQ(job.f_name, nullptr);
+    EXPECT_EQ(job.ApplyLocalization(), 0);
 }

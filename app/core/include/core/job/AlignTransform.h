@@ -86,6 +86,14 @@ public:
     double GetB() const { return b_; }
     double GetShiftX() const { return shiftX_; }
     double GetShiftY() const { return shiftY_; }
+    // The height plane A·x + B·y + C·dz + D = 0; C 0 means no height adjustment.
+    void GetPlane(double* a, double* b, double* c, double* d) const
+    {
+        *a = plane_.a;
+        *b = plane_.b;
+        *c = plane_.c;
+        *d = plane_.d;
+    }
 
 private:
     struct Plane

@@ -13,6 +13,7 @@
 #include <basekit/Coord.h>
 #include <basekit/String.h>
 #include <core/entry/PointRecords.h>
+#include <core/job/AlignTransform.h>
 #include <core/job/ProjectScale.h>
 #include <cstdint>
 #include <geoshift/ProjectionParameters.h>
@@ -247,6 +248,26 @@ extern int32_t WarnRTCMProjReceivedReminder;
 extern int32_t g_bUseSound;
 extern int32_t GlobalNorthOrder;
 
+// Seven-parameter Helmert localization: translations (m), rotations (arc-seconds), scale (ppm).
+struct HelmertParameters
+{
+    double dX = 0.0;
+    double dY = 0.0;
+    double dZ = 0.0;
+    double rotX = 0.0;
+    double rotY = 0.0;
+    double rotZ = 0.0;
+    double scale = 0.0;
+};
+
+struct LocalizationSummary
+{
+    double mean_horizontal = 0.0;
+    double mean_vertical = 0.0;
+    double scale = 0.0;
+    int32_t horizontal_count = 0;
+};
+
 // The selected instruments, kept as one line of the program settings file.
 struct InstrumentSelection
 {
@@ -320,6 +341,33 @@ public:
     int UpdateRawDescriptions(const std::vector<std::pair<std::string, std::string>>& descriptions) const;
     // 1 when rewritten, -1 when the raw file cannot be read, 255 when it cannot be rewritten.
     int InsertTextAfterPointRecords(const PointId& point, const String& text) const;
+
+    // Localization point pairs and the fit through them.
+    void AllocLocalizationPoints(int count);
+    void FreeLocalizationPoints();
+    int GetLocalizationPointCount() const { return static_cast<int>(m_localization_points.size()); }
+    LocalizationPoint* GetLocalizationPoint(int index) const;
+    void RemoveLocalizationPoint(int index);
+    void ResetLocalizationParameters();
+    int ComputeLocalizationResiduals(double* meanHorizontal, double* meanVertical, double* scale,
+                                     int* horizontalCount) const;
+    void UpdateLocalizationSummary();
+    int GetLocalizationHorizontalCount() const
+    {
+        return m_localization_summary ? m_localization_summary->horizontal_count : 0;
+    }
+    void GetLocalizationResiduals(double* horizontal, double* vertical) const;
+    double GetLocalizationScale() const
+    {
+        return m_localization_summary ? m_localization_summary->scale : 0.0;
+    }
+    bool HasLocalization() const;
+    // Hands the localization (point pairs or Helmert parameters, by "rigid_on") to the
+    // transformation; 0 or the transformation's error.
+    ErrorID ApplyLocalization();
+    ErrorID ApplyScaleFactor();
+    HelmertParameters* GetHelmertParameters() const { return m_helmert.get(); }
+    HelmertParameters* EnsureHelmertParameters();
 
     // Units, azimuths and switches read by the screens.
     void SetIsNorthAzimuth(int value);
@@ -996,6 +1044,16 @@ private:
     std::unique_ptr<LightBarSettings> lightbar_;
     std::unique_ptr<ProjectionParameters> m_projection_parameters;
     std::string m_note_texts[4];
+    std::vector<std::unique_ptr<LocalizationPoint>> m_localization_points;
+    std::unique_ptr<LocalizationSummary> m_localization_summary;
+    std::unique_ptr<HelmertParameters> m_helmert;
+    // Fit parameters: rotation (radians), translations, similarity terms A and B, height plane.
+    double m_loc_rotation = 0.0;
+    double m_loc_tx = 0.0;
+    double m_loc_ty = 0.0;
+    double m_loc_a = 1.0;
+    double m_loc_b = 0.0;
+    double m_loc_c[4] = {1.0, 0.0, 0.0, 0.0};
     int32_t m_saved_special_store_pt_avg = 0;
     bool m_note_set[4] = {};
     Geoshift::KorvaneGeodetic m_geodetic;
