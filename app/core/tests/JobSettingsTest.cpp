@@ -458,3 +458,18 @@ TEST_F(JobSettingsTest, ScreenAccessors)
     job.uForceHigherVersionDxf = 1;
     EXPECT_EQ(job.GetDxfLayerOption(), 1);
 }
+
+TEST_F(JobSettingsTest, CoordinateFilePathsFromOutsideAreChecked)
+{
+    Job job;
+    const std::string good = Folders::DataRoot() + "/Road7.crdb";
+    EXPECT_TRUE(job.SetCoordinateFilePath(good.c_str(), 1024));
+    EXPECT_STREQ(job.GetJobName(), "Road7");
+    for (const std::string& bad : {Folders::DataRoot() + "/notes.txt", Folders::DataRoot() + "/missing/A.crd",
+                                   std::string("relative.crd"), Folders::DataRoot() + "/\xa9.crd"})
+    {
+        EXPECT_FALSE(job.SetCoordinateFilePath(bad.c_str(), 1024)) << bad;
+    }
+    EXPECT_FALSE(job.SetCoordinateFilePath(good.c_str(), 10));
+    EXPECT_EQ(std::string(job.GetCoordinateFilePath()), good);
+}

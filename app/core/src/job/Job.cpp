@@ -1,3 +1,4 @@
+#include <core/job/IniValueReaders.h>
 #include <core/job/Job.h>
 #include <core/job/SettingsLineWriter.h>
 #include <core/util/TextHelpers.h>
@@ -5,6 +6,7 @@
 #include <cstring>
 #include <platform/Folders.h>
 #include <strings.h>
+#include <vector>
 
 OffsetStakeData os_data;
 OffsetStakeSettings os_settings;
@@ -788,6 +790,29 @@ void Job::UpdateJobName()
     CStringToChars(GetFileBaseName(String(crdfile)), base, sizeof base);
     if (job_name == nullptr || strcasecmp(job_name, base) != 0)
         SetHeapString(&job_name, base, true);
+}
+
+void Job::UpdateJobName(bool fromCoordinateFile, const char* path)
+{
+    const char* source = fromCoordinateFile ? crdfile : path;
+    if (source == nullptr || *source == '\0')
+        return;
+    char base[1024];
+    CStringToChars(GetFileBaseName(String(source)), base, sizeof base);
+    if (job_name == nullptr || strcasecmp(job_name, base) != 0)
+        SetHeapString(&job_name, base, true);
+}
+
+bool Job::SetCoordinateFilePath(const char* path, int maxLength)
+{
+    if (path == nullptr || StrStrNoCase(path, ".crd") == nullptr || maxLength < 1)
+        return false;
+    std::vector<char> buffer(path, path + std::strlen(path) + 1);
+    if (IsValidIniPath(buffer.data(), maxLength, 0, 0) == 0)
+        return false;
+    SetCoordinateFilePath(buffer.data());
+    UpdateJobName(true, nullptr);
+    return true;
 }
 
 void Job::SetCoordinateFilePath(const char* path)

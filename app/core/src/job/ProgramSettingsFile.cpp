@@ -1524,11 +1524,6 @@ bool ReadConvertedKey(Job& job, const std::string& key, char* value, ReadIniStat
     return true;
 }
 
-bool HasCrdExtension(const char* value)
-{
-    return StrStrNoCase(value, ".crd") != nullptr;
-}
-
 // Keys with side effects or targets outside the plain members. True when the key was one of them.
 bool ReadSideEffectKey(Job& job, const std::string& key, char* value, ReadIniState& state)
 {
@@ -1537,15 +1532,7 @@ bool ReadSideEffectKey(Job& job, const std::string& key, char* value, ReadIniSta
     if (is("g_inst_type"))
         g_InstrumentSelection.Parse(v);
     else if (is("crdfile"))
-    {
-        char path[1024];
-        CopyFixedText(path, sizeof path, v);
-        if (HasCrdExtension(v) && IsValidIniPath(path, sizeof path, 0, 0) != 0)
-        {
-            job.SetCoordinateFilePath(path);
-            job.UpdateJobName();
-        }
-    }
+        job.SetCoordinateFilePath(v, 1024);
     else if (is("job_name"))
     {
         job.SetJobName(v);

@@ -312,8 +312,14 @@ public:
     void SetNewJobPaths();
     void SetJobName(const char* name);
     const char* GetJobName() const { return job_name; }
+    // The job name becomes the base name of the coordinate file (or of the path given).
     void UpdateJobName();
+    void UpdateJobName(bool fromCoordinateFile, const char* path);
+    // Sets the path as it stands (the job's own paths).
     void SetCoordinateFilePath(const char* path);
+    // A path from outside: taken only when it names a ".crd" or ".crdb" file, is shorter than
+    // maxLength, holds only accepted characters and its folder exists; the job name follows it.
+    bool SetCoordinateFilePath(const char* path, int maxLength);
     const char* GetCoordinateFilePath() const { return crdfile; }
     void SetControlFile(const char* path);
     void SetControlFileFromSetting(const char* value);
