@@ -473,3 +473,39 @@ TEST_F(JobSettingsTest, CoordinateFilePathsFromOutsideAreChecked)
     EXPECT_FALSE(job.SetCoordinateFilePath(good.c_str(), 10));
     EXPECT_EQ(std::string(job.GetCoordinateFilePath()), good);
 }
+
+TEST_F(JobSettingsTest, JobIsSavedClosedAndReopened)
+{
+    const std::string crd = Folders::DataRoot() + "/Site.crd";
+    {
+        Job job;
+        ASSERT_TRUE(job.SetCoordinateFilePath(crd.c_str(), 1024));
+        job.is_metric = 1;
+        job.DistanceUnit = 0;
+        job.is_sp27 = 2;
+        job.CurrentZone = 13;
+        job.ApplyProjectionParameters();
+        job.m_job_info.occupied_pt.SetNameChars("100");
+        write_ini(&job, 0, 0);
+    }
+    RestoreSettingsFromTemp(0);
+    const std::string ini = ReadAll(Folders::DataRoot() + "/zyvant.ini");
+    const std::string inf = ReadAll(Folders::DataRoot() + "/Site.inf");
+    ASSERT_FALSE(inf.empty());
+    ForgetJobSettingsWorkingCopy();
+
+    Job job(CurrentJobKind);
+    EXPECT_EQ(job.GetKindMark(), '0');
+    EXPECT_STREQ(job.GetJobName(), "Site");
+    EXPECT_STREQ(job.m_job_info.occupied_pt.GetNameChars(), "100");
+    EXPECT_STREQ(job.crdsys_name, "UTM/WGS84");
+    double north = 0, east = 0, elevation = 0;
+    ASSERT_EQ(job.lat_to_sp(40.0, -105.0, 100.0, &north, &east, &elevation), 1);
+    EXPECT_NEAR(north, 4427757.2187, 0.001);
+
+    // Writing the unchanged job again gives the same files, byte for byte.
+    write_ini(&job, 0, 0);
+    RestoreSettingsFromTemp(0);
+    EXPECT_EQ(ReadAll(Folders::DataRoot() + "/zyvant.ini"), ini);
+    EXPECT_EQ(ReadAll(Folders::DataRoot() + "/Site.inf"), inf);
+}

@@ -80,6 +80,30 @@ Job::Job(JobKind kind) : kind_(kind)
         DropLightBarSettings();
     }
     kindMark_ = kind == CurrentJobKind ? '0' : (kind == ControlJobKind ? '1' : '2');
+    SetStoreDirectionMark(0, nullptr, false);
+    m_store_direction_mark = '-';
+
+    if (kind == CurrentJobKind)
+    {
+        // Opening the job: its own settings, the unit system and the coordinate system with the
+        // localization and the project scale.
+        read_inf_file(this, 1);
+        SetGlobalUnitSystem(is_metric);
+        if (is_metric == 1)
+            DistanceUnit = 0;
+        write_ini(this, 1, 0);
+        if (is_sp27 != 999)
+            ApplyProjectionParameters();
+        InitGeodetic();
+        UpdateLocalizationSummary();
+        ApplyLocalization();
+        ApplyScaleFactor();
+        if (bGeotiffFile == 0)
+        {
+            uGeotiffFile = 0;
+            FreeHeapString(&geotifffil);
+        }
+    }
 }
 
 Job::~Job()

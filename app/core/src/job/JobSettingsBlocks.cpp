@@ -141,7 +141,7 @@ void Job::WriteCoordinateSystemSettings(std::string& out) const
     w.Int("zone3TM", zone3TM);
     w.Int("zoneNZCS", zoneNZCS);
     w.Int("zoneNTF", zoneNTF);
-    w.Int("datum_type", datum_type);
+    w.Int("datum_type", is_sp27);
     w.Int("is_sp27", is_sp27);
     w.Int("rigid_on", rigid_on);
     w.Int("rotate_only", rotate_only);

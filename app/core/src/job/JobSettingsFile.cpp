@@ -763,4 +763,6 @@ void FinishProgramSettings(Job& job, ReadIniState& state)
     for (int32_t* zone : {&job.zone27, &job.zone3TM, &job.zoneNZCS, &job.zoneNTF, &job.zoneDANE34})
         if (*zone == -1)
             *zone = legacy;
+    if (job.is_sp27 != 999)
+        job.ApplyProjectionParameters();
 }

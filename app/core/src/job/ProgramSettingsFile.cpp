@@ -1309,6 +1309,12 @@ const std::unordered_map<std::string, KeyReader>& PlainKeyReaders()
     return readers;
 }
 
+// The left offsets are kept negative; a zero stays a plain zero so the file does not gain "-0".
+double NegativeOrZero(double value)
+{
+    return value == 0.0 ? 0.0 : -std::abs(value);
+}
+
 void CopyFixedText(char* target, std::size_t size, const char* value)
 {
     std::snprintf(target, size, "%s", value);
@@ -1387,11 +1393,11 @@ bool ReadConvertedKey(Job& job, const std::string& key, char* value, ReadIniStat
     else if (is("os_data.increment"))
         os_data.increment = ReadIniDouble(v, 10.0, -98765432.1, 98765432.1);
     else if (is("os_data.offsetl"))
-        os_data.offsetl = -std::abs(ReadIniDouble(v, 0.0, -98765432.1, 98765432.1));
+        os_data.offsetl = NegativeOrZero(ReadIniDouble(v, 0.0, -98765432.1, 98765432.1));
     else if (is("os_data.offsetr"))
         os_data.offsetr = std::abs(ReadIniDouble(v, 0.0, -98765432.1, 98765432.1));
     else if (is("os_data.offset_eorl"))
-        os_data.offset_eorl = -std::abs(std::atof(v));
+        os_data.offset_eorl = NegativeOrZero(std::atof(v));
     else if (is("os_data.heightl"))
         os_data.heightl = std::atof(v);
     else if (is("os_data.heightr"))
