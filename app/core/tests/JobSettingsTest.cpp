@@ -1,3 +1,4 @@
+#include <cmath>
 #include <core/job/IniValueReaders.h>
 #include <core/job/Job.h>
 #include <core/job/SettingsLineWriter.h>
@@ -508,4 +509,40 @@ TEST_F(JobSettingsTest, JobIsSavedClosedAndReopened)
     RestoreSettingsFromTemp(0);
     EXPECT_EQ(ReadAll(Folders::DataRoot() + "/zyvant.ini"), ini);
     EXPECT_EQ(ReadAll(Folders::DataRoot() + "/Site.inf"), inf);
+}
+
+TEST_F(JobSettingsTest, QuadrantBearings)
+{
+    Job job;
+    char text[32];
+    String wide;
+    struct Case
+    {
+        double degrees;
+        int form;
+        const char* expected;
+    } cases[] = {
+        {0.0, 0, "Due North"},
+        {90.0, 0, "Due East"},
+        {90.0, 1,
+         "N90\xb0"
+         "00'00\"E"},
+        {45.5, 0,
+         "N45\xb0"
+         "30'00\"E"},
+        {135.0, 0,
+         "S45\xb0"
+         "00'00\"E"},
+        {200.25, 0,
+         "S20\xb0"
+         "15'00\"W"},
+        {359.99999, 0,
+         "N0\xb0"
+         "00'00\"W"},
+    };
+    for (const Case& c : cases)
+    {
+        job.FormatBearingText(c.degrees * M_PI / 180.0, text, sizeof text, wide, c.form);
+        EXPECT_STREQ(text, c.expected) << c.degrees;
+    }
 }

@@ -187,3 +187,71 @@ bool Job::IsSetupChanged(const PointId* backsight, const PointId* occupied) cons
         return false;
     return !setup_points[0].NameEquals(&last_optstr);
 }
+
+void Job::FormatBearingText(double angle, char* buffer, std::size_t size, String& out, int form) const
+{
+    if (buffer == nullptr || size == 0)
+        return;
+    constexpr double kPi = 3.141592653589793;
+    const char* cardinal = nullptr;
+    if (angle == 0.0 || angle == 2.0 * kPi)
+        cardinal = form == 1 ? "N0\xb0"
+                               "00'00\"E"
+                             : "Due North";
+    else if (angle == kPi)
+        cardinal = form == 1 ? "S0\xb0"
+                               "00'00\"W"
+                             : "Due South";
+    else if (angle == kPi / 2.0)
+        cardinal = form == 1 ? "N90\xb0"
+                               "00'00\"E"
+                             : "Due East";
+    else if (angle == 3.0 * kPi / 2.0)
+        cardinal = form == 1 ? "S90\xb0"
+                               "00'00\"W"
+                             : "Due West";
+    if (cardinal != nullptr)
+    {
+        std::snprintf(buffer, size, "%s", cardinal);
+        out = String(buffer);
+        return;
+    }
+    char first = 'N';
+    char second = 'W';
+    double bearing = 2.0 * kPi - angle;
+    if (angle > 0.0 && angle < kPi / 2.0)
+    {
+        second = 'E';
+        bearing = angle;
+    }
+    else if (angle > kPi / 2.0 && angle < kPi)
+    {
+        first = 'S';
+        second = 'E';
+        bearing = kPi - angle;
+    }
+    else if (angle > kPi && angle < 3.0 * kPi / 2.0)
+    {
+        first = 'S';
+        bearing = angle - kPi;
+    }
+    double degrees = std::fmod(bearing * 180.0 / kPi, 360.0);
+    if (degrees < 0.0)
+        degrees += 360.0;
+    int whole = static_cast<int>(degrees);
+    const double minutesExact = (degrees - whole) * 60.0;
+    int minutes = static_cast<int>(minutesExact);
+    int seconds = static_cast<int>(std::lround((minutesExact - minutes) * 60.0));
+    if (seconds == 60)
+    {
+        seconds = 0;
+        ++minutes;
+    }
+    if (minutes == 60)
+    {
+        minutes = 0;
+        ++whole;
+    }
+    std::snprintf(buffer, size, "%c%d\xb0%02d'%02d\"%c", first, whole, minutes, seconds, second);
+    out = String(buffer);
+}

@@ -375,6 +375,11 @@ public:
     HelmertParameters* GetHelmertParameters() const { return m_helmert.get(); }
     HelmertParameters* EnsureHelmertParameters();
 
+    // Quadrant bearing of an azimuth in radians ("N45°30'00\"E", "Due North"); the 8-bit text
+    // (degree sign 176) goes into the buffer, the wide text into out. Form 1 writes the quadrant
+    // form for the four cardinal directions too.
+    void FormatBearingText(double angle, char* buffer, std::size_t size, String& out, int form) const;
+
     // Units, azimuths and switches read by the screens.
     void SetIsNorthAzimuth(int value);
     int GetIsNorthAzimuth() const { return is_north_azi; }
