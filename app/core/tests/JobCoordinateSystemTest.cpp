@@ -1,11 +1,14 @@
 #include <cmath>
 #include <core/job/Job.h>
 #include <core/job/SettingsLineWriter.h>
+#include <core/job/TransformationTestReport.h>
 #include <core/util/TextHelpers.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <platform/Folders.h>
 #include <string>
 #include <unistd.h>
@@ -264,4 +267,40 @@ TEST_F(JobCoordinateSystemTest, LocalizationPointsAndResiduals)
         job.RemoveLocalizationPoint(0);
     EXPECT_EQ(job.f_name, nullptr);
     EXPECT_EQ(job.ApplyLocalization(), 0);
+}
+
+TEST_F(JobCoordinateSystemTest, TransformationTestReport)
+{
+    EXPECT_EQ(TransformationReportPath("/d/pts.txt"), "/d/pts_out.txt");
+    EXPECT_EQ(TransformationReportPath("/d/a.b.txt"), "/d/a.b_out.txt");
+    EXPECT_EQ(TransformationReportPath("/d.x/pts"), "/d.x/pts_out.txt");
+
+    Job job;
+    job.is_metric = 1;
+    job.is_sp27 = 2;
+    job.CurrentZone = 13;
+    job.ApplyProjectionParameters();
+    ASSERT_EQ(job.InitGeodetic(), 0);
+    const std::string input = home_ + "/pts.txt";
+    std::ofstream(input, std::ios::binary) << "40.0000 -105.0000 100.0 4427757.2187 500000.0000 100.0\n"
+                                              "not a point\n"
+                                              "40.0000 -105.0000 100.0 4427757.2227 500000.0040 100.003\n";
+    std::string report;
+    ASSERT_EQ(RunTransformationTestReport(job, input, &report), 0);
+    EXPECT_EQ(report, home_ + "/pts_out.txt");
+    std::ifstream in(report, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("*Output from " + input + "\r\n*", 0), 0u);
+    EXPECT_NE(text.find("skipped line 2: not a point\r\n"), std::string::npos);
+    const std::size_t output = text.find("Output 001 LLH:  39.99999999");
+    ASSERT_NE(output, std::string::npos) << text;
+    EXPECT_EQ(text.substr(output + 62, 35), "NEZ: 4427757.2187  500000.0000   10");
+    EXPECT_NE(text.find("Failures: 003 \r\n"), std::string::npos);
+
+    std::ofstream(input, std::ios::binary | std::ios::trunc);
+    ASSERT_EQ(RunTransformationTestReport(job, input, &report), 0);
+    std::ifstream empty(report, std::ios::binary);
+    const std::string emptyText((std::istreambuf_iterator<char>(empty)), std::istreambuf_iterator<char>());
+    EXPECT_NE(emptyText.find("\r\nParse Failed!\r\n"), std::string::npos);
+    EXPECT_EQ(RunTransformationTestReport(job, home_ + "/missing.txt", &report), 1);
 }
