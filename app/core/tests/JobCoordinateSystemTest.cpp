@@ -304,3 +304,15 @@ TEST_F(JobCoordinateSystemTest, TransformationTestReport)
     EXPECT_NE(emptyText.find("\r\nParse Failed!\r\n"), std::string::npos);
     EXPECT_EQ(RunTransformationTestReport(job, home_ + "/missing.txt", &report), 1);
 }
+
+TEST(JobComputations, AnglesCombinedAndFormatted)
+{
+    EXPECT_NEAR(CombineAngles(M_PI / 2, 10.3, 0.3, false), 100.0, 1e-9);
+    EXPECT_NEAR(CombineAngles(0.0, 0.0, 10.0, false), 350.0, 1e-9);
+    EXPECT_NEAR(CombineAngles(M_PI, 0.0, 0.0, true), M_PI, 1e-12);
+    char text[32];
+    FormatAngleNumber(text, sizeof text, 12.5);
+    EXPECT_STREQ(text, "12.3000");
+    FormatAngleNumber(text, sizeof text, 12.5, true);
+    EXPECT_STREQ(text, "12.30000");
+}

@@ -10,6 +10,47 @@
 
 OffsetStakeData os_data;
 OffsetStakeSettings os_settings;
+double g_StakeLimits[6] = {};
+
+void ResetTemplateStakeData()
+{
+    TemplateStakeData fresh;
+    fresh.desc = tplstkdata.desc;
+    fresh.descref = tplstkdata.descref;
+    fresh.srfref = tplstkdata.srfref;
+    fresh.desc_grade_off1 = tplstkdata.desc_grade_off1;
+    fresh.desc_grade_off2 = tplstkdata.desc_grade_off2;
+    tplstkdata = fresh;
+}
+
+void ResetStakeLimits()
+{
+    g_StakeLimits[0] = g_StakeLimits[1] = 98765432.1;
+    g_StakeLimits[2] = g_StakeLimits[3] = g_StakeLimits[4] = g_StakeLimits[5] = -98765432.1;
+}
+
+void ResetOffsetStakeData()
+{
+    OffsetStakeData fresh;
+    fresh.ha_string = os_data.ha_string;
+    fresh.va_string = os_data.va_string;
+    fresh.crdfile = os_data.crdfile;
+    fresh.increment = 10.0;
+    fresh.position = 2;
+    fresh.stake_curb = 1;
+    fresh.isright = '0';
+    os_data = fresh;
+}
+
+void ResetOffsetStakeSettings()
+{
+    OffsetStakeSettings fresh;
+    fresh.cutfile = os_settings.cutfile;
+    fresh.use_startend = 1;
+    fresh.use_sctsta = 1;
+    fresh.use_scttsf = 1;
+    os_settings = fresh;
+}
 
 int32_t UsePopupKeyboard = 1;
 int32_t AngleOnlyStopReminder = 0;
@@ -776,16 +817,10 @@ void Job::SetDefaultSettings()
     SetAngleAndReadPreferredStopReminder = 0;
     WarnRTCMProjReceivedReminder = 0;
 
-    os_data = OffsetStakeData{};
-    os_data.increment = 10.0;
-    os_data.position = 2;
-    os_data.stake_curb = 1;
-    os_data.isright = '0';
-    tplstkdata = TemplateStakeData{};
-    os_settings = OffsetStakeSettings{};
-    os_settings.use_startend = 1;
-    os_settings.use_sctsta = 1;
-    os_settings.use_scttsf = 1;
+    ResetTemplateStakeData();
+    ResetStakeLimits();
+    ResetOffsetStakeData();
+    ResetOffsetStakeSettings();
 }
 
 void Job::SetNewJobPaths()

@@ -493,3 +493,22 @@ double Job::GetHeightFactor(double height) const
     const double radius = GetMeanEarthRadius();
     return radius / (radius + FeetToMeters(height, is_metric));
 }
+
+double CombineAngles(double angle, double addPacked, double subtractPacked, bool inRadians)
+{
+    double degrees =
+        angle * core::kRadToDeg + DMSToDecimalDegrees(addPacked) - DMSToDecimalDegrees(subtractPacked);
+    degrees = std::fmod(degrees, 360.0);
+    if (degrees < 0.0)
+        degrees += 360.0;
+    return inRadians ? degrees * core::kDegToRad : degrees;
+}
+
+void FormatAngleNumber(char* text, std::size_t size, double angle, bool tenthsOfSecond)
+{
+    if (text == nullptr || size == 0)
+        return;
+    double packed = angle;
+    ToPackedDMSInPlace(packed);
+    std::snprintf(text, size, "%.*f", tenthsOfSecond ? 5 : 4, packed);
+}

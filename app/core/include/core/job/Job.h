@@ -231,6 +231,14 @@ struct OffsetStakeSettings
 extern OffsetStakeData os_data;
 extern OffsetStakeSettings os_settings;
 
+// Factory values of the program-wide stakeout records; texts are kept unless freed elsewhere.
+void ResetTemplateStakeData();
+void ResetStakeLimits();
+void ResetOffsetStakeData();
+void ResetOffsetStakeSettings();
+// Stakeout limits that no settings file carries (unset until a screen sets them).
+extern double g_StakeLimits[6];
+
 // Process-wide copies that the value-entry fields read.
 extern int32_t g_GlobalUnitSystem;
 extern int32_t g_GlobalNorthAzimuth;
@@ -1078,6 +1086,12 @@ void Helmert2D(double offset1, double offset2, double ppm, double rotationSecond
                double second, double* result1, double* result2);
 void LocalPolynomial654(double first, double second, double* result1, double* result2);
 double MathAngleToAzimuthRad(double angle);
+// angle (radians) plus one and minus another packed dd.mmss angle, reduced into 0 to 360 degrees;
+// degrees, or radians when asked.
+double CombineAngles(double angle, double addPacked, double subtractPacked, bool inRadians);
+// An angle (decimal degrees) as a packed dd.mmss number with 4 decimals, or 5 for instruments
+// reading tenths of a second.
+void FormatAngleNumber(char* text, std::size_t size, double angle, bool tenthsOfSecond = false);
 // Azimuth (radians) and horizontal distance between two (x, y) points; equal points give 0 and 0.
 void InverseRad(const double from[2], const double to[2], double* azimuth, double* distance);
 // RMS of the perpendicular distances from the best-fit line, over the line's length; 98765432.1
