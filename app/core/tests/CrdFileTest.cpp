@@ -461,3 +461,103 @@ TEST(CrdFileNames, PointListTexts)
     EXPECT_TRUE(IsPointListText("   ", true));
     EXPECT_FALSE(IsPointListText((std::string(256, 'x') + "-1").c_str(), true));
 }
+
+TEST_F(CrdFileTest, StaleWorkingCopyGoesOnlyWhenTheJobHoldsAsMuch)
+{
+    const fs::path p = CopyFixture("alpha_abc.crd");
+    const fs::path copy = dir_ / "$alpha_abc$.crd";
+    fs::copy_file(fs::path(ZYVANT_TEST_DATA) / "points" / "alpha_ac.crd", copy);
+    CrdFile f;
+    f.SetPath(String(p.c_str()));
+    EXPECT_EQ(f.GetWorkingCopyPath(), copy.string());
+    f.OpenAtStart();
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_STREQ(f.GetNextName().GetNameChars(), "C4");
+
+    const fs::path small = CopyFixture("alpha_ac.crd");
+    const fs::path bigCopy = dir_ / "$alpha_ac$.crd";
+    fs::copy_file(p, bigCopy);
+    CrdFile g;
+    g.SetPath(String(small.c_str()));
+    g.OpenAtStart();
+    EXPECT_TRUE(fs::exists(bigCopy));
+}
+
+TEST_F(CrdFileTest, ScanningAndSteppingThroughStoredPoints)
+{
+    const fs::path p = CopyFixture("alpha_abc.crd");
+    CrdFile alpha;
+    alpha.SetPath(String(p.c_str()));
+    long position = 0;
+    alpha.BeginScan(position);
+    EXPECT_EQ(position, 38);
+    ASSERT_EQ(alpha.Open(0, 0, 0), 0);
+    std::vector<std::string> seen;
+    CrdPoint pt;
+    int32_t r;
+    while ((r = alpha.ReadNextPoint(pt, position, 1)) != CRD_READ_PAST_END)
+        if (r == CRD_READ_OK)
+            seen.push_back(pt.GetNameChars());
+    alpha.Close();
+    EXPECT_EQ(seen, (std::vector<std::string>{"A1", "B2", "C3"}));
+
+    PointId id;
+    bool wrapped = false;
+    id.SetNameChars("C3");
+    ASSERT_TRUE(alpha.GetNextPoint(id, wrapped));
+    EXPECT_STREQ(id.GetNameChars(), "A1");
+    EXPECT_TRUE(wrapped);
+    ASSERT_TRUE(alpha.GetPreviousPoint(id, wrapped));
+    EXPECT_STREQ(id.GetNameChars(), "C3");
+    EXPECT_TRUE(wrapped);
+    id.SetNameChars("B1");
+    ASSERT_TRUE(alpha.GetNextPoint(id, wrapped));
+    EXPECT_STREQ(id.GetNameChars(), "B2");
+    EXPECT_FALSE(wrapped);
+
+    const fs::path n = CopyFixture("numeric_5.crd");
+    CrdFile numeric;
+    numeric.SetPath(String(n.c_str()));
+    ASSERT_EQ(numeric.DeletePoints("3-4", 64, 1, String(L""), nullptr), 2);
+    id.SetNameChars("2");
+    ASSERT_TRUE(numeric.GetNextPoint(id, wrapped));
+    EXPECT_STREQ(id.GetNameChars(), "5");
+    ASSERT_TRUE(numeric.GetNextPoint(id, wrapped));
+    EXPECT_STREQ(id.GetNameChars(), "1");
+    EXPECT_FALSE(wrapped);
+    id.SetNameChars("0");
+    ASSERT_TRUE(numeric.GetPreviousPoint(id, wrapped));
+    EXPECT_STREQ(id.GetNameChars(), "5");
+    EXPECT_TRUE(wrapped);
+}
+
+TEST_F(CrdFileTest, TakingPointsFromListTexts)
+{
+    const fs::path n = CopyFixture("numeric_10.crd");
+    CrdFile numeric;
+    numeric.SetPath(String(n.c_str()));
+    std::string text = "1-100,X", first;
+    std::vector<std::string> taken;
+    for (int guard = 0; guard < 20 && !text.empty(); ++guard)
+    {
+        numeric.TakeFirstOfList(first, text, true);
+        taken.push_back(first);
+    }
+    EXPECT_EQ(taken, (std::vector<std::string>{"1", "2", "3", "4", "5", "10", "X"}));
+    text = "ALL";
+    numeric.TakeFirstOfList(first, text, true);
+    EXPECT_EQ(first, "1");
+    EXPECT_EQ(text, "2-10");
+
+    const fs::path a = CopyFixture("alpha_abc.crd");
+    CrdFile alpha;
+    alpha.SetPath(String(a.c_str()));
+    text = "c3-a1";
+    taken.clear();
+    for (int guard = 0; guard < 20 && !text.empty(); ++guard)
+    {
+        alpha.TakeFirstOfList(first, text, true);
+        taken.push_back(first);
+    }
+    EXPECT_EQ(taken, (std::vector<std::string>{"C3", "B2", "A1"}));
+}

@@ -475,7 +475,10 @@ void CrdFile::OpenAtStart()
 {
     const bool ok = Open(0, 1, 0) == 0;
     if (ok)
+    {
+        RemoveStaleWorkingCopy();
         Close();
+    }
     if (ok)
         ResetNextName(true);
     else if (kind_ != 2)
@@ -483,6 +486,60 @@ void CrdFile::OpenAtStart()
         highestName_.SetNameChars("0");
         nextName_.SetNameChars("0");
     }
+}
+
+namespace
+{
+// Records in a binary coordinate file of the given kind, or -1 when its size does not fit one.
+long CountFileRecords(const std::string& path, int32_t kind)
+{
+    std::error_code ec;
+    const auto size = static_cast<long>(std::filesystem::file_size(path, ec));
+    if (ec)
+        return -1;
+    if (kind == 1)
+    {
+        if (size < kAlphaHeaderSize || (size - kAlphaHeaderSize) % kAlphaRecordSize != 0)
+            return -1;
+        return (size - kAlphaHeaderSize) / kAlphaRecordSize;
+    }
+    if (size == 0 || size % kNumericRecordSize != 0)
+        return -1;
+    return size / kNumericRecordSize - 1;
+}
+} // namespace
+
+std::string CrdFile::GetWorkingCopyPath() const
+{
+    std::string path = GetPathChars();
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string ext;
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && name.size() - dot - 1 >= 1 && name.size() - dot - 1 <= 4)
+    {
+        ext = name.substr(dot);
+        name.erase(dot);
+    }
+    return folder + "$" + name + "$" + ext;
+}
+
+void CrdFile::RemoveStaleWorkingCopy()
+{
+    if (kind_ != 0 && kind_ != 1)
+        return;
+    const std::string copy = GetWorkingCopyPath();
+    std::error_code ec;
+    if (!std::filesystem::exists(copy, ec))
+        return;
+    if (file_)
+        std::fflush(file_);
+    const long ours = CountFileRecords(GetPathChars(), kind_);
+    const long theirs = CountFileRecords(copy, kind_);
+    // The copy goes only when the job's file is known to hold at least as much.
+    if (ours >= 0 && theirs >= 0 && ours >= theirs)
+        std::filesystem::remove(copy, ec);
 }
 
 bool CrdFile::IsEmpty() const
@@ -757,6 +814,8 @@ void CrdFile::ReleaseNode(DrawListNode* node)
 
 void CrdFile::FreePointList()
 {
+    scanCursor_ = nullptr;
+    scanAtStart_ = false;
     while (pointList_)
     {
         DrawListNode* next = pointList_->next;
@@ -2140,4 +2199,413 @@ int32_t CrdFile::IsNameInPointList(const char* name, const char* listText, int32
             return 1;
     }
     return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scanning, stepping through stored points and taking points from list texts
+
+std::vector<std::string> CrdFile::ListStoredNames()
+{
+    std::vector<std::string> names;
+    if (kind_ == 2)
+    {
+        for (DrawListNode* n = pointList_; n; n = n->next)
+            if (n->name && *n->name)
+                names.emplace_back(n->name);
+        return names;
+    }
+    if (kind_ != 1)
+        return names;
+    bool openedHere = false;
+    if (EnsureOpen(openedHere) != 0)
+        return names;
+    for (long offset = kAlphaHeaderSize;; offset += kAlphaRecordSize)
+    {
+        AlphaRecord record;
+        const int32_t r = ReadAlphaRecord(offset, record);
+        if (r == CRD_READ_OK)
+            names.push_back(Upper(Strip(record.name)));
+        else if (r != CRD_READ_EMPTY)
+            break;
+    }
+    if (openedHere)
+        Close();
+    return names;
+}
+
+bool CrdFile::NumberHoldsPoint(long number)
+{
+    double e, n, z;
+    std::string d;
+    return ReadNumericRecord(static_cast<int32_t>(number), e, n, z, d) == CRD_READ_OK;
+}
+
+void CrdFile::BeginScan(long& position)
+{
+    if (kind_ == -1)
+    {
+        Open(1, 1, 0);
+        if (kind_ != 2)
+            Close();
+    }
+    if (kind_ == 2)
+    {
+        scanCursor_ = pointList_;
+        scanAtStart_ = true;
+        position = 0;
+    }
+    else
+        position = kind_ == 1 ? kAlphaHeaderSize - kAlphaRecordSize : 0;
+}
+
+int32_t CrdFile::GetPointAt(long offset, CrdPoint& point)
+{
+    std::string name, description;
+    double e, n, z;
+    const int32_t r = ReadRecord(offset, name, e, n, z, description);
+    if (r == CRD_READ_OK)
+    {
+        point.SetNameChars(name.c_str());
+        point.SetDescChars(description.c_str());
+        point.SetCoordinates(e, n, z);
+    }
+    else
+        point.Reset(1, 0.0);
+    return r;
+}
+
+int32_t CrdFile::ReadRecord(long offset, std::string& name, double& east, double& north, double& elevation,
+                            std::string& description)
+{
+    east = north = elevation = kMissingCrdValue;
+    description.clear();
+    if (kind_ == 2)
+    {
+        if (offset == -1)
+            return LookupPoint(name, east, north, elevation, description, 1);
+        if (!scanCursor_)
+            return CRD_READ_PAST_END;
+        name = Cut(NodeText(scanCursor_->name), 255);
+        description = Cut(NodeText(scanCursor_->description), 255);
+        east = scanCursor_->east;
+        north = scanCursor_->north;
+        elevation = scanCursor_->elevation;
+        return IsEmptyValues(description, east, north, elevation) ? CRD_READ_EMPTY : CRD_READ_OK;
+    }
+    if (kind_ == 1 && offset != -1)
+    {
+        if (!file_)
+            return CRD_READ_NO_FILE;
+        AlphaRecord record;
+        const int32_t r = ReadAlphaRecord(offset, record);
+        if (r == CRD_READ_OK)
+        {
+            name = Upper(Strip(record.name));
+            east = record.east;
+            north = record.north;
+            elevation = record.elevation;
+            description = record.description;
+        }
+        return r;
+    }
+    return LookupPoint(name, east, north, elevation, description, 1);
+}
+
+int32_t CrdFile::ReadNextPoint(CrdPoint& point, long& position, int32_t step)
+{
+    if (kind_ == 1)
+    {
+        position += kAlphaRecordSize;
+        readCursor_ = position;
+        return GetPointAt(position, point);
+    }
+    if (kind_ == 2)
+    {
+        if (scanAtStart_)
+            scanAtStart_ = false;
+        else if (scanCursor_)
+            scanCursor_ = scanCursor_->next;
+        position = 0;
+        return GetPointAt(0, point);
+    }
+    const char* current = point.GetNameChars();
+    const std::string stepped = IncrementNameText(current && *current ? current : "0", step, 0, nameWidth_);
+    if (NumberOf(stepped.c_str()) <= NumberOf(current && *current ? current : "0"))
+        return CRD_READ_PAST_END;
+    point.SetNameChars(stepped.c_str());
+    readCursor_ = position;
+    std::string name = stepped, description;
+    double e, n, z;
+    const int32_t r = ReadRecord(-1, name, e, n, z, description);
+    if (r == CRD_READ_OK)
+    {
+        point.SetDescChars(description.c_str());
+        point.SetCoordinates(e, n, z);
+    }
+    else
+        point.Reset(1, 0.0);
+    return r;
+}
+
+bool CrdFile::StepToStoredPoint(PointId& id, bool& wrapped, bool forward)
+{
+    wrapped = false;
+    const std::string given = id.GetNameChars() ? id.GetNameChars() : "";
+    if (kind_ == 0)
+    {
+        bool openedHere = false;
+        if (EnsureOpen(openedHere) != 0)
+            return false;
+        const long highest = NumberOf(highestName_.GetNameChars());
+        long number = NumberOf(given.c_str());
+        long chosen = 0;
+        if (highest > 0)
+        {
+            long start = 0;
+            if (number < 1 || number > highest)
+            {
+                wrapped = true;
+                start = forward ? 1 : highest;
+            }
+            else
+                start = forward ? (number == highest ? 1 : number + 1) : (number == 1 ? highest : number - 1);
+            for (long k = 0, n = start; k < highest; ++k)
+            {
+                if (NumberHoldsPoint(n))
+                {
+                    chosen = n;
+                    break;
+                }
+                n = forward ? (n >= highest ? 1 : n + 1) : (n <= 1 ? highest : n - 1);
+            }
+        }
+        if (openedHere)
+            Close();
+        if (chosen == 0)
+            return false;
+        id.SetNameChars(std::to_string(chosen).c_str());
+        return true;
+    }
+    const std::vector<std::string> names = ListStoredNames();
+    if (names.empty())
+        return false;
+    const std::string name = Upper(Strip(given));
+    const auto lower = std::lower_bound(names.begin(), names.end(), name, NameLess());
+    const bool found = lower != names.end() && compare_names(lower->c_str(), name.c_str()) == 0;
+    size_t index = 0;
+    if (forward)
+    {
+        const auto above = std::upper_bound(names.begin(), names.end(), name, NameLess());
+        if (above == names.end())
+        {
+            wrapped = found;
+            index = 0;
+        }
+        else
+            index = static_cast<size_t>(above - names.begin());
+    }
+    else
+    {
+        if (lower == names.begin())
+        {
+            wrapped = found;
+            index = names.size() - 1;
+        }
+        else
+            index = static_cast<size_t>(lower - names.begin()) - 1;
+    }
+    id.SetNameChars(names[index].c_str());
+    return true;
+}
+
+bool CrdFile::GetPreviousPoint(PointId& id, bool& wrapped)
+{
+    return StepToStoredPoint(id, wrapped, false);
+}
+
+bool CrdFile::GetNextPoint(PointId& id, bool& wrapped)
+{
+    return StepToStoredPoint(id, wrapped, true);
+}
+
+void CrdFile::TakeFirstOfList(std::string& first, std::string& text, bool allWords)
+{
+    first.clear();
+    bool openedHere = false;
+    if ((kind_ == 2 && !pointList_) || (kind_ != 2 && EnsureOpen(openedHere) != 0))
+    {
+        text.clear();
+        return;
+    }
+    text = Upper(Strip(text));
+    auto done = [&]
+    {
+        if (openedHere)
+            Close();
+    };
+    // Stored names in ascending order (numeric files: the numbers that hold a point, lazily).
+    std::vector<std::string> names;
+    const long highest = kind_ == 0 ? NumberOf(highestName_.GetNameChars()) : 0;
+    if (kind_ != 0)
+    {
+        if (openedHere)
+        {
+            Close();
+            openedHere = false;
+        }
+        names = ListStoredNames();
+        for (std::string& n : names)
+            std::replace(n.begin(), n.end(), '-', '_');
+    }
+    if (allWords && IsAllPointsWord(text.c_str()))
+    {
+        std::vector<std::string> stored;
+        if (kind_ == 0)
+        {
+            std::vector<long> found;
+            for (long n = 1; n <= highest && found.size() < 2; ++n)
+                if (NumberHoldsPoint(n))
+                    found.push_back(n);
+            long last = 0;
+            for (long n = highest; n >= 1; --n)
+                if (NumberHoldsPoint(n))
+                {
+                    last = n;
+                    break;
+                }
+            for (long n : found)
+                stored.push_back(std::to_string(n));
+            if (found.size() == 2 && last != found[1])
+                stored.push_back(std::to_string(last));
+        }
+        else
+        {
+            if (!names.empty())
+                stored.push_back(names.front());
+            if (names.size() >= 2)
+                stored.push_back(names[1]);
+            if (names.size() >= 3)
+                stored.push_back(names.back());
+        }
+        first = stored.empty() ? std::string() : stored[0];
+        text = stored.size() >= 3 ? stored[1] + "-" + stored[2]
+                                  : (stored.size() == 2 ? stored[1] : std::string());
+        done();
+        return;
+    }
+    std::string a;
+    const int32_t sep = SplitListToken(a, text, nameWidth_);
+    a = Strip(a);
+    if (sep != 1)
+    {
+        first = a;
+        done();
+        return;
+    }
+    std::string b;
+    const int32_t sep2 = SplitListToken(b, text, nameWidth_);
+    b = Strip(b);
+    std::string rest = sep2 == 0 ? std::string() : text;
+    if (compare_names(a.c_str(), b.c_str()) == 0)
+    {
+        first = a;
+        text = rest;
+        done();
+        return;
+    }
+    const bool ascending = compare_names(b.c_str(), a.c_str()) > 0;
+    auto withRest = [&](const std::string& head) { return rest.empty() ? head : head + "," + rest; };
+    if (kind_ == 0)
+    {
+        const long na = NumberOf(a.c_str()), nb = NumberOf(b.c_str());
+        const long lo = std::max(1L, std::min(na, nb)), hi = std::min(highest, std::max(na, nb));
+        long firstStored = 0, nextStored = 0;
+        for (long n = ascending ? lo : hi; ascending ? n <= hi : n >= lo; n += ascending ? 1 : -1)
+        {
+            if (!NumberHoldsPoint(n))
+                continue;
+            if (!firstStored)
+                firstStored = n;
+            else
+            {
+                nextStored = n;
+                break;
+            }
+        }
+        if (!firstStored)
+        {
+            first = a;
+            text = rest;
+        }
+        else
+        {
+            first = std::to_string(firstStored);
+            if (!nextStored)
+                text = rest;
+            else if (nextStored == (ascending ? hi : lo))
+                text = withRest(std::to_string(nextStored));
+            else
+                text = withRest(std::to_string(nextStored) + "-" + b);
+        }
+        done();
+        return;
+    }
+    std::vector<std::string> inRange;
+    for (const std::string& n : names)
+    {
+        const int ca = compare_names(n.c_str(), a.c_str()), cb = compare_names(n.c_str(), b.c_str());
+        if (ascending ? (ca >= 0 && cb <= 0) : (ca <= 0 && cb >= 0))
+            inRange.push_back(n);
+    }
+    if (!ascending)
+        std::reverse(inRange.begin(), inRange.end());
+    if (inRange.empty())
+    {
+        first = a;
+        text = rest;
+    }
+    else
+    {
+        first = inRange[0];
+        if (inRange.size() >= 2)
+            text = withRest(inRange[1] + "-" + b);
+        else if (ascending && compare_names(first.c_str(), b.c_str()) != 0)
+            text = withRest(b);
+        else
+            text = rest;
+        // A range whose next point is its own end is taken as that single name.
+        if (inRange.size() >= 2 && compare_names(inRange[1].c_str(), b.c_str()) == 0)
+            text = withRest(inRange[1]);
+    }
+    done();
+}
+
+void CrdFile::ResolvePointName(PointId& id, std::string& text, bool allWords)
+{
+    std::string first;
+    TakeFirstOfList(first, text, allWords);
+    id.SetNameChars(first.c_str());
+}
+
+int32_t CrdFile::GetNextListedPoint(CrdPoint& point, std::string& listText)
+{
+    std::string first;
+    TakeFirstOfList(first, listText, true);
+    point.SetNameChars(first.c_str());
+    if (first.empty())
+    {
+        point.Reset(1, 0.0);
+        return CRD_READ_NOT_FOUND;
+    }
+    const int32_t r = GetPoint(point, 1);
+    if (kind_ == 2)
+    {
+        DrawListNode* node = FindListedPoint(pointList_, first.c_str(), nullptr, false);
+        if (node)
+        {
+            scanCursor_ = node->next;
+            scanAtStart_ = true;
+        }
+    }
+    return r;
 }

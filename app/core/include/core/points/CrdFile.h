@@ -105,6 +105,8 @@ public:
     ErrorID Reopen();
     void OpenAtStart();
     bool IsEmpty() const;
+    // The name of the working copy kept beside the file while it is edited: "$JOB$.crd".
+    std::string GetWorkingCopyPath() const;
     static void GetTodayText(String& out);
     static void GetNowText(String& out);
 
@@ -150,6 +152,12 @@ public:
     // Enters a stored point into the sorted point list, or updates its node.
     DrawListNode* InsertListedPoint(const char* name, double east, double north, double elevation,
                                     const char* description);
+    void BeginScan(long& position);
+    int32_t ReadNextPoint(CrdPoint& point, long& position, int32_t step);
+    int32_t GetPointAt(long offset, CrdPoint& point);
+    int32_t GetNextListedPoint(CrdPoint& point, std::string& listText);
+    bool GetPreviousPoint(PointId& id, bool& wrapped);
+    bool GetNextPoint(PointId& id, bool& wrapped);
     static DrawListNode* FindListedPoint(DrawListNode* first, const char* name, int32_t* count, bool after);
     void GetRangeText(String& out) const;
 
@@ -176,6 +184,9 @@ public:
     void ClearReservedNames();
     int32_t IsNameInPointList(const char* name, const char* listText, int32_t size, int32_t noAllWords) const;
     bool IsAllPointsWord(const char* text) const;
+    // The first stored point a list text names, and the text that remains to be taken.
+    void TakeFirstOfList(std::string& first, std::string& text, bool allWords);
+    void ResolvePointName(PointId& id, std::string& text, bool allWords);
     // Steps a name text by step under a kind (0 numeric, else alphanumeric) within width.
     static std::string IncrementNameText(const std::string& name, int32_t step, int32_t kind, int32_t width);
     // Splits the first item off text: 0 none follows, 1 a "-" followed, 2 a "," followed.
@@ -223,6 +234,13 @@ private:
     DrawListNode* MakeNode(const char* name, double east, double north, double elevation,
                            const char* description);
     void FlushAlphaBatch();
+    void RemoveStaleWorkingCopy();
+    std::vector<std::string> ListStoredNames();
+    bool NumberHoldsPoint(long number);
+    bool StepToStoredPoint(PointId& id, bool& wrapped, bool forward);
+    int32_t ReadRecord(long offset, std::string& name, double& east, double& north, double& elevation,
+                       std::string& description);
+    int32_t FirstStoredNumber(long from, long to, int step);
     int32_t WriteBatchedAlpha(const double* enz, const std::string& desc, int32_t storeMode);
 
     DrawListNode* pointList_ = nullptr;
@@ -249,6 +267,8 @@ private:
     bool tableVerified_ = false;
     std::string errorLogFolder_;
     std::function<void(DrawListNode*)> nodeRemoved_;
+    DrawListNode* scanCursor_ = nullptr;
+    bool scanAtStart_ = false;
     CrdPoint lastStored_;
     CrdPoint previousLastStored_;
     // Alphanumeric batch: the records held in memory, written once when the batch ends.
