@@ -1548,6 +1548,16 @@ int32_t CrdFile::ResolveNameConflict(int32_t storeMode, PointNameConflictResolve
         }
         if (kind_ == 2)
         {
+            // During an import the batch index answers at once; written names map to no node.
+            if (batch_ && batchIndex_)
+            {
+                const auto it = batchIndex_->find(n);
+                if (it == batchIndex_->end())
+                    return true;
+                const DrawListNode* found = it->second;
+                return found && IsEmptyValues(NodeText(found->description), found->east, found->north,
+                                              found->elevation);
+            }
             DrawListNode* node = FindListedPoint(pointList_, n.c_str(), nullptr, false);
             return !node ||
                    IsEmptyValues(NodeText(node->description), node->east, node->north, node->elevation);

@@ -1,0 +1,40 @@
+#include <core/points/PointRecordW.h>
+#include <gtest/gtest.h>
+
+TEST(PointRecordW, ClearsConvertsAndSetsValues)
+{
+    PointRecordW r;
+    r.name = L"X";
+    r.SetValue(5, 0, false);
+    r.Clear();
+    bool unset = false;
+    for (double (PointRecordW::*get)(bool*) const : {&PointRecordW::GetEast, &PointRecordW::GetNorth,
+                                                     &PointRecordW::GetElevation, &PointRecordW::GetExtra})
+    {
+        (r.*get)(&unset);
+        EXPECT_TRUE(unset);
+    }
+    EXPECT_TRUE(r.name.IsEmpty());
+    EXPECT_TRUE(r.IsDescEmpty());
+
+    CrdPoint p;
+    p.SetNameChars("P1");
+    p.SetDescChars("kerb");
+    p.SetAxisValue(1.0, 0, false);
+    p.SetAxisValue(2.0, 1, false);
+    r.SetFromCrdPoint(&p);
+    r.SetNameAndDesc(&p, true);
+    EXPECT_EQ(r.GetEast(&unset), 1.0);
+    EXPECT_FALSE(unset);
+    EXPECT_EQ(r.GetNorth(&unset), 2.0);
+    r.GetElevation(&unset);
+    EXPECT_TRUE(unset);
+    EXPECT_STREQ(r.name.c_char_str(), "P1");
+    EXPECT_STREQ(r.description.c_char_str(), "kerb");
+
+    r.SetValue(7.0, 2, true);
+    EXPECT_EQ(r.GetExtra(&unset), 7.0);
+    EXPECT_FALSE(unset);
+    r.GetElevation(&unset);
+    EXPECT_TRUE(unset);
+}
