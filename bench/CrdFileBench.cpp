@@ -90,3 +90,41 @@ static void BM_SortedPointListRandomInserts(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SortedPointListRandomInserts)->Unit(benchmark::kMillisecond);
+
+// One interactive store into a job of 50,000 points (goal: 50 ms), for each form; alphanumeric
+// names land in the middle of the file, which is the costly case.
+static void BM_CrdInteractiveStore(benchmark::State& state)
+{
+    const int32_t kind = static_cast<int32_t>(state.range(0));
+    char tmpl[] = "/tmp/crdbench-XXXXXX";
+    const std::filesystem::path dir = mkdtemp(tmpl);
+    const std::filesystem::path path = dir / (kind == 2 ? "job.crdb" : "job.crd");
+    CrdFile file;
+    file.SetNewFileKind(kind);
+    file.SetPath(String(path.c_str()));
+    file.Open(0, 1, 0);
+    file.BeginBatch();
+    for (int i = 1; i <= 50000; ++i)
+    {
+        const std::string name = kind == 0 ? std::to_string(i) : "P" + std::to_string(i * 2);
+        file.SetNextName(name.c_str());
+        file.WritePoint(1000.0, 2000.0, 100.0, "existing", CRD_STORE_OVERWRITE, 0);
+    }
+    file.EndBatch();
+    file.Close();
+    file.LoadPointList();
+    int next = 1;
+    for (auto _ : state)
+    {
+        const std::string name =
+            kind == 0 ? std::to_string(next) : "P" + std::to_string(50000 + 2 * next + 1);
+        ++next;
+        file.SetNextName(name.c_str());
+        benchmark::DoNotOptimize(file.WritePoint(1.0, 2.0, 3.0, "stored", CRD_STORE_OVERWRITE, 0));
+        if (kind == 2)
+            file.InsertListedPoint(file.GetLastStored().GetNameChars(), 1.0, 2.0, 3.0, "stored");
+    }
+    file.Close();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_CrdInteractiveStore)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
