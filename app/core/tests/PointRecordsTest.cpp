@@ -123,3 +123,73 @@ TEST(PointRecords, PlainRecordsAndSizes)
     EXPECT_TRUE(SharedRecordSizeMatches(0, 4632));
     EXPECT_EQ(SharedEntryPoint().GetStatus(), 1);
 }
+
+TEST(PointNameForms, ReferencesTokensAndIds)
+{
+    const String numbered(L"<PP,%s>"), named(L"<SP,%s>");
+    struct Case
+    {
+        const wchar_t* text;
+        int kind;
+    } cases[] = {{L"<PP,12>", 1}, {L"<pp,12>", 1}, {L"<SP,ABC>", 2}, {L"<PP,ABC>", 0},
+                 {L"<SP,>", 0},   {L"a,b", 0},     {L"", 0},         {L"12", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(IsReferenceForm(String(c.text), numbered, named), c.kind);
+
+    PointIdDesc p;
+    p.SetNameChars("<PP,12>");
+    EXPECT_EQ(p.IsReference(), 1);
+    SetReferenceSwitch(true);
+    EXPECT_EQ(p.IsReference(), 0);
+    EXPECT_FALSE(p.IsNameEmpty());
+    SetReferenceSwitch(false);
+    EXPECT_FALSE(p.IsNameEmpty());
+
+    p.SetReferenceName(1, 7);
+    EXPECT_STREQ(p.GetNameChars(), "<PP,7>");
+    p.SetNameChars("12");
+    p.SetReferenceName(2, -1);
+    EXPECT_STREQ(p.GetNameChars(), "<SP,12>");
+    p.SetReferenceName(0, 7);
+    EXPECT_STREQ(p.GetNameChars(), "7");
+    p.SetNameChars("<SP,AB>");
+    p.RenumberReference(3);
+    EXPECT_STREQ(p.GetNameChars(), "<SP,3>");
+    p.SetNameChars("plain");
+    p.RenumberReference(3);
+    EXPECT_STREQ(p.GetNameChars(), "plain");
+
+    p.SetNameChars("<PP,4>");
+    p.SetDescChars("_end,");
+    p.ResolveReferenceName();
+    EXPECT_STREQ(p.GetNameChars(), "_end");
+    p.SetNameChars("<PP,4>");
+    p.SetDescChars("<PP,K5>");
+    p.ResolveReferenceName();
+    EXPECT_STREQ(p.GetNameChars(), "K5");
+    p.SetNameChars("_MID,");
+    p.ResolveReferenceName();
+    EXPECT_STREQ(p.GetNameChars(), "_MID");
+    p.ResolveReferenceName();
+    EXPECT_STREQ(p.GetNameChars(), "_MID");
+
+    p.SetNameChars("A-1,2");
+    p.ReplaceNameSeparators();
+    EXPECT_STREQ(p.GetNameChars(), "A_1_2");
+    p.SetNameChars(" \tab\r\n");
+    p.TrimName(false);
+    EXPECT_STREQ(p.GetNameChars(), "ab");
+    p.SetNameChars("abc\xE9");
+    p.UppercaseName();
+    EXPECT_STREQ(p.GetNameChars(), "ABC\xE9");
+
+    EXPECT_TRUE(IsSnapToken(String(L"_fRh")));
+    EXPECT_FALSE(IsSnapToken(String(L"_FRHX")));
+    EXPECT_TRUE(IsValidPointIdText(String(L"7"), false));
+    EXPECT_TRUE(IsValidPointIdText(String(L"007"), false));
+    EXPECT_FALSE(IsValidPointIdText(String(L"0"), false));
+    EXPECT_FALSE(IsValidPointIdText(String(L"1.5"), false));
+    EXPECT_FALSE(IsValidPointIdText(String(L"A1"), false));
+    EXPECT_TRUE(IsValidPointIdText(String(L"A1"), true));
+    EXPECT_FALSE(IsValidPointIdText(String(L"A-1"), true));
+}

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <platform/Registry.h>
 #include <platform/Sync.h>
+#include <platform/controls/CommonControls.h>
 #include <string>
+#include <tiltwise/InclineSensor_MagneticAdjust.h>
 #include <unistd.h>
 
 namespace
@@ -140,4 +142,59 @@ TEST(SystemUtilities, PumpReturnsAtOnceOnAnEmptyQueueAndTakesCancel)
     MSG msg{};
     EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)); // consumed
     OperationCancelFlag() = 0;
+}
+
+TEST(SystemUtilities, GradientAndSwappedControls)
+{
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 255, 10);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    FillGradientRect(dc, 0, 0, 255, 10, RGB(0, 0, 0), RGB(255, 0, 0), false);
+    EXPECT_EQ(GetPixel(dc, 0, 5), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 254, 5), RGB(254, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 100, 5), RGB(100, 0, 0));
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+
+    RegisterControlClasses();
+    HWND dialog =
+        CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    HWND a = CreateWindowExW(0, L"STATIC", L"a", WS_CHILD, 10, 10, 50, 20, dialog,
+                             reinterpret_cast<HMENU>(101), nullptr, nullptr);
+    HWND b = CreateWindowExW(0, L"STATIC", L"b", WS_CHILD, 10, 100, 80, 30, dialog,
+                             reinterpret_cast<HMENU>(102), nullptr, nullptr);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(SwapDlgItemPositions(dialog, 101, 102, "first", nullptr), 1);
+    RECT ra{}, rb{};
+    GetWindowRect(a, &ra);
+    GetWindowRect(b, &rb);
+    EXPECT_EQ(ra.top, 100);
+    EXPECT_EQ(ra.right - ra.left, 50);
+    EXPECT_EQ(rb.top, 10);
+    EXPECT_EQ(rb.right - rb.left, 80);
+    wchar_t text[16] = {};
+    GetWindowTextW(a, text, 16);
+    EXPECT_STREQ(text, L"first");
+    GetWindowTextW(b, text, 16);
+    EXPECT_STREQ(text, L"b");
+    EXPECT_EQ(SwapDlgItemPositions(dialog, 101, 999, nullptr, nullptr), 0);
+    EXPECT_TRUE(IsWindowOfClass(a, "static"));
+    DestroyWindow(dialog);
+}
+
+TEST(SystemUtilities, MagnetometerForwarders)
+{
+    CInclineSensor_MagneticAdjust adjustment;
+    PoseSensorData sample{};
+    MagneticAdjustHorizontalAdd(&adjustment, &sample);
+    PoseSensorData back{};
+    EXPECT_NE(adjustment.Horizontal_Get(0, back), 0);
+    MagneticAdjustHorizontalClear(&adjustment);
+    EXPECT_EQ(adjustment.Horizontal_Get(0, back), 0);
+    MagneticAdjustHorizontalClear(nullptr);
 }

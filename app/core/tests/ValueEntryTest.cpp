@@ -617,3 +617,32 @@ TEST(ValueEntry, HostileTextsFailCleanly)
             EXPECT_TRUE(v == kEntryUnsetValue || std::isfinite(v)) << N(t.substr(0, 20));
     }
 }
+
+// Plain numbers take a direct reading; adding "+0" sends the same value through every stage.
+TEST(ValueEntry, PlainAnglesReadTheSameDirectlyAndThroughTheStages)
+{
+    const wchar_t* texts[] = {L"45.3020", L"-45.3020", L" 90 ", L"359.5959", L"0",
+                              L"12.5",    L"12.345",   L"5E-3", L"+10",      L"400",
+                              L"45.7",    L"6.2",      L"-0",   L"1600",     L"7"};
+    for (const wchar_t* t : texts)
+        for (int unit = 0; unit <= 5; ++unit)
+            for (int reference = 0; reference <= 3; ++reference)
+            {
+                int flag1 = -1, flag2 = -1, hint1 = 0, hint2 = 0;
+                const double direct =
+                    ParseAngleEntry(nullptr, nullptr, String(t), &flag1, false, nullptr, nullptr, 1, 1, unit,
+                                    reference, true, 0, &hint1, 0, nullptr, 0, nullptr);
+                const std::wstring staged = std::wstring(t) + L"+0";
+                const double full =
+                    ParseAngleEntry(nullptr, nullptr, String(staged.c_str()), &flag2, false, nullptr, nullptr,
+                                    1, 1, unit, reference, true, 0, &hint2, 0, nullptr, 0, nullptr);
+                const std::string label =
+                    N(t) + " unit " + std::to_string(unit) + " ref " + std::to_string(reference);
+                EXPECT_EQ(flag1, flag2) << label;
+                EXPECT_EQ(hint1, hint2) << label;
+                if (direct == kEntryUnsetValue || full == kEntryUnsetValue)
+                    EXPECT_EQ(direct, full) << label;
+                else
+                    EXPECT_NEAR(std::remainder(direct - full, 2 * kPi), 0.0, 1e-12) << label;
+            }
+}

@@ -3,6 +3,8 @@
 #include "core/util/Conversions.h"
 #include "core/util/TextHelpers.h"
 
+#include <atomic>
+#include <basekit/CStringHelpers.h>
 #include <basekit/StringList.h>
 #include <cmath>
 #include <cstdio>
@@ -604,4 +606,192 @@ CrdPointEx& SharedEntryPoint()
 {
     static CrdPointEx point;
     return point;
+}
+
+// ---- point name forms ----
+
+namespace
+{
+std::atomic<bool> g_referenceSwitch{false};
+const wchar_t* const kNumbered = L"<PP,%s>";
+const wchar_t* const kNamed = L"<SP,%s>";
+
+std::wstring Wide(const String& s)
+{
+    return std::wstring(s.c_str(), s.Length());
+}
+
+bool IsWholeNumber(const std::wstring& text, double* value)
+{
+    char buffer[256];
+    CStringToChars(String(text.c_str()), buffer, sizeof buffer);
+    return IsStringNumerical(buffer, value, 0) == 2;
+}
+
+bool SameNoCase(const std::wstring& a, const std::wstring& b)
+{
+    return String(a.c_str()).CompareNoCase(String(b.c_str())) == 0;
+}
+} // namespace
+
+void SetReferenceSwitch(bool on)
+{
+    g_referenceSwitch = on;
+}
+
+bool ReferenceSwitch()
+{
+    return g_referenceSwitch;
+}
+
+int IsReferenceForm(const String& text, const String& numbered, const String& named)
+{
+    const std::wstring t = Wide(text);
+    const std::size_t comma = t.find(L',');
+    if (t.empty() || comma == std::wstring::npos)
+        return 0;
+    const std::wstring prefix = t.substr(0, comma);
+    const std::wstring rest = t.substr(comma + 1);
+    const std::wstring inner = rest.empty() ? std::wstring() : rest.substr(0, rest.size() - 1);
+    auto matches = [&](const String& pattern)
+    {
+        const std::wstring p = Wide(pattern);
+        const std::size_t pc = p.find(L',');
+        return pc != std::wstring::npos && !p.empty() && p.back() == L'>' &&
+               SameNoCase(prefix, p.substr(0, pc));
+    };
+    if (!numbered.IsEmpty() && matches(numbered) && IsWholeNumber(inner, nullptr))
+        return 1;
+    if (!named.IsEmpty() && matches(named) && !inner.empty())
+        return 2;
+    return 0;
+}
+
+bool IsSnapToken(const String& text)
+{
+    static const wchar_t* const kTokens[] = {L"_END", L"_MID", L"_CEN", L"_NEA",
+                                             L"_INT", L"_PER", L"_TAN", L"_FRH"};
+    for (const wchar_t* token : kTokens)
+        if (text.CompareNoCase(token) == 0 || text.CompareNoCase((std::wstring(token) + L",").c_str()) == 0)
+            return true;
+    return false;
+}
+
+bool IsValidPointIdText(const String& text, bool anyText)
+{
+    const std::wstring t = Wide(text);
+    if (t.find(L',') != std::wstring::npos || t.find(L'-') != std::wstring::npos)
+        return false;
+    if (anyText)
+        return true;
+    double value = 0.0;
+    return IsWholeNumber(t, &value) && value != 0.0;
+}
+
+int PointId::IsReference() const
+{
+    if (ReferenceSwitch())
+        return 0;
+    return IsReferenceForm(String(GetNameChars()), String(kNumbered), String(kNamed));
+}
+
+bool PointId::IsNameEmpty() const
+{
+    // A reference is a name even while references are switched off.
+    if (IsReferenceForm(String(GetNameChars()), String(kNumbered), String(kNamed)) != 0)
+        return false;
+    return name_ == nullptr || *name_ == '\0';
+}
+
+void PointId::SetReferenceName(int kind, int32_t number)
+{
+    std::wstring inner;
+    if (number == -1)
+        inner = Wide(String(GetNameChars()));
+    else
+        inner = std::to_wstring(static_cast<long>(number));
+    std::wstring name = inner;
+    if (kind == 1)
+        name = L"<PP," + inner + L">";
+    else if (kind == 2)
+        name = L"<SP," + inner + L">";
+    SetNameFromString(String(name.c_str()));
+}
+
+void PointId::RenumberReference(int32_t number)
+{
+    const int kind = IsReference();
+    if (kind != 0)
+        SetReferenceName(kind, number);
+}
+
+void PointId::UppercaseName()
+{
+    if (!IsNameEmpty() && name_ != nullptr)
+        convert_to_upper(name_);
+}
+
+void PointId::ReplaceNameSeparators()
+{
+    if (IsNameEmpty() || name_ == nullptr)
+        return;
+    std::string name = name_;
+    bool replaced = false;
+    for (char& c : name)
+        if (c == ',' || c == '-')
+        {
+            c = '_';
+            replaced = true;
+        }
+    if (replaced)
+        SetNameChars(name.c_str());
+}
+
+void PointId::TrimName(bool spacesOnly)
+{
+    if (IsNameEmpty() || name_ == nullptr)
+        return;
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, "%s", name_);
+    if (spacesOnly)
+        StripXtras(buffer, 0);
+    else
+        TrimCharString(buffer, true, true, false, 0);
+    SetNameChars(buffer);
+}
+
+void PointIdDesc::ResolveReferenceName()
+{
+    const int kind = IsReference();
+    const std::wstring description = Wide(String(GetDescChars()));
+    if (kind == 1)
+    {
+        if (IsSnapToken(String(description.c_str())))
+        {
+            std::wstring token = description;
+            if (!token.empty() && token.back() == L',')
+                token.pop_back();
+            if (!token.empty())
+                SetNameFromString(String(token.c_str()));
+            return;
+        }
+        const std::size_t comma = description.find(L',');
+        if (comma != std::wstring::npos && SameNoCase(description.substr(0, comma), L"<PP"))
+        {
+            const std::wstring rest = description.substr(comma + 1);
+            const std::wstring inner = rest.empty() ? std::wstring() : rest.substr(0, rest.size() - 1);
+            if (!inner.empty())
+                SetNameFromString(String(inner.c_str()));
+        }
+        return;
+    }
+    if (kind == 0)
+    {
+        std::wstring name = Wide(String(GetNameChars()));
+        if (IsSnapToken(String(name.c_str())) && !name.empty() && name.back() == L',' && name.size() > 1)
+        {
+            name.pop_back();
+            SetNameFromString(String(name.c_str()));
+        }
+    }
 }

@@ -8,6 +8,7 @@
 #include "core/util/Conversions.h"
 
 #include <cmath>
+#include <cstring>
 
 using core::kPi;
 
@@ -160,6 +161,24 @@ int PlainNumberKind(const String& text, double& value)
     return entry::NumberKind(buffer, &value);
 }
 
+// The trimmed text of a plain number (as PlainNumberKind accepts it) in buffer; its length.
+int PlainNumberText(const String& text, char* buffer)
+{
+    const wchar_t* p = text.c_str();
+    unsigned begin = 0;
+    unsigned end = text.Length();
+    while (begin < end && (p[begin] == L' ' || p[begin] == L'\t'))
+        ++begin;
+    while (end > begin && (p[end - 1] == L' ' || p[end - 1] == L'\t'))
+        --end;
+    if (end - begin > 64)
+        return 0;
+    for (unsigned i = begin; i < end; ++i)
+        buffer[i - begin] = static_cast<char>(p[i]);
+    buffer[end - begin] = '\0';
+    return static_cast<int>(end - begin);
+}
+
 bool FactorCheck(Entry& e, bool distance, Failure& failure)
 {
     int start = 0;
@@ -178,6 +197,43 @@ double ParseAngleEntry(void* reporterArgument, EntryErrorReporter* field, const 
                        int unitCode, int azimuthReference, bool silent, int reporterCode, int* quadrantHint,
                        int latLongType, int* hemisphereOut, int hemisphereIn, int* secondErrorFlag)
 {
+    // A plain number in a non-bearing angle field is converted directly; anything the direct reading
+    // would refuse goes through the whole pipeline, which reports it.
+    if (!bearing && latLongType == 0)
+    {
+        double number = 0.0;
+        int kind = PlainNumberKind(text, number);
+        if ((kind == 1 || kind == 2) && !IsAngleOutOfRange(std::fabs(number), unitCode))
+        {
+            char digits[72];
+            const int length = PlainNumberText(text, digits);
+            const char* magnitude = digits[0] == '-' || digits[0] == '+' ? digits + 1 : digits;
+            if (length > 0 && magnitude[0] != '\0' && magnitude[0] != '-' && magnitude[0] != '+')
+            {
+                if (unitCode == 2)
+                {
+                    const char* point = std::strchr(magnitude, '.');
+                    if (point != nullptr && std::strlen(point + 1) < 3)
+                        kind = 2;
+                }
+                double value = ReduceRadians(AngleTextToRadians(magnitude, unitCode, kind));
+                if (digits[0] == '-')
+                    value = -value;
+                if (errorFlag != nullptr)
+                    *errorFlag = 0;
+                if (secondErrorFlag != nullptr)
+                    *secondErrorFlag = 0;
+                if (quadrantHint != nullptr)
+                    *quadrantHint = 5;
+                if (hemisphereOut != nullptr)
+                    *hemisphereOut = 0;
+                const double add[4] = {kPi, 0.0, kPi / 2.0, 3.0 * kPi / 2.0};
+                if (azimuthReference >= 0 && azimuthReference <= 3)
+                    value += add[azimuthReference];
+                return ReduceRadians(value);
+            }
+        }
+    }
     Entry e(reporterArgument, field, text, errorFlag, secondErrorFlag, silent, reporterCode);
     if (quadrantHint != nullptr)
         *quadrantHint = 1;

@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/time.h>
 #include <sys/wait.h>
+#include <tiltwise/InclineSensor_MagneticAdjust.h>
 #include <vector>
 
 namespace
@@ -355,4 +356,74 @@ int RunProcessAndWait(const std::wstring& program, const std::wstring& commandLi
             *exitCode = kStillActive;
     }
     return 0;
+}
+
+void FillGradientRect(HDC dc, int left, int top, int right, int bottom, COLORREF first, COLORREF second,
+                      bool vertical)
+{
+    if (dc == nullptr)
+        return;
+    const double length = vertical ? bottom - top : right - left;
+    const double step = length / 255.0;
+    auto channel = [](COLORREF c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
+    for (int i = 0; i < 255; ++i)
+    {
+        const int from = static_cast<int>(i * step);
+        const int to = static_cast<int>((i + 1) * step);
+        RECT band =
+            vertical ? RECT{left, top + from, right, top + to} : RECT{left + from, top, left + to, bottom};
+        auto mix = [&](int shift)
+        {
+            return static_cast<unsigned>(channel(first, shift) +
+                                         (channel(second, shift) - channel(first, shift)) * i / 255);
+        };
+        HBRUSH brush = CreateSolidBrush(RGB(mix(0), mix(8), mix(16)));
+        FillRect(dc, &band, brush);
+        DeleteObject(brush);
+    }
+}
+
+int SwapDlgItemPositions(HWND dialog, int firstId, int secondId, const char* firstText,
+                         const char* secondText)
+{
+    if (dialog == nullptr || firstId == 0 || secondId == 0)
+        return 0;
+    HWND a = GetDlgItem(dialog, firstId);
+    HWND b = GetDlgItem(dialog, secondId);
+    if (a == nullptr || b == nullptr)
+        return 0;
+    RECT ra{};
+    RECT rb{};
+    if (!GetWindowRect(a, &ra) || !GetWindowRect(b, &rb))
+        return 0;
+    POINT pa{ra.left, ra.top};
+    POINT pb{rb.left, rb.top};
+    if (!ScreenToClient(dialog, &pa) || !ScreenToClient(dialog, &pb))
+        return 0;
+    HWND beforeA = GetWindow(a, GW_HWNDPREV);
+    HWND beforeB = GetWindow(b, GW_HWNDPREV);
+    MoveWindow(a, pb.x, pb.y, ra.right - ra.left, ra.bottom - ra.top, TRUE);
+    MoveWindow(b, pa.x, pa.y, rb.right - rb.left, rb.bottom - rb.top, TRUE);
+    if (firstText != nullptr && *firstText != '\0')
+        SetWindowTextW(a, Widen(firstText).c_str());
+    if (secondText != nullptr && *secondText != '\0')
+        SetWindowTextW(b, Widen(secondText).c_str());
+    const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    if (beforeB != nullptr)
+        SetWindowPos(a, beforeB, 0, 0, 0, 0, flags);
+    if (beforeA != nullptr)
+        SetWindowPos(b, beforeA, 0, 0, 0, 0, flags);
+    return 1;
+}
+
+void MagneticAdjustHorizontalClear(CInclineSensor_MagneticAdjust* adjustment)
+{
+    if (adjustment != nullptr)
+        adjustment->Horizontal_Clear();
+}
+
+void MagneticAdjustHorizontalAdd(CInclineSensor_MagneticAdjust* adjustment, const PoseSensorData* sample)
+{
+    if (adjustment != nullptr)
+        adjustment->Horizontal_Add(sample);
 }

@@ -629,6 +629,86 @@ void DecodeQuotedUtf8(String& out, const wchar_t* text)
     out = String(result.c_str());
 }
 
+char* OwnedText::Release()
+{
+    char* released = text;
+    text = nullptr;
+    return released;
+}
+
+bool DiffersFromAll(const String& text, const String& a, const String& b, const String& c, const String& d,
+                    const String& e, const String& f)
+{
+    for (const String* other : {&a, &b, &c, &d, &e, &f})
+        if (text.CompareNoCase(*other) == 0)
+            return false;
+    return true;
+}
+
+bool EqualsResourceString(unsigned firstId, const String& text, unsigned secondId)
+{
+    for (unsigned id : {secondId, firstId})
+    {
+        String resource;
+        if (id != 0 && resource.LoadStringW(id) > 0 && text.CompareNoCase(resource) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool IsListEntryText0(const String& text)
+{
+    return EqualsResourceString(3569, text, 14920);
+}
+
+bool IsListEntryText1(const String& text)
+{
+    return EqualsResourceString(11716, text, 14921);
+}
+
+bool IsListEntryText2(const String& text)
+{
+    return EqualsResourceString(9743, text, 14919);
+}
+
+void LoadListEntryText0(String& out, bool longForm)
+{
+    out.LoadStringW(longForm ? 14920u : 3569u);
+}
+
+void LoadListEntryText1(String& out, bool longForm)
+{
+    out.LoadStringW(longForm ? 14921u : 11716u);
+}
+
+void LoadListEntryText2(String& out, bool longForm)
+{
+    out.LoadStringW(longForm ? 14919u : 9743u);
+}
+
+void LoadListEntryTexts(String& short0, String& short1, String& short2, String& long0, String& long1,
+                        String& long2)
+{
+    LoadListEntryText0(short0, false);
+    LoadListEntryText1(short1, false);
+    LoadListEntryText2(short2, false);
+    LoadListEntryText0(long0, true);
+    LoadListEntryText1(long1, true);
+    LoadListEntryText2(long2, true);
+}
+
+const SpecialTextPair& SpecialTextPair::Instance()
+{
+    static const SpecialTextPair pair = []
+    {
+        SpecialTextPair p;
+        LoadListEntryText2(p.shortText, false);
+        LoadListEntryText2(p.longText, true);
+        return p;
+    }();
+    return pair;
+}
+
 bool IsAllPointsText(const String& text, unsigned firstId, unsigned secondId)
 {
     if (text.IsEmpty())

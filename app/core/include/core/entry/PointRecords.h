@@ -60,6 +60,16 @@ public:
     bool NameEquals(const PointId* other) const;
     bool NameEqualsText(const char* text) const;
 
+    // Reference forms: 1 "<PP,n>" (a numbered point not stored), 2 "<SP,name>"; 0 for a plain name
+    // and for every name while references are switched off.
+    int IsReference() const;
+    bool IsNameEmpty() const;
+    void SetReferenceName(int kind, int32_t number);
+    void RenumberReference(int32_t number);
+    void UppercaseName();
+    void ReplaceNameSeparators();
+    void TrimName(bool spacesOnly);
+
 protected:
     char* name_ = nullptr;
 };
@@ -87,6 +97,8 @@ public:
     bool Matches(const PointIdDesc* other, bool withDescription) const;
     static bool MatchesPlainPoint(const PlainPointRecord* record, const PointIdDesc* other,
                                   bool withDescription);
+    // A numbered reference takes the snap token or the point that its description names.
+    void ResolveReferenceName();
 
 protected:
     char* description_ = nullptr;
@@ -150,6 +162,15 @@ public:
 private:
     int32_t status_ = 1;
 };
+
+// Point name forms. The reference switch follows the program setting "u_allow_pp_sp": while it is
+// on (1), reference-looking names are plain names.
+void SetReferenceSwitch(bool on);
+bool ReferenceSwitch();
+int IsReferenceForm(const String& text, const String& numbered, const String& named);
+bool IsSnapToken(const String& text);
+// No "," or "-"; unless anyText, a whole number other than 0.
+bool IsValidPointIdText(const String& text, bool anyText);
 
 // The process-wide point through which the map and the entry screens pass a picked or typed point.
 CrdPointEx& SharedEntryPoint();

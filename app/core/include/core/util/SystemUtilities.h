@@ -59,6 +59,19 @@ bool IsWindowOfClass(HWND window, const char* className);
 int GetButtonKind(HWND window);
 void GetScreenSize(int& width, int& height);
 COLORREF LightenColour(COLORREF colour, double factor);
+// Fills the rectangle in 255 bands from the first colour to the second, top to bottom (vertical) or
+// left to right.
+void FillGradientRect(HDC dc, int left, int top, int right, int bottom, COLORREF first, COLORREF second,
+                      bool vertical);
+// Swaps the places (and z-order) of two dialog controls, optionally giving them new texts.
+int SwapDlgItemPositions(HWND dialog, int firstId, int secondId, const char* firstText,
+                         const char* secondText);
+
+// ---- compass calibration screens: the horizontal spin of the magnetometer adjustment ----
+class CInclineSensor_MagneticAdjust;
+struct PoseSensorData;
+void MagneticAdjustHorizontalClear(CInclineSensor_MagneticAdjust* adjustment);
+void MagneticAdjustHorizontalAdd(CInclineSensor_MagneticAdjust* adjustment, const PoseSensorData* sample);
 
 // ---- programs ----
 // The command line is cut into an argument vector (white space, double quotes) and the program is

@@ -61,6 +61,32 @@ void ExpandResourceKeys(String& out, const char* text);
 void EncodeQuotedUtf8(String& out, const wchar_t* text);
 void EncodeQuotedUtf8ToChars(const String& text, char* buffer, int size);
 void DecodeQuotedUtf8(String& out, const wchar_t* text);
+// Heap text ownership handed on: the holder forgets its text without freeing it.
+struct OwnedText
+{
+    char* text = nullptr;
+    char* Release();
+};
+// The special entries of the selection lists: entry 0 texts 3569/14920, 1 11716/14921, 2 9743/14919
+// (short/long forms).
+bool DiffersFromAll(const String& text, const String& a, const String& b, const String& c, const String& d,
+                    const String& e, const String& f);
+bool EqualsResourceString(unsigned firstId, const String& text, unsigned secondId);
+bool IsListEntryText0(const String& text);
+bool IsListEntryText1(const String& text);
+bool IsListEntryText2(const String& text);
+void LoadListEntryText0(String& out, bool longForm);
+void LoadListEntryText1(String& out, bool longForm);
+void LoadListEntryText2(String& out, bool longForm);
+void LoadListEntryTexts(String& short0, String& short1, String& short2, String& long0, String& long1,
+                        String& long2);
+// The two texts of list entry 2, loaded once for the process.
+struct SpecialTextPair
+{
+    String shortText;
+    String longText;
+    static const SpecialTextPair& Instance();
+};
 bool IsAllPointsText(const String& text, unsigned firstId, unsigned secondId);
 bool IsPointListText(const String& text);
 
