@@ -152,7 +152,7 @@ TEST_F(CrdFileTest, OldAlphanumericFormIsSortedOnFirstOpen)
     ASSERT_EQ(f.Open(0, 0, 0), 0);
     f.Close();
     EXPECT_EQ(ReadBytes(p), expected);
-    EXPECT_FALSE(fs::exists(p.string() + ".tmp~"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1); // no temporary left
 }
 
 TEST_F(CrdFileTest, AlphanumericStoreKeepsTheFileSorted)

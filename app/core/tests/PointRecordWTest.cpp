@@ -1,4 +1,4 @@
-#include <core/points/PointRecordW.h>
+#include <core/entry/PointShapes.h>
 #include <gtest/gtest.h>
 
 TEST(PointRecordW, ClearsConvertsAndSetsValues)
@@ -7,12 +7,12 @@ TEST(PointRecordW, ClearsConvertsAndSetsValues)
     r.name = L"X";
     r.SetValue(5, 0, false);
     r.Clear();
-    bool unset = false;
-    for (double (PointRecordW::*get)(bool*) const : {&PointRecordW::GetEast, &PointRecordW::GetNorth,
-                                                     &PointRecordW::GetElevation, &PointRecordW::GetExtra})
+    int unset = 0;
+    for (double (PointRecordW::*get)(int*) const : {&PointRecordW::GetEast, &PointRecordW::GetNorth,
+                                                    &PointRecordW::GetElevation, &PointRecordW::GetExtra})
     {
         (r.*get)(&unset);
-        EXPECT_TRUE(unset);
+        EXPECT_EQ(unset, 1);
     }
     EXPECT_TRUE(r.name.IsEmpty());
     EXPECT_TRUE(r.IsDescEmpty());
@@ -25,16 +25,16 @@ TEST(PointRecordW, ClearsConvertsAndSetsValues)
     r.SetFromCrdPoint(&p);
     r.SetNameAndDesc(&p, true);
     EXPECT_EQ(r.GetEast(&unset), 1.0);
-    EXPECT_FALSE(unset);
+    EXPECT_EQ(unset, 0);
     EXPECT_EQ(r.GetNorth(&unset), 2.0);
     r.GetElevation(&unset);
-    EXPECT_TRUE(unset);
+    EXPECT_EQ(unset, 1);
     EXPECT_STREQ(r.name.c_char_str(), "P1");
     EXPECT_STREQ(r.description.c_char_str(), "kerb");
 
     r.SetValue(7.0, 2, true);
     EXPECT_EQ(r.GetExtra(&unset), 7.0);
-    EXPECT_FALSE(unset);
+    EXPECT_EQ(unset, 0);
     r.GetElevation(&unset);
-    EXPECT_TRUE(unset);
+    EXPECT_EQ(unset, 1);
 }

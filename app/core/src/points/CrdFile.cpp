@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
+#include <platform/Files.h>
 #include <unistd.h>
 
 namespace
@@ -154,11 +156,7 @@ bool IsPointListText(const char* text, bool blankResult)
 
 void FreeDrawListNode(DrawListNode* node)
 {
-    if (!node)
-        return;
-    std::free(node->name);
-    std::free(node->description);
-    std::free(node);
+    delete node;
 }
 
 bool CrdFile::NameLess::operator()(const std::string& a, const std::string& b) const
@@ -574,24 +572,11 @@ void CrdFile::ReopenStream()
 
 bool CrdFile::ReplaceFileWith(const std::vector<unsigned char>& content)
 {
-    const std::string path = GetPathChars();
-    const std::string temp = path + ".tmp~";
-    FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out)
-        return false;
-    bool ok = content.empty() || std::fwrite(content.data(), 1, content.size(), out) == content.size();
-    ok = std::fflush(out) == 0 && ok;
-    ok = fsync(fileno(out)) == 0 && ok;
-    ok = std::fclose(out) == 0 && ok;
     const bool wasOpen = file_ != nullptr;
-    if (ok)
-    {
-        if (file_)
-            std::fflush(file_);
-        ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    }
-    if (!ok)
-        std::remove(temp.c_str());
+    if (file_)
+        std::fflush(file_);
+    const bool ok = Files::ReplaceFileContents(
+        GetPathChars(), std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
     if (wasOpen)
         ReopenStream();
     return ok && (!wasOpen || file_ != nullptr);
@@ -781,7 +766,7 @@ int32_t CrdFile::GetPointXYZ(const PointId& id, double& east, double& north, dou
 DrawListNode* CrdFile::MakeNode(const char* name, double east, double north, double elevation,
                                 const char* description)
 {
-    auto* node = static_cast<DrawListNode*>(std::calloc(1, sizeof(DrawListNode)));
+    auto* node = new (std::nothrow) DrawListNode;
     if (!node)
         return nullptr;
     node->east = east;

@@ -1,65 +1,29 @@
-#include <core/points/PointRecordW.h>
+// The conversions of the wide-text point record from the coordinate file's point records and
+// from point list nodes.
 
-namespace
-{
-double Report(double value, uint8_t flag, bool* unset)
-{
-    if (unset)
-        *unset = flag != 0;
-    return value;
-}
-} // namespace
-
-void PointRecordW::Clear()
-{
-    name.Clear();
-    description.Clear();
-    east = north = elevation = extra = 0.0;
-    eastUnset = northUnset = elevationUnset = extraUnset = 1;
-    user = nullptr;
-}
-
-double PointRecordW::GetEast(bool* unset) const
-{
-    return Report(east, eastUnset, unset);
-}
-
-double PointRecordW::GetNorth(bool* unset) const
-{
-    return Report(north, northUnset, unset);
-}
-
-double PointRecordW::GetElevation(bool* unset) const
-{
-    return Report(elevation, elevationUnset, unset);
-}
-
-double PointRecordW::GetExtra(bool* unset) const
-{
-    return Report(extra, extraUnset, unset);
-}
+#include <core/entry/PointShapes.h>
 
 void PointRecordW::SetValue(double value, int32_t kind, bool withExtra)
 {
     if (kind == 0)
     {
-        east = value;
-        eastUnset = 0;
+        values[0] = value;
+        unset[0] = false;
     }
     else if (kind == 1)
     {
-        north = value;
-        northUnset = 0;
+        values[1] = value;
+        unset[1] = false;
     }
     else if (kind == 2 && withExtra)
     {
-        extra = value;
-        extraUnset = 0;
+        values[3] = value;
+        unset[3] = false;
     }
     else if (kind == 2)
     {
-        elevation = value;
-        elevationUnset = 0;
+        values[2] = value;
+        unset[2] = false;
     }
 }
 
@@ -85,23 +49,23 @@ void PointRecordW::SetFromCrdPoint(const CrdPoint* point)
 {
     if (!point)
         return;
-    int unset = 0;
-    east = point->GetEast(&unset);
-    eastUnset = unset ? 1 : 0;
-    north = point->GetNorth(&unset);
-    northUnset = unset ? 1 : 0;
-    elevation = point->GetElevation(&unset);
-    elevationUnset = unset ? 1 : 0;
+    int flag = 0;
+    values[0] = point->GetEast(&flag);
+    unset[0] = flag != 0;
+    values[1] = point->GetNorth(&flag);
+    unset[1] = flag != 0;
+    values[2] = point->GetElevation(&flag);
+    unset[2] = flag != 0;
 }
 
 void PointRecordW::SetFromNode(const DrawListNode* node)
 {
     if (!node)
         return;
-    east = node->east;
-    north = node->north;
-    elevation = node->elevation;
-    eastUnset = northUnset = elevationUnset = 0;
+    values[0] = node->east;
+    values[1] = node->north;
+    values[2] = node->elevation;
+    unset[0] = unset[1] = unset[2] = false;
 }
 
 void PointRecordW::SetTextFromNode(const DrawListNode* node, bool withName)

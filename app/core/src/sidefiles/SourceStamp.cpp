@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <platform/Files.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -76,19 +77,10 @@ int32_t WriteSourceStamp(const std::string& path, int32_t kind, const std::strin
     for (int i = 0; i < 4; ++i)
         stamp[i] = static_cast<unsigned char>(size >> (8 * i));
     std::memcpy(stamp + 4, text.data(), std::min(text.size(), kTextSize - 1));
-    // Written whole to a temporary file and renamed, so a stamp is never half written.
-    const std::string name = StampName(path, kind);
-    const std::string temp = name + ".tmp~";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f)
+    // Replaced whole, so a stamp is never half written.
+    if (!Files::ReplaceFileContents(StampName(path, kind),
+                                    std::string_view(reinterpret_cast<const char*>(stamp), sizeof stamp)))
         return 0;
-    bool ok = std::fwrite(stamp, 1, sizeof stamp, f) == sizeof stamp;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), name.c_str()) != 0)
-    {
-        std::remove(temp.c_str());
-        return 0;
-    }
     return 1;
 }
 

@@ -1,21 +1,10 @@
 #pragma once
 
-// One point of the job's in-memory point list, the chain the map draws. Nodes are zero-filled C
-// blocks (calloc) whose name and description are heap texts (strdup); the coordinate file
-// creates them when it loads points and hands removed ones to its owner's releaser.
+// The job's in-memory point list is a chain of the map's DrawListNode records (see
+// core/entry/PointShapes.h); the coordinate file creates them when it loads points and hands
+// removed ones to its owner's releaser.
 
-#include <cstdint>
-
-struct DrawListNode
-{
-    double east;
-    double north;
-    double elevation;
-    char* name;
-    char* description;
-    uint8_t fromFile;
-    DrawListNode* next;
-};
+#include <core/entry/PointShapes.h>
 
 // Frees a node with its texts.
 void FreeDrawListNode(DrawListNode* node);
