@@ -1,3 +1,4 @@
+#include <cmath>
 #include <core/points/CrdFile.h>
 #include <cstdio>
 #include <cstring>
@@ -560,4 +561,37 @@ TEST_F(CrdFileTest, TakingPointsFromListTexts)
         taken.push_back(first);
     }
     EXPECT_EQ(taken, (std::vector<std::string>{"C3", "B2", "A1"}));
+}
+
+TEST_F(CrdFileTest, HostileNamesAndValues)
+{
+    const fs::path p = dir_ / "names.crdb";
+    CrdFile f;
+    f.SetPath(String(p.c_str()));
+    ASSERT_EQ(f.Open(0, 1, 0), 0);
+    const std::string longName(300, 'q');
+    ASSERT_EQ(Store(f, longName.c_str(), 1, 2, 3, std::string(300, 'd').c_str()), 1);
+    EXPECT_EQ(std::string(f.GetLastStored().GetNameChars()).size(), 255u);
+    EXPECT_EQ(std::string(f.GetLastStored().GetDescChars()).size(), 255u);
+    EXPECT_EQ(Store(f, "   ", 1, 2, 3, ""), -2); // a blank name is no name
+    ASSERT_EQ(Store(f, "Żółw", 1, 2, 3, "non-ASCII"), 1);
+    f.Close();
+    EXPECT_EQ(Shell("sqlite3 '" + p.string() + "' 'SELECT length(P) FROM Coordinates ORDER BY 1;'"),
+              "4\n255\n");
+
+    // A record holding NaN coordinates reads back as stored, without harm.
+    const fs::path a = CopyFixture("alpha_ac.crd");
+    CrdFile alpha;
+    alpha.SetPath(String(a.c_str()));
+    ASSERT_EQ(Store(alpha, "N1", std::nan(""), 1, 1, "nan"), 1);
+    CrdPoint pt;
+    pt.SetNameChars("N1");
+    ASSERT_EQ(alpha.GetPoint(pt, 0), CRD_READ_OK);
+    EXPECT_TRUE(std::isnan(pt.GetEast()));
+
+    FILE* file = std::fopen(a.c_str(), "rb");
+    bool found = false;
+    EXPECT_EQ(IsNewCrdFormatHeader(file, &found), 1);
+    EXPECT_TRUE(found);
+    std::fclose(file);
 }

@@ -154,6 +154,20 @@ bool IsPointListText(const char* text, bool blankResult)
     return counted > 0 ? false : blankResult;
 }
 
+int32_t IsNewCrdFormatHeader(FILE* file, bool* found)
+{
+    unsigned char header[kAlphaHeaderSize] = {};
+    if (!file || std::fseek(file, 0, SEEK_SET) != 0 ||
+        std::fread(header, 1, sizeof header, file) != sizeof header)
+        return 0;
+    header[103] = 0;
+    if (std::strncmp(reinterpret_cast<const char*>(header + 72), kOldSignature, 14) != 0)
+        return 0;
+    if (found)
+        *found = true;
+    return 1;
+}
+
 void FreeDrawListNode(DrawListNode* node)
 {
     delete node;

@@ -282,6 +282,10 @@ private:
 // rather than one name; blankResult for a null, empty or blank text.
 bool IsPointListText(const char* text, bool blankResult);
 
+// Reads the 104-byte header at the start of file: 1 (and found set) when it carries the
+// alphanumeric signature "New CRD Format", else 0.
+int32_t IsNewCrdFormatHeader(FILE* file, bool* found);
+
 // The 8-bit name of a list node's text, or "" for none.
 inline const char* NodeText(const char* text)
 {
