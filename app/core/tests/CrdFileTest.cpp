@@ -575,7 +575,11 @@ TEST_F(CrdFileTest, HostileNamesAndValues)
     EXPECT_EQ(std::string(f.GetLastStored().GetDescChars()).size(), 255u);
     EXPECT_EQ(Store(f, "   ", 1, 2, 3, ""), -2); // a blank name is no name
     ASSERT_EQ(Store(f, "Żółw", 1, 2, 3, "non-ASCII"), 1);
+    // Stored again without the point list knowing it: the row is updated, not lost.
+    ASSERT_EQ(Store(f, "Żółw", 4, 5, 6, "again"), 1);
     f.Close();
+    EXPECT_EQ(Shell("sqlite3 '" + p.string() + "' \"SELECT E, D FROM Coordinates WHERE D <> '';\" | sort"),
+              "4.0|again\n");
     EXPECT_EQ(Shell("sqlite3 '" + p.string() + "' 'SELECT length(P) FROM Coordinates ORDER BY 1;'"),
               "4\n255\n");
 

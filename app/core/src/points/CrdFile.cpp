@@ -3,6 +3,7 @@
 #include <basekit/KorvaneTime.h>
 #include <basekit/StringList.h>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <core/points/CrdFile.h>
 #include <core/util/TextHelpers.h>
@@ -20,6 +21,8 @@ constexpr const char* kSignature = "New CRD Format2";
 constexpr const char* kOldSignature = "New CRD Format";
 // Error code recorded when a numeric point number lies too far beyond the file's end.
 constexpr ErrorID kErrNumericGap = 87;
+// No write position found yet (negative positions mean "overwrite at this offset").
+constexpr long kNoPosition = LONG_MIN;
 
 void PutDouble(unsigned char* p, double value)
 {
@@ -1175,8 +1178,26 @@ bool CrdFile::WriteTableRow(const char* name, double east, double north, double 
             s.bind(3, micro(east));
             s.bind(4, micro(elevation));
             s.bind(5, description ? description : "");
-            changed = s.execDML();
-            inserted = changed == 1;
+            try
+            {
+                changed = s.execDML();
+                inserted = changed == 1;
+            }
+            catch (const CppSQLite3Exception& e)
+            {
+                // The row exists although the point list did not know it (a caller that keeps
+                // no list): update it rather than lose the store.
+                if (alwaysInsert_ || (e.errorCode() & 0xff) != 19 /* SQLITE_CONSTRAINT */)
+                    throw;
+                CppSQLite3Statement u = db_->compileStatement(
+                    "UPDATE `Coordinates` SET `N` = ?, `E` = ?, `Z` = ?, `D` = ? WHERE `P` = ?;");
+                u.bind(1, micro(north));
+                u.bind(2, micro(east));
+                u.bind(3, micro(elevation));
+                u.bind(4, description ? description : "");
+                u.bind(5, name);
+                changed = u.execDML();
+            }
         }
         if (!batch_)
             db_->execDML("commit transaction;");
@@ -1689,6 +1710,10 @@ bool CrdFile::WriteAlphaRecord(long position, long fileEnd, const AlphaRecord& r
     PutDouble(raw + 16, record.elevation);
     PutText(raw + 24, 32, Cut(record.description, 31));
     PutText(raw + 56, 10, Cut(record.name, 9));
+    if (position == kNoPosition)
+        return false;
+    if (position < 0 && -position < kAlphaHeaderSize)
+        return false;
     if (position < 0)
         return WriteAt(-position, raw, sizeof raw) && std::fflush(file_) == 0;
     if (position == fileEnd)
@@ -1713,7 +1738,7 @@ int32_t CrdFile::WritePoint(double east, double north, double elevation, const c
     pendingDescription_ = desc;
     double enz[3] = {east, north, elevation};
     int32_t keep = 0;
-    long position = -1;
+    long position = kNoPosition;
     long fileEnd = -1;
     auto finish = [&](int32_t result)
     {
@@ -1745,7 +1770,7 @@ int32_t CrdFile::WritePoint(double east, double north, double elevation, const c
             record.elevation = enz[2];
             record.description = desc;
             record.name = name;
-            if (position == -1 && fileEnd < 0)
+            if (position == kNoPosition || fileEnd < 0)
                 return finish(0);
             if (!WriteAlphaRecord(position, fileEnd, record))
                 return finish(0);
