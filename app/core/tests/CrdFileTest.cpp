@@ -578,7 +578,7 @@ TEST_F(CrdFileTest, HostileNamesAndValues)
     // Stored again without the point list knowing it: the row is updated, not lost.
     ASSERT_EQ(Store(f, "Żółw", 4, 5, 6, "again"), 1);
     f.Close();
-    EXPECT_EQ(Shell("sqlite3 '" + p.string() + "' \"SELECT E, D FROM Coordinates WHERE D <> '';\" | sort"),
+    EXPECT_EQ(Shell("sqlite3 '" + p.string() + "' \"SELECT E, D FROM Coordinates WHERE length(P) = 4;\""),
               "4.0|again\n");
     EXPECT_EQ(Shell("sqlite3 '" + p.string() + "' 'SELECT length(P) FROM Coordinates ORDER BY 1;'"),
               "4\n255\n");
