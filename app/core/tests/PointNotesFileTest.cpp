@@ -51,3 +51,33 @@ TEST(PointNotesFile, ReadsAndDeletesBlocks)
     EXPECT_EQ(opened, 0);
     fs::remove_all(dir);
 }
+
+TEST(PointNotesFile, WritesNotesAndSummaries)
+{
+    char tmpl[] = "/tmp/notes-XXXXXX";
+    const fs::path dir = mkdtemp(tmpl);
+    const fs::path notes = dir / "Job.not";
+    PointId p1, p2;
+    p1.SetNameChars("1");
+    p2.SetNameChars("2");
+    // A note with a bare line feed cannot start a block of its own.
+    ASSERT_EQ(PointNotesFile::Write(notes.string(), p1, "a\r\nb\nPT_ID:99\r\nc"), 1);
+    std::ofstream(notes, std::ios::app) << "ATTR:x\n";
+    ASSERT_EQ(PointNotesFile::Write(notes.string(), p2, std::string(70, 's') + "\r\n" + std::string(20, 't')),
+              1);
+    ASSERT_EQ(PointNotesFile::Write(notes.string(), p1, ""), 1);
+    std::ifstream in(notes, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "PT_ID:1\nATTR:x\nPT_ID:2\nNOTE1," +
+                                                                         std::string(70, 's') + "\nNOTE2," +
+                                                                         std::string(20, 't') + "\n");
+
+    ASSERT_EQ(PointNotesFile::Write(notes.string(), p1, "a\r\nb\r\nc"), 1);
+    std::vector<std::string> summaries(3, "unchanged");
+    PointId p3;
+    p3.SetNameChars("3");
+    EXPECT_EQ(PointNotesFile::Summaries(notes.string(), {p1, p2, p3}, summaries), 1);
+    EXPECT_EQ(summaries[0], "a | b | c");
+    EXPECT_EQ(summaries[1], std::string(70, 's') + " | " + std::string(6, 't'));
+    EXPECT_EQ(summaries[2], "unchanged");
+    fs::remove_all(dir);
+}

@@ -143,3 +143,142 @@ bool PointNotesFile::Delete(const std::string& path, const PointId& point)
                                   return true;
                               });
 }
+
+int PointNotesFile::Write(const std::string& path, const PointId& point, const std::string& text)
+{
+    if (!point.GetNameChars() || !*point.GetNameChars())
+        return -1;
+    std::vector<std::string> lines;
+    bool lastHasLineEnd = true;
+    if (Exists(path) && !ReadLines(path, lines, lastHasLineEnd))
+        return -1;
+    std::vector<std::string> notes;
+    {
+        // Every line break ends a note: a note can never start a line of its own.
+        size_t start = 0;
+        while (start <= text.size() && !text.empty())
+        {
+            const size_t end = text.find('\n', start);
+            std::string piece =
+                text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (!piece.empty() && piece.back() == '\r')
+                piece.pop_back();
+            if (piece.size() > 499)
+                piece.resize(499);
+            notes.push_back(piece);
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+    }
+    std::unique_ptr<PointNotes> others = Read(path, point, 1, nullptr);
+    const std::string own = std::string("PT_ID:") + point.GetNameChars();
+    std::vector<std::string> out;
+    auto writeBlock = [&]
+    {
+        for (size_t i = 0; i < notes.size(); ++i)
+            out.push_back("NOTE" + std::to_string(i + 1) + "," + notes[i]);
+        if (others)
+            for (const std::string& o : others->texts)
+                if (!o.empty())
+                    out.push_back(o);
+    };
+    bool found = false;
+    bool skipping = false;
+    for (const std::string& line : lines)
+    {
+        if (StartsWith(line, "PT_ID:"))
+        {
+            if (line == own)
+            {
+                if (!found)
+                {
+                    out.push_back(line);
+                    writeBlock();
+                    found = true;
+                }
+                skipping = true;
+                continue;
+            }
+            skipping = false;
+        }
+        if (!skipping)
+            out.push_back(line);
+    }
+    if (!found)
+    {
+        out.push_back(own);
+        writeBlock();
+    }
+    const bool ok =
+        Files::ReplaceFile(path,
+                           [&](FILE* f)
+                           {
+                               for (const std::string& l : out)
+                                   if (std::fputs(l.c_str(), f) == EOF || std::fputc('\n', f) == EOF)
+                                       return false;
+                               return true;
+                           });
+    return ok ? 1 : -1;
+}
+
+int PointNotesFile::Summaries(const std::string& path, const std::vector<PointId>& points,
+                              std::vector<std::string>& summaries)
+{
+    if (points.empty())
+        return 0;
+    std::vector<std::string> lines;
+    bool lastHasLineEnd = true;
+    if (!ReadLines(path, lines, lastHasLineEnd))
+        return 0;
+    if (summaries.size() < points.size())
+        summaries.resize(points.size());
+    auto trim = [](const std::string& s)
+    {
+        const size_t b = s.find_first_not_of(" \t\r\n");
+        return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+    };
+    long current = -1;
+    std::string summary;
+    auto store = [&]
+    {
+        if (current >= 0)
+            summaries[static_cast<size_t>(current)] = summary;
+    };
+    for (const std::string& raw : lines)
+    {
+        const std::string line = trim(raw);
+        if (line.empty())
+            continue;
+        if (StartsWith(line, "PT_ID:"))
+        {
+            store();
+            current = -1;
+            summary.clear();
+            const std::string name = line.substr(line.find_first_not_of(' ', 6) == std::string::npos
+                                                     ? line.size()
+                                                     : line.find_first_not_of(' ', 6));
+            for (size_t i = 0; i < points.size(); ++i)
+                if (points[i].NameEqualsText(name.c_str()))
+                {
+                    current = static_cast<long>(i);
+                    break;
+                }
+            continue;
+        }
+        if (current < 0 || line.size() > 79 || !(StartsWith(line, "NOTE") || StartsWith(line, "JOBNOTE")))
+            continue;
+        const size_t comma = line.find(',');
+        if (comma == std::string::npos)
+            continue;
+        const std::string note = trim(line.substr(comma + 1));
+        if (note.empty())
+            continue;
+        if (summary.size() + note.size() <= 76)
+            summary += (summary.empty() ? "" : " | ") + note;
+        else if (summary.size() < 76)
+            summary += " | " + note.substr(0, 76 - summary.size());
+    }
+    store();
+    return 1;
+}

@@ -30,6 +30,15 @@ public:
     // or the new file could not be written (the old one then stays as it was).
     static bool Delete(const std::string& path, const PointId& point);
 
+    // Replaces the point's notes by the lines of text (numbered "NOTE1", "NOTE2"...; CR LF and LF
+    // both end a line), keeping the block's other lines; a point without a block gets one at the
+    // end. 1 written, -1 when the file could not be read or written (it then stays as it was).
+    static int Write(const std::string& path, const PointId& point, const std::string& text);
+    // A one-line summary (at most 79 characters) of the notes of each point that has a block;
+    // the summaries of the others are left unchanged. 1 when the file could be read.
+    static int Summaries(const std::string& path, const std::vector<PointId>& points,
+                         std::vector<std::string>& summaries);
+
 private:
     static bool ReadLines(const std::string& path, std::vector<std::string>& lines, bool& lastHasLineEnd);
 };
