@@ -1,5 +1,6 @@
 #include <core/entry/PointShapes.h>
 #include <gtest/gtest.h>
+#include <string>
 
 TEST(PointRecordW, ClearsConvertsAndSetsValues)
 {
@@ -37,4 +38,22 @@ TEST(PointRecordW, ClearsConvertsAndSetsValues)
     EXPECT_EQ(unset, 0);
     r.GetElevation(&unset);
     EXPECT_EQ(unset, 1);
+}
+
+TEST(PointRecordW, NameAndDescriptionCopiesAreBounded)
+{
+    PointIdDesc p;
+    char name[4];
+    PointId::CopyNameTo(&p, name, sizeof name);
+    EXPECT_STREQ(name, "");
+    p.SetNameChars("ABCDEF");
+    PointId::CopyNameTo(&p, name, sizeof name);
+    EXPECT_STREQ(name, "ABC");
+    char desc[32];
+    p.SetDescChars(std::string(40, 'd').c_str());
+    PointIdDesc::CopyDescriptionIfNamed(&p, desc);
+    EXPECT_EQ(std::string(desc), std::string(31, 'd'));
+    p.ClearName();
+    PointIdDesc::CopyDescriptionIfNamed(&p, desc);
+    EXPECT_STREQ(desc, "");
 }

@@ -163,6 +163,8 @@ public:
 
     // ---- storing ----
     void SetNextName(const char* text);
+    // The name the next write stores under (the same as SetNextName).
+    void SetCurrentPointId(const char* text) { SetNextName(text); }
     int32_t WritePoint(double east, double north, double elevation, const char* description,
                        int32_t storeMode, int32_t ask);
 
@@ -184,6 +186,11 @@ public:
     void ClearReservedNames();
     int32_t IsNameInPointList(const char* name, const char* listText, int32_t size, int32_t noAllWords) const;
     bool IsAllPointsWord(const char* text) const;
+    // Whether a point-list text names the point (the all-points words included).
+    bool IsIdInRangeList(const char* name, const char* listText) const
+    {
+        return IsNameInPointList(name, listText, -1, 0) != 0;
+    }
     // The first stored point a list text names, and the text that remains to be taken.
     void TakeFirstOfList(std::string& first, std::string& text, bool allWords);
     void ResolvePointName(PointId& id, std::string& text, bool allWords);
