@@ -1,18 +1,19 @@
 // Triangulation of the surface library on point clouds of survey size.
-#include <benchmark/benchmark.h>
+#include "surface/Triangulator.h"
 
+#include <benchmark/benchmark.h>
 #include <cmath>
 #include <random>
 #include <vector>
 
-#include "surface/Triangulator.h"
-
 using zyvant::surface::Triangulator;
 using zyvant::surface::TriangulatorPoint;
 
-namespace {
+namespace
+{
 
-struct Cloud {
+struct Cloud
+{
     std::vector<double> x, y, z;
 };
 
@@ -22,7 +23,8 @@ Cloud RandomCloud(int n)
     std::uniform_real_distribution<double> u(0.0, 1.0);
     Cloud c;
     const double side = std::sqrt(double(n)) * 3.0;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
+    {
         c.x.push_back(500000 + u(rng) * side);
         c.y.push_back(6800000 + u(rng) * side);
         c.z.push_back(100 + 20 * u(rng));
@@ -39,14 +41,17 @@ void TriangulateCloud(benchmark::State& state)
     const Cloud cloud = RandomCloud(n);
     const double side = std::sqrt(double(n)) * 3.0;
     const int lines = segments / 50;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         Triangulator tr;
         for (int i = 0; i < n; ++i)
             tr.LoadPoint(cloud.x[i], cloud.y[i], cloud.z[i]);
-        for (int l = 0; l < lines; ++l) {
+        for (int l = 0; l < lines; ++l)
+        {
             const double y = 6800000 + side * (l + 0.5) / lines;
             TriangulatorPoint* prev = nullptr;
-            for (int k = 0; k <= 50; ++k) {
+            for (int k = 0; k <= 50; ++k)
+            {
                 const double x = 500000 + side * k / 50.0;
                 TriangulatorPoint* p = tr.LoadPoint(x, y + 0.3 * side / lines * ((k % 2) - 0.5), 110);
                 if (prev)
@@ -60,7 +65,7 @@ void TriangulateCloud(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(TriangulateCloud)
     ->Args({100000, 0})

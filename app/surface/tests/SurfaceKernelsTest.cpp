@@ -1,29 +1,29 @@
 #include "surface/SurfaceKernels.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace zyvant::surface;
 
-namespace {
+namespace
+{
 constexpr double kPi = 3.141592653589793;
 }
 
 TEST(SurfaceDistances, WholeNumbersAndTolerantMatching)
 {
-    for (auto [v, whole] : {std::pair{2.5, 2.0}, {-2.5, -3.0}, {2.5000001, 3.0}, {0.5, 0.0},
-                            {-0.5, -1.0}, {-0.4, 0.0}})
+    for (auto [v, whole] :
+         {std::pair{2.5, 2.0}, {-2.5, -3.0}, {2.5000001, 3.0}, {0.5, 0.0}, {-0.5, -1.0}, {-0.4, 0.0}})
         EXPECT_EQ(NearestWholeNumber(v), whole) << v;
 
     const ScXYZ o{1, 2, 3};
     const ScXYZ alongX{1.5, 2, 3};
-    EXPECT_TRUE(SegmentEndsWithinTolerance(o, &alongX, 0.5));  // exactly tol apart
+    EXPECT_TRUE(SegmentEndsWithinTolerance(o, &alongX, 0.5)); // exactly tol apart
     EXPECT_FALSE(SegmentEndsWithinTolerance(o, &alongX, 0.4999));
     EXPECT_FALSE(SegmentEndsWithinTolerance(o, nullptr, 10));
     EXPECT_TRUE(SegmentEndsWithinTolerance(o, &o, 0));
     EXPECT_FALSE(SegmentEndsWithinTolerance(o, &o, -1));
-    const ScXYZ diagonal{1.4, 2.4, 3};  // inside the box, outside the circle
+    const ScXYZ diagonal{1.4, 2.4, 3}; // inside the box, outside the circle
     EXPECT_FALSE(SegmentEndsWithinTolerance(o, &diagonal, 0.5));
 
     const ScXYZ near{1 + 0.9e-6, 2, 3}, far{1 + 1.1e-6, 2, 3}, above{1, 2, 3 + 2e-6};
@@ -52,7 +52,7 @@ TEST(SurfaceDirections, AnglesOffsetsAndNormals)
     EXPECT_EQ(VertexAngleDegrees({1, 1, 0}, o, {2, 2, 0}), 0);
 
     ScXYZ out;
-    PointAtStationOffset(o, {10, 0, 0}, 3, 2, out);  // positive offset: left
+    PointAtStationOffset(o, {10, 0, 0}, 3, 2, out); // positive offset: left
     EXPECT_DOUBLE_EQ(out.x, 3);
     EXPECT_DOUBLE_EQ(out.y, 2);
     EXPECT_EQ(out.z, 5);
@@ -60,11 +60,13 @@ TEST(SurfaceDirections, AnglesOffsetsAndNormals)
     EXPECT_EQ(out.x, 0);
     EXPECT_EQ(out.y, 0);
 
-    struct Case {
+    struct Case
+    {
         ScDirection d, n;
     };
     for (const Case& c : {Case{{1, 0}, {0, -1}}, Case{{0, 1}, {1, 0}},
-                          Case{{1, 1}, {std::sqrt(0.5), -std::sqrt(0.5)}}, Case{{0, 0}, {0, 0}}}) {
+                          Case{{1, 1}, {std::sqrt(0.5), -std::sqrt(0.5)}}, Case{{0, 0}, {0, 0}}})
+    {
         ScDirection n;
         const ScDirection d = c.d;
         NormalizeDirection(d, n);
@@ -93,26 +95,29 @@ TEST(SurfaceSegments, FeetAndIntersections)
     EXPECT_TRUE(PointOnSegment(A, B, {5, 0.5e-6, 0}, 1e-6, true));
     EXPECT_FALSE(PointOnSegment(A, B, {5, 2e-6, 0}, 1e-6, true));
 
-    struct Case {
+    struct Case
+    {
         ScXYZ C, D;
         int count;
         double x1, z1, x2;
     };
     const Case cases[] = {
-        {{4, -1, 0}, {4, 1, 0}, 1, 4, 14, 0},            // crossing: z from A-B
-        {{0.5e-6, -1, 0}, {0.5e-6, 1, 0}, 1, 0, 10, 0},  // at A: A itself
-        {{2, 0, 0}, {15, 0, 0}, 2, 2, 12, 10},           // overlap
-        {{10, 0, 0}, {15, 0, 0}, 1, 10, 20, 0},          // end to end at B
-        {{11, 0, 0}, {15, 0, 0}, 0, 0, 0, 0},            // beyond B
-        {{5, 0, 0}, {5, 4, 0}, 1, 5, 15, 0},             // T-junction
-        {{5, 1, 0}, {5, 4, 0}, 0, 0, 0, 0},              // short of the segment
-        {{5, 1, 0}, {5, 1 + 1e-7, 0}, 0, 0, 0, 0},       // second segment too short
+        {{4, -1, 0}, {4, 1, 0}, 1, 4, 14, 0},           // crossing: z from A-B
+        {{0.5e-6, -1, 0}, {0.5e-6, 1, 0}, 1, 0, 10, 0}, // at A: A itself
+        {{2, 0, 0}, {15, 0, 0}, 2, 2, 12, 10},          // overlap
+        {{10, 0, 0}, {15, 0, 0}, 1, 10, 20, 0},         // end to end at B
+        {{11, 0, 0}, {15, 0, 0}, 0, 0, 0, 0},           // beyond B
+        {{5, 0, 0}, {5, 4, 0}, 1, 5, 15, 0},            // T-junction
+        {{5, 1, 0}, {5, 4, 0}, 0, 0, 0, 0},             // short of the segment
+        {{5, 1, 0}, {5, 1 + 1e-7, 0}, 0, 0, 0, 0},      // second segment too short
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         ScXYZ o1, o2;
         const int n = IntersectSegmentsXY(A, B, c.C, c.D, o1, o2, 1e-6);
         EXPECT_EQ(n, c.count) << c.C.x << "," << c.C.y;
-        if (n >= 1) {
+        if (n >= 1)
+        {
             EXPECT_NEAR(o1.x, c.x1, 1e-9);
             EXPECT_NEAR(o1.z, c.z1, 1e-9);
         }
@@ -131,18 +136,20 @@ TEST(SurfaceSegments, FeetAndIntersections)
 
 TEST(SurfaceTriangles, ContainmentAreaAndCircumcentre)
 {
-    struct Case {
+    struct Case
+    {
         double px, py;
         bool inside;
     };
     for (const Case& c : {Case{0, 0, true}, Case{1, 0, true}, Case{0.5, 0.5, true}, Case{0.2, 0.2, true},
-                          Case{1.1, 0, false}, Case{0.6, 0.6, false}}) {
+                          Case{1.1, 0, false}, Case{0.6, 0.6, false}})
+    {
         EXPECT_EQ(PointInTriangleXY(c.px, c.py, 0, 0, 1, 0, 0, 1, 1e-6), c.inside) << c.px << "," << c.py;
         EXPECT_EQ(PointInTriangleXY(c.px, c.py, 0, 0, 0, 1, 1, 0, 1e-6), c.inside) << "clockwise";
     }
-    EXPECT_FALSE(PointInTriangleXY(0.5, 0, 0, 0, 1, 0, 2, 0, 1e-6));  // no area
+    EXPECT_FALSE(PointInTriangleXY(0.5, 0, 0, 0, 1, 0, 2, 0, 1e-6)); // no area
 
-    EXPECT_DOUBLE_EQ(TriangleArea3D({0, 0, 0}, {2, 0, 0}, {0, 0, 3}), 3.0);  // vertical
+    EXPECT_DOUBLE_EQ(TriangleArea3D({0, 0, 0}, {2, 0, 0}, {0, 0, 3}), 3.0); // vertical
 
     ScXYZ centre;
     ASSERT_TRUE(TriangleCircumcenter({0, 0, 3}, {2, 0, 6}, {0, 2, 9}, centre));

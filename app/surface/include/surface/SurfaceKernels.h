@@ -7,7 +7,8 @@
 
 #include "surface/SegmentKernels.h"
 
-namespace zyvant::surface {
+namespace zyvant::surface
+{
 
 // --- General helpers the kernels build on ------------------------------
 // Twice-halved cross product: positive when the corners turn counter-clockwise.
@@ -30,7 +31,8 @@ bool PointsWithinTolerance3D(const ScXYZ* p, const ScXYZ* q, double tol);
 bool PointsCoincide3D(const ScXYZ& p, const ScXYZ& q);
 
 // --- Directions, angles and offsets ------------------------------------
-struct ScDirection {
+struct ScDirection
+{
     double x = 0, y = 0;
 };
 // Direction angle from -> to, counted from x toward y, in [0, 2 pi].
@@ -38,8 +40,7 @@ double PlaneDirectionAngle(const ScXYZ& from, const ScXYZ& to);
 // Counter-clockwise angle from the ray vertex->p1 to the ray vertex->p2, [0, 360).
 double VertexAngleDegrees(const ScXYZ& p1, const ScXYZ& vertex, const ScXYZ& p2);
 // The position `along` base->toward and `offset` to its left; out.z = base.z.
-void PointAtStationOffset(const ScXYZ& base, const ScXYZ& toward, double along, double offset,
-                          ScXYZ& out);
+void PointAtStationOffset(const ScXYZ& base, const ScXYZ& toward, double along, double offset, ScXYZ& out);
 // n = the unit normal to the right of d; d = (0, 0) gives (0, 0).
 void NormalizeDirection(const ScDirection& d, ScDirection& n);
 // d becomes its direction at length 5 (a zero dy is nudged off 0); n its right normal.
@@ -56,11 +57,11 @@ int IntersectSegmentsXY(const ScXYZ& A, const ScXYZ& B, const ScXYZ& C, const Sc
                         ScXYZ& out2, double tol);
 
 // --- Triangle kernels --------------------------------------------------
-bool PointInTriangleXY(double px, double py, double ax, double ay, double bx, double by, double cx,
-                       double cy, double tol);
+bool PointInTriangleXY(double px, double py, double ax, double ay, double bx, double by, double cx, double cy,
+                       double tol);
 double TriangleArea3D(const ScXYZ& A, const ScXYZ& B, const ScXYZ& C);
 // Circumcentre in plan, with the mean elevation of the corners; false for
 // collinear corners.
 bool TriangleCircumcenter(const ScXYZ& A, const ScXYZ& B, const ScXYZ& C, ScXYZ& out);
 
-}  // namespace zyvant::surface
+} // namespace zyvant::surface

@@ -176,6 +176,8 @@ private:
     void Redistribute(TriangulatorTriangle* first, TriangulatorTriangle* second);
     void UnlinkBarrier(TriangulatorPoint* from, const TriangulatorPoint* to);
     TriangulatorTriangle* FindContainingTriangle(const TriangulatorPoint* p);
+    TriangulatorTriangle* WalkTo(TriangulatorTriangle* from, const TriangulatorPoint* p);
+    void AttachWaitingPoints();
     void ShiftPoints(TriangulatorPoint* list, double dx, double dy);
     void RestoreOwnCoordinates(TriangulatorPoint* pointListHead);
     void SwapOpposite(TriangulatorTriangle* t, TriangulatorTriangle* far);

@@ -1,12 +1,14 @@
 // Direction angles, vertex angles, station and offset positions, normals.
-#include <cmath>
-
 #include "basekit/Format.h"
 #include "surface/SurfaceKernels.h"
 
-namespace zyvant::surface {
+#include <cmath>
 
-namespace {
+namespace zyvant::surface
+{
+
+namespace
+{
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kDegrees = 57.29577951308232;
@@ -14,14 +16,15 @@ constexpr double kDegrees = 57.29577951308232;
 void RightNormal(const ScDirection& d, ScDirection& n)
 {
     const double length = std::sqrt(d.y * d.y + d.x * d.x);
-    if (length == 0.0) {
+    if (length == 0.0)
+    {
         n = d;
         return;
     }
     n.x = d.y / length;
     n.y = -d.x / length;
 }
-}  // namespace
+} // namespace
 
 double PlaneDirectionAngle(const ScXYZ& from, const ScXYZ& to)
 {
@@ -38,7 +41,8 @@ double PlaneDirectionAngle(const ScXYZ& from, const ScXYZ& to)
 
 double VertexAngleDegrees(const ScXYZ& p1, const ScXYZ& vertex, const ScXYZ& p2)
 {
-    auto rayAngle = [&vertex](const ScXYZ& p) {
+    auto rayAngle = [&vertex](const ScXYZ& p)
+    {
         const double dx = p.x - vertex.x, dy = p.y - vertex.y;
         if (std::fabs(dx) < 1e-6)
             return dy < 0 ? -kPi / 2 : kPi / 2;
@@ -52,14 +56,16 @@ double VertexAngleDegrees(const ScXYZ& p1, const ScXYZ& vertex, const ScXYZ& p2)
     return Format::ReduceAngle(360.0 - d * kDegrees, 360.0, true);
 }
 
-void PointAtStationOffset(const ScXYZ& base, const ScXYZ& toward, double along, double offset,
-                          ScXYZ& out)
+void PointAtStationOffset(const ScXYZ& base, const ScXYZ& toward, double along, double offset, ScXYZ& out)
 {
     const double length = Distance2DPoints(base, toward);
-    if (length < 1e-6) {
+    if (length < 1e-6)
+    {
         out.x = base.x;
         out.y = base.y;
-    } else {
+    }
+    else
+    {
         const double ux = (toward.x - base.x) * (1.0 / length);
         const double uy = (toward.y - base.y) * (1.0 / length);
         out.x = ux * along - uy * offset + base.x;
@@ -70,7 +76,7 @@ void PointAtStationOffset(const ScXYZ& base, const ScXYZ& toward, double along, 
 
 void NormalizeDirection(const ScDirection& d, ScDirection& n)
 {
-    const ScDirection copy = d;  // n may be d itself
+    const ScDirection copy = d; // n may be d itself
     RightNormal(copy, n);
 }
 
@@ -85,4 +91,4 @@ void ScaleDirectionWithNormal(ScDirection& d, ScDirection& n)
     RightNormal(d, n);
 }
 
-}  // namespace zyvant::surface
+} // namespace zyvant::surface

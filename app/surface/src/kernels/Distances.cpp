@@ -1,9 +1,10 @@
 // Distances, point matching and the general helpers the kernels build on.
-#include <cmath>
-
 #include "surface/SurfaceKernels.h"
 
-namespace zyvant::surface {
+#include <cmath>
+
+namespace zyvant::surface
+{
 
 double TriangleSignedArea(double x1, double y1, double x2, double y2, double x3, double y3)
 {
@@ -23,7 +24,10 @@ void PolarPoint(const ScXYZ& origin, double angle, double distance, ScXYZ& out)
     out.z = origin.z;
 }
 
-double SumOfSquares3(double a, double b, double c) { return c * c + b * b + a * a; }
+double SumOfSquares3(double a, double b, double c)
+{
+    return c * c + b * b + a * a;
+}
 
 double NearestWholeNumber(double v)
 {
@@ -43,7 +47,10 @@ double SquaredDistance3D(const ScXYZ& p, const ScXYZ& q)
     return dz * dz + dy * dy + dx * dx;
 }
 
-double Distance3DPoints(const ScXYZ& p, const ScXYZ& q) { return std::sqrt(SquaredDistance3D(p, q)); }
+double Distance3DPoints(const ScXYZ& p, const ScXYZ& q)
+{
+    return std::sqrt(SquaredDistance3D(p, q));
+}
 
 bool SegmentEndsWithinTolerance(const ScXYZ& p, const ScXYZ* q, double tol)
 {
@@ -58,7 +65,8 @@ bool SegmentEndsWithinTolerance(const ScXYZ& p, const ScXYZ* q, double tol)
     return !(dy * dy + dx * dx > tol * tol);
 }
 
-namespace {
+namespace
+{
 bool WithinBox3D(const ScXYZ& p, const ScXYZ& q, double t, double t2)
 {
     const double dx = p.x - q.x;
@@ -72,7 +80,7 @@ bool WithinBox3D(const ScXYZ& p, const ScXYZ& q, double t, double t2)
         return false;
     return !(dz * dz + dy * dy + dx * dx > t2);
 }
-}  // namespace
+} // namespace
 
 bool PointsWithinTolerance3D(const ScXYZ* p, const ScXYZ* q, double tol)
 {
@@ -85,6 +93,9 @@ bool PointsWithinTolerance3D(const ScXYZ* p, const ScXYZ* q, double tol)
     return WithinBox3D(*p, *q, 1e-6, 1e-12);
 }
 
-bool PointsCoincide3D(const ScXYZ& p, const ScXYZ& q) { return WithinBox3D(p, q, 1e-6, 1e-12); }
+bool PointsCoincide3D(const ScXYZ& p, const ScXYZ& q)
+{
+    return WithinBox3D(p, q, 1e-6, 1e-12);
+}
 
-}  // namespace zyvant::surface
+} // namespace zyvant::surface

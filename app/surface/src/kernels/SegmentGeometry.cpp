@@ -1,10 +1,11 @@
 // Feet of perpendiculars, points on segments and tolerant segment intersection.
+#include "surface/SurfaceKernels.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "surface/SurfaceKernels.h"
-
-namespace zyvant::surface {
+namespace zyvant::surface
+{
 
 bool FootOnSegment(const ScXYZ& A, const ScXYZ& B, const ScXYZ& P, ScXYZ& out, int n)
 {
@@ -13,7 +14,8 @@ bool FootOnSegment(const ScXYZ& A, const ScXYZ& B, const ScXYZ& P, ScXYZ& out, i
     const double v[3] = {P.x - A.x, P.y - A.y, P.z - A.z};
     const int dims = n == 3 ? 3 : 2;
     double dot = 0, length2 = 0;
-    for (int i = 0; i < dims; ++i) {
+    for (int i = 0; i < dims; ++i)
+    {
         dot += d[i] * v[i];
         length2 += d[i] * d[i];
     }
@@ -30,8 +32,7 @@ bool FootOnSegment(const ScXYZ& A, const ScXYZ& B, const ScXYZ& P, ScXYZ& out, i
 bool PointOnSegment(const ScXYZ& A, const ScXYZ& B, const ScXYZ& P, double tol, bool byFoot)
 {
     if (!byFoot)
-        return std::fabs(Distance2DPoints(A, B) - Distance2DPoints(A, P) - Distance2DPoints(B, P)) <
-               tol / 2;
+        return std::fabs(Distance2DPoints(A, B) - Distance2DPoints(A, P) - Distance2DPoints(B, P)) < tol / 2;
     ScXYZ foot;
     if (!FootOnSegment(A, B, P, foot, 2))
         return false;
@@ -58,12 +59,14 @@ int IntersectSegmentsXY(const ScXYZ& A, const ScXYZ& B, const ScXYZ& C, const Sc
     const double tD = (D.x - A.x) * ux + (D.y - A.y) * uy;
     const double sC = ux * (C.y - A.y) - uy * (C.x - A.x);
     const double sD = ux * (D.y - A.y) - uy * (D.x - A.x);
-    auto along = [&](double t, ScXYZ& out) {
+    auto along = [&](double t, ScXYZ& out)
+    {
         out.x = A.x + t * ux;
         out.y = A.y + t * uy;
         out.z = A.z + t * grade;
     };
-    if (std::fabs(sD) <= tol && std::fabs(sC) <= tol) {
+    if (std::fabs(sD) <= tol && std::fabs(sC) <= tol)
+    {
         if (!(std::fabs(sD) < tol && std::fabs(sC) < tol))
             return 0;
         const double lo = std::min(tC, tD), hi = std::max(tC, tD);
@@ -72,7 +75,8 @@ int IntersectSegmentsXY(const ScXYZ& A, const ScXYZ& B, const ScXYZ& C, const Sc
         const double start = lo < tol ? 0 : lo;
         const double end = hi + tol > L1 ? L1 : hi;
         along(start, out1);
-        if (std::fabs(start - end) > tol) {
+        if (std::fabs(start - end) > tol)
+        {
             along(end, out2);
             return 2;
         }
@@ -87,7 +91,8 @@ int IntersectSegmentsXY(const ScXYZ& A, const ScXYZ& B, const ScXYZ& C, const Sc
         return 0;
     const double qC = ((tC - tX) * (tC - tX) + sC * sC) / L2CD;
     const double qD = ((tD - tX) * (tD - tX) + sD * sD) / L2CD;
-    if (qC >= tol * tol && qD >= tol * tol && sD * sC >= 0) {
+    if (qC >= tol * tol && qD >= tol * tol && sD * sC >= 0)
+    {
         const double q = std::sqrt(qC) + std::sqrt(qD);
         if (!(q * q - 1 < tol * tol))
             return 0;
@@ -101,4 +106,4 @@ int IntersectSegmentsXY(const ScXYZ& A, const ScXYZ& B, const ScXYZ& C, const Sc
     return 1;
 }
 
-}  // namespace zyvant::surface
+} // namespace zyvant::surface

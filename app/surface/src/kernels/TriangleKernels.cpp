@@ -1,12 +1,13 @@
 // Point in triangle, triangle area in space, circumcentre.
-#include <cmath>
-
 #include "surface/SurfaceKernels.h"
 
-namespace zyvant::surface {
+#include <cmath>
 
-bool PointInTriangleXY(double px, double py, double ax, double ay, double bx, double by, double cx,
-                       double cy, double tol)
+namespace zyvant::surface
+{
+
+bool PointInTriangleXY(double px, double py, double ax, double ay, double bx, double by, double cx, double cy,
+                       double tol)
 {
     if ((px - ax > tol && px - bx > tol && px - cx > tol) ||
         (ax - px > tol && bx - px > tol && cx - px > tol))
@@ -39,7 +40,8 @@ bool TriangleCircumcenter(const ScXYZ& A, const ScXYZ& B, const ScXYZ& C, ScXYZ&
     constexpr double kHalfLength = 98765432.1;
     const ScXYZ* corners[3] = {&A, &B, &C};
     ScXYZ bisector[3][2];
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         const ScXYZ& p = *corners[i];
         const ScXYZ& q = *corners[(i + 1) % 3];
         const ScXYZ mid{(p.x + q.x) / 2, (p.y + q.y) / 2, (p.z + q.z) / 2};
@@ -48,11 +50,12 @@ bool TriangleCircumcenter(const ScXYZ& A, const ScXYZ& B, const ScXYZ& C, ScXYZ&
         PolarPoint(mid, t - kHalfPi, kHalfLength, bisector[i][1]);
     }
     double sx = 0, sy = 0, sz = 0;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         const int j = (i + 1) % 3;
         ScXYZ crossing, second;
-        if (IntersectSegmentsXY(bisector[i][0], bisector[i][1], bisector[j][0], bisector[j][1],
-                                crossing, second, 1e-6) != 1)
+        if (IntersectSegmentsXY(bisector[i][0], bisector[i][1], bisector[j][0], bisector[j][1], crossing,
+                                second, 1e-6) != 1)
             return false;
         sx += crossing.x;
         sy += crossing.y;
@@ -64,4 +67,4 @@ bool TriangleCircumcenter(const ScXYZ& A, const ScXYZ& B, const ScXYZ& C, ScXYZ&
     return true;
 }
 
-}  // namespace zyvant::surface
+} // namespace zyvant::surface

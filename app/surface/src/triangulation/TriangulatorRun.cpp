@@ -12,6 +12,67 @@ const wchar_t* const kBreaklinesText = L"Inserting breaklines";
 const wchar_t* const kPointsText = L"Triangulating points";
 } // namespace
 
+// Puts every waiting point without a triangle on the pending list of the
+// triangle that contains it, found by walking from the last one found.
+void Triangulator::AttachWaitingPoints()
+{
+    TriangulatorTriangle* from = triangles_;
+    for (TriangulatorPoint* p = points_; p; p = p->next)
+    {
+        if (p->triangle)
+            continue;
+        TriangulatorTriangle* t = WalkTo(from, p);
+        if (!t)
+            t = FindContainingTriangle(p);
+        if (!t)
+            continue; // InsertPoint reports it
+        PendingPointNode* node = NewPendingNode(p);
+        node->next = t->pending;
+        t->pending = node;
+        p->triangle = t;
+        from = t;
+    }
+}
+
+// Visibility walk: step across an edge that has p on its outer side until no
+// such edge is left; the walk is bounded and the result confirmed with the
+// point test, so a stray walk only costs the caller a full scan.
+TriangulatorTriangle* Triangulator::WalkTo(TriangulatorTriangle* t, const TriangulatorPoint* p)
+{
+    const long limit = 4 * static_cast<long>(triangleStore_.size()) + 16;
+    int start = 0;
+    for (long steps = 0; t && steps < limit; ++steps)
+    {
+        TriangulatorTriangle* next = nullptr;
+        for (int k = 0; k < 3 && !next; ++k)
+        {
+            const int i = (start + k) % 3;
+            const TriangulatorPoint* a = t->corner[i];
+            const TriangulatorPoint* b = t->corner[(i + 1) % 3];
+            const double side = (b->x - a->x) * (p->y - a->y) - (b->y - a->y) * (p->x - a->x);
+            if (side < 0 && t->neighbour[i])
+                next = t->neighbour[i];
+        }
+        if (!next)
+        {
+            PrepareTriangleTest(1, t);
+            if (IsPointInPreparedTriangle(1, p))
+                return t;
+            for (TriangulatorTriangle* n : t->neighbour)
+                if (n)
+                {
+                    PrepareTriangleTest(1, n);
+                    if (IsPointInPreparedTriangle(1, p))
+                        return n;
+                }
+            return nullptr;
+        }
+        t = next;
+        start = (start + 1) % 3;
+    }
+    return nullptr;
+}
+
 bool Triangulator::Cancelled()
 {
     if (ScCancelRequested() > 0)
@@ -94,9 +155,16 @@ int Triangulator::Triangulate()
     PushTriangle(t2);
     PushTriangle(t1);
 
+    // With breaklines, only their ends wait on the pending lists during the
+    // breakline phase; the other points are placed in the mesh after it. The
+    // ends come in polyline order, and every one of them would otherwise
+    // redistribute the waiting points of long triangles reaching out to the
+    // rectangle. The triangles made are the same.
     PrepareTriangleTest(1, t1);
     for (TriangulatorPoint* p = points_; p; p = p->next)
     {
+        if (segments_ && !p->barrier)
+            continue;
         TriangulatorTriangle* owner = IsPointInPreparedTriangle(1, p) ? t1 : t2;
         PendingPointNode* node = NewPendingNode(p);
         node->next = owner->pending;
@@ -185,6 +253,9 @@ int Triangulator::Triangulate()
         RestoreOwnCoordinates(points_);
         return 5100;
     }
+
+    if (segments_)
+        AttachWaitingPoints();
 
     TriangulatorPoint* head = points_;
     if (!quiet)
