@@ -34,6 +34,11 @@ public:
     virtual size_t ExtraSize() const { return 0; }
     // The object's name as narrow text, or null.
     virtual const char* Name() const { return nullptr; }
+    virtual const char* ClassName() const { return "ScObject"; }
+    // Classes that can be copied or ordered override these; the base logs the
+    // call and answers null / 0.
+    virtual ScObject* Clone() const;
+    virtual int Compare(const ScObject* other) const;
 
     int32_t id = 0;
     int16_t refCount = 0;

@@ -1,7 +1,21 @@
 #include "surface/ScObject.h"
 
+#include "surface/SurfaceSupport.h"
+
 namespace zyvant::surface
 {
+
+ScObject* ScObject::Clone() const
+{
+    SurfaceLogMessage(L"call to virtual ScObject::Clone\n");
+    return nullptr;
+}
+
+int ScObject::Compare(const ScObject*) const
+{
+    SurfaceLogMessage(L"call to virtual ScObject::Compare\n");
+    return 0;
+}
 
 void ScObject::Release()
 {
