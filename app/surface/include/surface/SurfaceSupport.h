@@ -18,6 +18,15 @@ void ScResetProgress();
 // The last percentage recorded (-1 after ScResetProgress).
 int ScLastPercent();
 
+// A new wide copy of narrow text in the program's 8-bit code page, or null
+// (for null text, or when the conversion fails). Free it with ScFreeText.
+wchar_t* ScNarrowToWide(const char* text);
+// Frees text that the surface library allocated.
+void ScFreeText(void* buffer);
+// Shows the library's own message (at most its first 511 characters) in a
+// modal box captioned "Message" with an OK button; returns 1 once closed.
+int ScMessageBox(const wchar_t* text);
+
 // > 0 when the user asked to cancel the running computation.
 int ScCancelRequested();
 // Set by the program's progress window when the user cancels; 0 clears it.
