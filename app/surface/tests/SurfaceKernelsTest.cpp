@@ -158,3 +158,57 @@ TEST(SurfaceTriangles, ContainmentAreaAndCircumcentre)
     EXPECT_NEAR(centre.z, 6, 1e-9);
     EXPECT_FALSE(TriangleCircumcenter({0, 0, 0}, {1, 1, 0}, {2, 2, 0}, centre));
 }
+
+TEST(SurfaceArcs, BulgeAndCentreForms)
+{
+    const ScXYZ P{1, 0, 4}, Q{0, 1, 0};
+    const double quarter = std::tan(kPi / 8);
+    struct Case
+    {
+        double bulge;
+        double cx, cy, radius, start, end;
+        int turn;
+    };
+    for (const Case& c :
+         {Case{quarter, 0, 0, 1, 0, kPi / 2, -1}, Case{-quarter, 1, 1, 1, kPi, 3 * kPi / 2, 1}})
+    {
+        ScXYZ centre;
+        double start = 0, end = 0, radius = 0;
+        int turn = 0;
+        ArcFromBulge(P, Q, c.bulge, centre, start, end, radius, turn);
+        EXPECT_NEAR(centre.x, c.cx, 1e-12) << c.bulge;
+        EXPECT_NEAR(centre.y, c.cy, 1e-12);
+        EXPECT_EQ(centre.z, 4);
+        EXPECT_NEAR(radius, c.radius, 1e-12);
+        // Angles compared as directions: 0 and 2 pi are one direction.
+        EXPECT_NEAR(std::cos(start), std::cos(c.start), 1e-12);
+        EXPECT_NEAR(std::sin(start), std::sin(c.start), 1e-12);
+        EXPECT_NEAR(std::cos(end), std::cos(c.end), 1e-12);
+        EXPECT_NEAR(std::sin(end), std::sin(c.end), 1e-12);
+        EXPECT_EQ(turn, c.turn);
+    }
+    ScXYZ centre;
+    double start = 0, end = 0, radius = 0;
+    int turn = 0;
+    ArcFromBulge({0, 0, 0}, {4, 0, 0}, 1, centre, start, end, radius, turn);
+    EXPECT_NEAR(centre.x, 2, 1e-12);
+    EXPECT_NEAR(centre.y, 0, 1e-12);
+    EXPECT_NEAR(radius, 2, 1e-12);
+    ArcFromBulge(P, Q, 0, centre, start, end, radius, turn);
+    EXPECT_EQ(radius, 0);
+    EXPECT_EQ(turn, 1);
+
+    const ScXYZ O{0, 0, 0};
+    EXPECT_NEAR(ArcBulgeFromCenterAndTurn(P, Q, O, -1), quarter, 1e-8);
+    EXPECT_NEAR(ArcBulgeFromCenterAndTurn(P, Q, O, 1), -(1 + std::sqrt(2.0)), 1e-8);
+    EXPECT_NEAR(ArcBulgeFromCenter(P, Q, O), -quarter, 1e-8);
+    EXPECT_NEAR(ArcBulgeFromCenter(Q, P, O), -(1 + std::sqrt(2.0)), 1e-8);
+    // A centre closer to P than half the chord: a half circle.
+    EXPECT_NEAR(std::fabs(ArcBulgeFromCenter({0, 0, 0}, {4, 0, 0}, {0.5, 0, 0})), 1.0, 1e-12);
+
+    auto at = [](double angle) { return ScXYZ{std::cos(angle), std::sin(angle), 0}; };
+    for (auto [angle, inside] : {std::pair{6.0, true}, {0.2, true}, {3.0, false}})
+        EXPECT_EQ(AngleInArcSector(O, at(angle), 5.5, 0.5, 1.0, false), inside) << angle;
+    EXPECT_FALSE(AngleInArcSector(O, {0, 1, 0}, kPi / 2, kPi, kScNoValue, true));
+    EXPECT_TRUE(AngleInArcSector(O, {0, 1, 0}, kPi / 2, kPi, kScNoValue, false));
+}

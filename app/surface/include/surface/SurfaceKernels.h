@@ -46,6 +46,26 @@ void NormalizeDirection(const ScDirection& d, ScDirection& n);
 // d becomes its direction at length 5 (a zero dy is nudged off 0); n its right normal.
 void ScaleDirectionWithNormal(ScDirection& d, ScDirection& n);
 
+// --- Arcs and bulges ----------------------------------------------------
+// A bulge b, held by a segment's start vertex, is tan(sweep / 4): b > 0 turns
+// counter-clockwise from P to Q (centre on the left), b < 0 clockwise, 0 is
+// straight. A turning sense is -1 counter-clockwise, 1 clockwise. Arcs in
+// centre form run counter-clockwise from their start angle to their end angle.
+inline constexpr double kScNoValue = 98765432.1;
+
+void ArcFromBulge(const ScXYZ& P, const ScXYZ& Q, double bulge, ScXYZ& centre, double& startAngle,
+                  double& endAngle, double& radius, int& turn);
+// The bulge of the arc from P to Q about the centre that turns
+// counter-clockwise for turn -1 and clockwise for turn 1.
+double ArcBulgeFromCenterAndTurn(const ScXYZ& P, const ScXYZ& Q, const ScXYZ& centre, int turn);
+// The bulge of the counter-clockwise arc from P to Q about the centre, run
+// from Q back to P (its negation is that arc's own bulge).
+double ArcBulgeFromCenter(const ScXYZ& P, const ScXYZ& Q, const ScXYZ& centre);
+// Whether the direction centre->X lies in the sector from start to end
+// (counter-clockwise); radius kScNoValue compares angles without slack.
+bool AngleInArcSector(const ScXYZ& centre, const ScXYZ& X, double start, double end, double radius,
+                      bool strict);
+
 // --- Segment intersection and projection -------------------------------
 // Foot of P on A-B over the first n coordinates (2 or 3); true when it lies on
 // the segment (-1e-6 < t < 1.000001).
