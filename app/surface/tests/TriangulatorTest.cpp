@@ -474,3 +474,90 @@ TEST(TriangulatorRun, LongSwapChainIsMendedBeforeTheRunEnds)
     EXPECT_EQ(tr.nonDelaunayCount, 0);
     EXPECT_EQ(CountNonDelaunayEdges(tr), 0);
 }
+
+namespace
+{
+
+// Structural check of a finished mesh: counter-clockwise triangles of loaded
+// points, symmetric
+// neighbour links across shared edges, every inserted point a corner of the
+// triangle it links to.
+void ExpectConsistentMesh(const Triangulator& tr)
+{
+    for (const TriangulatorTriangle* t = tr.Triangles(); t; t = t->next)
+    {
+        const TriangulatorPoint* a = t->corner[0];
+        const TriangulatorPoint* b = t->corner[1];
+        const TriangulatorPoint* c = t->corner[2];
+        ASSERT_TRUE(a && b && c);
+        // The rectangle's corners stay in the working frame.
+        if (tr.IsFrameCorner(a) || tr.IsFrameCorner(b) || tr.IsFrameCorner(c))
+            continue;
+        EXPECT_GE((b->x - a->x) * (c->y - a->y) - (b->y - a->y) * (c->x - a->x), 0.0);
+        for (int i = 0; i < 3; ++i)
+        {
+            const TriangulatorTriangle* n = t->neighbour[i];
+            if (!n)
+                continue;
+            const TriangulatorPoint* p = t->corner[i];
+            const TriangulatorPoint* q = t->corner[(i + 1) % 3];
+            bool back = false;
+            for (int k = 0; k < 3; ++k)
+                back |= n->neighbour[k] == t && n->corner[k] == q && n->corner[(k + 1) % 3] == p;
+            EXPECT_TRUE(back);
+        }
+    }
+    for (const TriangulatorPoint* list : {tr.Points(), tr.InsertedPoints()})
+        for (const TriangulatorPoint* p = list; p; p = p->next)
+        {
+            if (!p->triangle)
+                continue;
+            const TriangulatorTriangle* t = p->triangle;
+            EXPECT_TRUE(t->corner[0] == p || t->corner[1] == p || t->corner[2] == p || t->pending != nullptr);
+        }
+}
+
+} // namespace
+
+TEST(TriangulatorRun, DegenerateInputStaysConsistent)
+{
+    // A grid (cocircular quadruples everywhere, collinear rows), repeated
+    // points, and breaklines that cross each other, run along a grid row
+    // through points, or join a point to itself.
+    Triangulator tr;
+    tr.findPointsOnBreaklines = 1;
+    std::vector<TriangulatorPoint*> grid;
+    for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 12; ++j)
+            grid.push_back(tr.LoadPoint(100 + i * 2.0, 200 + j * 2.0, 50 + (i * j) % 5));
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(tr.LoadPoint(100 + i * 2.0, 200, 1), grid[size_t(i) * 12]);
+    auto at = [&](int i, int j) { return grid[size_t(i) * 12 + size_t(j)]; };
+    tr.AddBreakline(at(0, 0), at(11, 11));
+    tr.AddBreakline(at(0, 11), at(11, 0)); // crosses the first
+    tr.AddBreakline(at(0, 5), at(11, 5));  // along a row, through its points
+    tr.AddBreakline(tr.LoadPoint(101, 201, 3), tr.LoadPoint(121, 219, 3));
+    EXPECT_EQ(tr.AddBreakline(at(3, 3), at(3, 3)), nullptr);
+    tr.Triangulate();
+    ExpectConsistentMesh(tr);
+    // The row breakline was split at its points, and each piece is an edge.
+    for (int i = 0; i < 11; ++i)
+        EXPECT_TRUE(CoveredByEdges(tr, at(i, 5), at(i + 1, 5))) << i;
+    EXPECT_TRUE(CoveredByEdges(tr, at(0, 0), at(11, 11)) || CoveredByEdges(tr, at(0, 11), at(11, 0)));
+}
+
+TEST(TriangulatorRun, CollinearPointsWithABreakline)
+{
+    Triangulator tr;
+    std::vector<TriangulatorPoint*> row;
+    for (int i = 0; i < 6; ++i)
+        row.push_back(tr.LoadPoint(10, 20 + i, 5));
+    tr.AddBreakline(row.front(), row.back());
+    tr.Triangulate();
+    ExpectConsistentMesh(tr);
+    for (const TriangulatorPoint* p : row)
+    {
+        EXPECT_EQ(p->x, 10);
+        EXPECT_NE(p->triangle, nullptr);
+    }
+}
