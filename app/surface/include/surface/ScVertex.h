@@ -1,0 +1,66 @@
+#pragma once
+// Polylines of the surface library: singly linked lists of ScVertex nodes,
+// handed around by their first node (an empty list is null). A list owns its
+// nodes and is freed with FreeTinNodeList. Operations that return a list may
+// return a different first node. Each vertex carries the bulge of the segment
+// that starts at it (0 straight; positive counter-clockwise arc).
+
+#include "surface/SegmentKernels.h"
+
+#include <cstdint>
+
+namespace zyvant::surface
+{
+
+struct ScVertex
+{
+    double x = 0, y = 0, z = 0;
+    int32_t kind = 1;
+    double bulge = 0;
+    double value = 0;
+    int32_t flag = 1;
+    int32_t spare[2] = {0, 0};
+    ScVertex* next = nullptr;
+    ScVertex* prev = nullptr;
+
+    ScXYZ Position() const { return {x, y, z}; }
+};
+
+ScVertex* NewVertex();
+ScVertex* NewVertexFromPoint(double x, double y, double z);
+void FreeVertex(ScVertex* vertex);
+void FreeTinNodeList(ScVertex* list);
+ScVertex* PrependVertex(const ScXYZ& position, ScVertex* list, double bulge);
+ScVertex* AppendVertex(const ScXYZ* position, ScVertex* list);
+int32_t CountVertices(const ScVertex* list);
+ScVertex* LastVertex(ScVertex* list);
+// The vertex after `vertex`, wrapping from the last to the head (past the head
+// when the last vertex repeats it within 1e-6 in plan).
+ScVertex* NextRingVertex(ScVertex* vertex, ScVertex* head);
+void SetVertexListElevation(ScVertex* list, double z);
+ScVertex* CopyVertexList(const ScVertex* list, int keepFlags);
+ScVertex* JoinVertexLists(ScVertex* list, ScVertex* other);
+ScVertex* ReverseVertexList(ScVertex* list);
+bool IsVertexListClosed(const ScVertex* list);
+void CloseVertexList(ScVertex* list);
+bool PointTouchesVertexList(const ScVertex* list, const ScXYZ& position);
+void MergeCloseVertices(ScVertex* list, double planTol, double elevTol);
+
+ScXYZ Vec3Add(const ScXYZ& a, const ScXYZ& b);
+ScXYZ Vec3Sub(const ScXYZ& a, const ScXYZ& b);
+ScXYZ Vec3Scale(double s, const ScXYZ& v);
+double Vec3Dot(const ScXYZ& a, const ScXYZ& b);
+
+// --- Polyline geometry ------------------------------------------------------
+// 1 when P lies strictly inside the ring (the boundary counts as outside).
+int PointInVertexPolygon(const ScXYZ& P, const ScVertex* ring);
+// Squared plan distance from P to the polyline (straight and arc segments),
+// with the nearest point's x and y in out (out.z = 0).
+double ClosestPointOnVertexList(const ScXYZ& P, const ScVertex* head, ScXYZ& out);
+// Removes interior vertices closer than tol to the line of their neighbours
+// (mode 0 keeps vertices whose flag is set); returns the head.
+ScVertex* SimplifyVertexList(ScVertex* head, double tol, int mode);
+// Replaces every arc by chords, piecesPerCircle per full circle.
+void DensifyVertexListArcs(ScVertex* head, int piecesPerCircle);
+
+} // namespace zyvant::surface

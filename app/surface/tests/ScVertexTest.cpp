@@ -1,0 +1,136 @@
+#include "surface/ScVertex.h"
+
+#include "surface/SurfaceKernels.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <vector>
+
+using namespace zyvant::surface;
+
+namespace
+{
+
+ScVertex* List(std::initializer_list<ScXYZ> points)
+{
+    ScVertex* list = nullptr;
+    for (const ScXYZ& p : points)
+        list = AppendVertex(&p, list);
+    return list;
+}
+
+struct Owned
+{
+    ScVertex* list;
+    ~Owned() { FreeTinNodeList(list); }
+};
+
+} // namespace
+
+TEST(ScVertexList, ReverseJoinCloseAndMerge)
+{
+    Owned abc{List({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}})};
+    abc.list->bulge = 0.5;
+    abc.list->next->bulge = -0.2;
+    abc.list = ReverseVertexList(abc.list);
+    std::vector<double> bulges;
+    for (ScVertex* v = abc.list; v; v = v->next)
+        bulges.push_back(v->bulge);
+    EXPECT_EQ(abc.list->x, 2);
+    EXPECT_EQ(bulges, (std::vector<double>{0.2, -0.5, 0}));
+
+    Owned joined{List({{0, 0, 1}, {10, 10, 5}})};
+    joined.list = JoinVertexLists(joined.list, List({{10.0000005, 10, 7}, {20, 10, 7}}));
+    EXPECT_EQ(CountVertices(joined.list), 3);
+    EXPECT_EQ(joined.list->next->z, 5);
+
+    for (auto [gap, count] : {std::pair{2e-6, 4}, {5e-7, 3}})
+    {
+        Owned ring{List({{0, 0, 1}, {5, 0, 2}, {gap, 0, 3}})};
+        LastVertex(ring.list)->bulge = 0.3;
+        CloseVertexList(ring.list);
+        EXPECT_EQ(CountVertices(ring.list), count) << gap;
+        EXPECT_EQ(LastVertex(ring.list)->z, 1);
+        EXPECT_EQ(LastVertex(ring.list)->bulge, 0) << gap;
+    }
+    Owned two{List({{1, 1, 1}, {1, 1, 1}})};
+    EXPECT_FALSE(IsVertexListClosed(two.list));
+    Owned square{List({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}})};
+    EXPECT_TRUE(IsVertexListClosed(square.list));
+    EXPECT_EQ(NextRingVertex(LastVertex(square.list), square.list), square.list->next);
+
+    Owned near{List({{0, 0, 0}, {0, 5e-7, 0}, {3, 0, 0}})};
+    MergeCloseVertices(near.list, 1e-6, 1e-6);
+    ASSERT_EQ(CountVertices(near.list), 2);
+    EXPECT_DOUBLE_EQ(near.list->y, 2.5e-7);
+    EXPECT_EQ(near.list->next->prev, near.list);
+
+    Owned copy{CopyVertexList(square.list, 0)};
+    EXPECT_EQ(CountVertices(copy.list), 4);
+    EXPECT_EQ(copy.list->next->next->y, 1);
+    EXPECT_TRUE(PointTouchesVertexList(square.list, {0.5, 0, 0}));
+    EXPECT_FALSE(PointTouchesVertexList(square.list, {0.5, 0.2, 0}));
+}
+
+TEST(PolylineGeometry, InsideNearestSimplifyDensify)
+{
+    // Open and closed forms of one unit square give the same answers.
+    for (bool repeated : {false, true})
+    {
+        Owned ring{repeated ? List({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}})
+                            : List({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}})};
+        struct Case
+        {
+            double x, y;
+            int inside;
+        };
+        for (const Case& c : {Case{0.5, 0.5, 1}, Case{1, 0.5, 0}, Case{1, 1, 0}, Case{0.5, 0, 0},
+                              Case{1.5, 0.5, 0}, Case{0.5, 1.0000001, 0}, Case{0.999, 0.999, 1}})
+            EXPECT_EQ(PointInVertexPolygon({c.x, c.y, 0}, ring.list), c.inside) << c.x << "," << c.y;
+    }
+    // A point level with a vertex counts it once.
+    Owned diamond{List({{0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}})};
+    EXPECT_EQ(PointInVertexPolygon({-2, 0, 0}, diamond.list), 0);
+    EXPECT_EQ(PointInVertexPolygon({0, 0, 0}, diamond.list), 1);
+    EXPECT_EQ(PointInVertexPolygon({0, 0, 0}, nullptr), 0);
+
+    Owned line{List({{0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {10, 10, 0}})};
+    ScXYZ out;
+    EXPECT_DOUBLE_EQ(ClosestPointOnVertexList({4, 3, 0}, line.list, out), 9);
+    EXPECT_EQ(out.x, 4);
+    EXPECT_DOUBLE_EQ(ClosestPointOnVertexList({10, 12, 0}, line.list, out), 4);
+    EXPECT_EQ(out.y, 10);
+    Owned arc{List({{1, 0, 0}, {0, 1, 0}})};
+    arc.list->bulge = std::tan(3.141592653589793 / 8);
+    EXPECT_NEAR(ClosestPointOnVertexList({2, 2, 0}, arc.list, out), std::pow(std::sqrt(8.0) - 1, 2), 1e-12);
+    EXPECT_NEAR(out.x, std::sqrt(0.5), 1e-12);
+    EXPECT_EQ(ClosestPointOnVertexList({0, 0, 0}, nullptr, out), kScNoValue);
+
+    for (auto [mode, left] : {std::pair{0, 4}, {1, 2}})
+    {
+        Owned straight{List({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}})};
+        SimplifyVertexList(straight.list, 1e-6, mode);
+        EXPECT_EQ(CountVertices(straight.list), left) << mode;
+    }
+    Owned afterArc{List({{0, 0, 0}, {0, 0, 0}, {2, 0, 0}, {3, 0, 0}})};
+    afterArc.list->next->bulge = 0.4;
+    SimplifyVertexList(afterArc.list, 1e-6, 1);
+    EXPECT_EQ(CountVertices(afterArc.list), 3);
+    EXPECT_EQ(afterArc.list->bulge, 0.4);
+
+    Owned quarter{List({{1, 0, 0}, {0, 1, 10}})};
+    quarter.list->bulge = std::tan(3.141592653589793 / 8);
+    DensifyVertexListArcs(quarter.list, 36);
+    EXPECT_EQ(CountVertices(quarter.list), 11);
+    for (ScVertex* v = quarter.list; v; v = v->next)
+    {
+        EXPECT_NEAR(std::hypot(v->x, v->y), 1, 1e-12);
+        EXPECT_EQ(v->bulge, 0);
+    }
+    EXPECT_NEAR(quarter.list->next->z, 1, 1e-12);
+    Owned half{List({{0, 0, 0}, {2, 0, 0}})};
+    half.list->bulge = 1;
+    DensifyVertexListArcs(half.list, 4);
+    EXPECT_EQ(CountVertices(half.list), 4);
+}
