@@ -134,3 +134,42 @@ TEST(PolylineGeometry, InsideNearestSimplifyDensify)
     DensifyVertexListArcs(half.list, 4);
     EXPECT_EQ(CountVertices(half.list), 4);
 }
+
+TEST(ScVertexList, LoopsAreCutUnlessBothSidesAreSubstantial)
+{
+    // A line that crosses itself: the segment A-B along y = 0 is crossed by
+    // the upward segment C-D. The inner side (B's successor to C) measures
+    // `inner`; the outer side (before A and after D's successor) `lead + tail`.
+    auto crossing = [](double inner, double lead, double tail)
+    {
+        const double x = 420 - inner;
+        return List({{-lead, 0, 0},
+                     {0, 0, 0},
+                     {420, 0, 0},
+                     {420, -5, 0},
+                     {x, -5, 0},
+                     {x, 10, 0},
+                     {x, 15, 0},
+                     {x, 15 + tail, 0}});
+    };
+    struct Case
+    {
+        double inner, lead, tail;
+        int vertices;
+        double firstX;
+    };
+    for (const Case& c : {Case{200, 100, 100, 8, -100}, // both sides substantial: kept
+                          Case{100, 150, 150, 6, -150}, // the inner 100 against 300 is cut
+                          Case{10, 150, 150, 6, -150},  // the inner 10 likewise
+                          Case{300, 5, 5, 5, 120}})
+    { // the outer 10 is cut
+        Owned list{crossing(c.inner, c.lead, c.tail)};
+        list.list = RemoveVertexListLoops(list.list);
+        EXPECT_EQ(CountVertices(list.list), c.vertices) << c.inner;
+        EXPECT_DOUBLE_EQ(list.list->x, c.firstX) << c.inner;
+    }
+    // A closed ring's end meeting its start is not a loop to cut.
+    Owned ring{List({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 0, 0}})};
+    ring.list = RemoveVertexListLoops(ring.list);
+    EXPECT_EQ(CountVertices(ring.list), 4);
+}

@@ -45,6 +45,10 @@ bool IsVertexListClosed(const ScVertex* list);
 void CloseVertexList(ScVertex* list);
 bool PointTouchesVertexList(const ScVertex* list, const ScXYZ& position);
 void MergeCloseVertices(ScVertex* list, double planTol, double elevTol);
+// Cuts out the smaller side of each self-crossing of a straight-segment list,
+// unless both sides are substantial (each at least 5 % of the larger and 150
+// long); returns the (possibly new) first node.
+ScVertex* RemoveVertexListLoops(ScVertex* list);
 
 ScXYZ Vec3Add(const ScXYZ& a, const ScXYZ& b);
 ScXYZ Vec3Sub(const ScXYZ& a, const ScXYZ& b);

@@ -263,6 +263,102 @@ void MergeCloseVertices(ScVertex* list, double planTol, double elevTol)
     }
 }
 
+namespace
+{
+
+// Plan length of the polyline from node `from` to node `to` (both included).
+double PlanLength(const ScVertex* from, const ScVertex* to)
+{
+    double length = 0;
+    for (const ScVertex* v = from; v && v != to && v->next; v = v->next)
+        length += Distance2DPoints(v->Position(), v->next->Position());
+    return length;
+}
+
+void FreeRange(ScVertex* from, const ScVertex* to)
+{
+    while (from)
+    {
+        ScVertex* next = from->next;
+        const bool last = from == to;
+        FreeVertex(from);
+        if (last)
+            break;
+        from = next;
+    }
+}
+
+} // namespace
+
+ScVertex* RemoveVertexListLoops(ScVertex* list)
+{
+    for (bool again = true; again && list;)
+    {
+        again = false;
+        for (ScVertex* A = list; A && A->next && !again; A = again ? A : A->next)
+        {
+            ScVertex* B = A->next;
+            for (ScVertex* C = B->next; C && C->next; C = C->next)
+            {
+                ScVertex* D = C->next;
+                if (C->bulge != 0.0 || D->bulge != 0.0)
+                    continue;
+                ScXYZ X, second;
+                if (IntersectSegmentsXY(A->Position(), B->Position(), C->Position(), D->Position(), X, second,
+                                        1e-6) == 0)
+                    continue;
+                ScVertex* E = D->next;
+                if (E && Distance2DPoints(B->Position(), D->Position()) <= 0.001 &&
+                    Distance2DPoints(E->Position(), A->Position()) <= 0.001)
+                    continue; // CD runs back over AB
+                const double inner = PlanLength(B->next, C);
+                const double outer = (E ? PlanLength(E, nullptr) : 0.0) + PlanLength(list, A);
+                const double large = std::fmax(inner, outer), small = std::fmin(inner, outer);
+                if (inner >= large * 0.05 && outer >= large * 0.05 && small >= 150.0)
+                    continue;
+                if (inner < outer)
+                {
+                    FreeRange(B->next, C);
+                    B->x = X.x;
+                    B->y = X.y;
+                    B->next = D;
+                    again = true;
+                    break; // C is gone: scan the changed list again
+                }
+                else
+                {
+                    // Only a cut that frees nodes changes the list; a crossing
+                    // at the list's own ends leaves nothing to cut.
+                    const bool freesHead = list != A;
+                    const bool freesTail = D->next != nullptr;
+                    if (!freesHead && !freesTail)
+                        continue;
+                    if (freesHead)
+                    {
+                        ScVertex* beforeA = list;
+                        while (beforeA->next != A)
+                            beforeA = beforeA->next;
+                        FreeRange(list, beforeA);
+                        list = A;
+                    }
+                    if (freesTail)
+                    {
+                        FreeTinNodeList(D->next);
+                        D->next = nullptr;
+                    }
+                    A->x = X.x;
+                    A->y = X.y;
+                    D->x = X.x;
+                    D->y = X.y;
+                    again = true;
+                    break;
+                }
+            }
+        }
+    }
+    return list;
+}
+
 ScXYZ Vec3Add(const ScXYZ& a, const ScXYZ& b)
 {
     return {a.x + b.x, a.y + b.y, a.z + b.z};
