@@ -173,3 +173,62 @@ TEST(ScVertexList, LoopsAreCutUnlessBothSidesAreSubstantial)
     ring.list = RemoveVertexListLoops(ring.list);
     EXPECT_EQ(CountVertices(ring.list), 4);
 }
+
+TEST(PolylineMeasures, ArcsLengthsExtentsAreasAndSense)
+{
+    // A half circle of radius 10 from (10, 0) to (-10, 0) over the top.
+    Owned half{List({{10, 0, 0}, {-10, 0, 20}})};
+    half.list->bulge = 1;
+    EXPECT_NEAR(VertexListLength(half.list, 0), 3.141592653589793 * 10, 1e-9);
+    EXPECT_EQ(ApproximateVertexListArcs(half.list, 0.05), 1);
+    EXPECT_GT(CountVertices(half.list), 10);
+    for (ScVertex* v = half.list; v; v = v->next)
+    {
+        EXPECT_NEAR(std::hypot(v->x, v->y), 10, 1e-9);
+        EXPECT_GE(v->y, -1e-9);
+        EXPECT_EQ(v->bulge, 0);
+        if (v->next)
+            EXPECT_LE(std::hypot(v->next->x - v->x, v->next->y - v->y), 5.0);
+    }
+    EXPECT_EQ(ApproximateVertexListArcs(half.list, 0.05), 0); // no arc left
+
+    Owned dropped{List({{1, 1, 0}, {1 + 5e-7, 1, 0}, {3, 1, 0}})};
+    dropped.list->bulge = 0.5;
+    ApproximateVertexListArcs(dropped.list, 0.05);
+    EXPECT_EQ(CountVertices(dropped.list), 2);
+
+    Owned quarter{List({{1, 0, 0}, {0, 1, 0}})};
+    quarter.list->bulge = std::tan(3.141592653589793 / 8);
+    EXPECT_NEAR(VertexListLength(quarter.list, 0), 3.141592653589793 / 2, 1e-12);
+    EXPECT_NEAR(VertexListLength(quarter.list, 1), 3.141592653589793 / 2 + std::sqrt(2.0), 1e-12);
+    ScXYZ lo, hi;
+    VertexListExtent(quarter.list, lo, hi);
+    EXPECT_NEAR(lo.x, -1, 1e-12);
+    EXPECT_NEAR(lo.y, -1, 1e-12);
+    EXPECT_NEAR(hi.x, 1, 1e-12);
+    EXPECT_NEAR(hi.y, 1, 1e-12);
+
+    Owned ccw{List({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}})};
+    Owned cw{List({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}})};
+    EXPECT_DOUBLE_EQ(VertexListArea(ccw.list), 1);
+    EXPECT_DOUBLE_EQ(VertexListArea(cw.list), 1);
+    EXPECT_EQ(VertexListOrientation(ccw.list, 0), -1);
+    EXPECT_EQ(VertexListOrientation(cw.list, 0), 1);
+    // A disc bounded by two half circles: area pi r^2 within the approximation.
+    Owned disc{List({{2, 0, 0}, {-2, 0, 0}, {2, 0, 0}})};
+    disc.list->bulge = 1;
+    disc.list->next->bulge = 1;
+    EXPECT_NEAR(VertexListArea(disc.list), 3.141592653589793 * 4, 1e-3);
+    EXPECT_EQ(VertexListOrientation(disc.list, 0), -1);
+
+    struct Case
+    {
+        double x, y;
+        int onEdge, inside;
+    };
+    Owned tilted{List({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 0, 0}})};
+    for (const Case& c : {Case{4, 4, 0, 1}, Case{2, 0, 0, 1}, Case{2, 2, 1, 1}, Case{3, 1, 0, 1},
+                          Case{1, 3, 0, 0}, Case{5, 1, 1, 0}})
+        EXPECT_EQ(PointInVertexRingInclusive({c.x, c.y, 0}, tilted.list, c.onEdge), c.inside)
+            << c.x << "," << c.y;
+}

@@ -67,4 +67,20 @@ ScVertex* SimplifyVertexList(ScVertex* head, double tol, int mode);
 // Replaces every arc by chords, piecesPerCircle per full circle.
 void DensifyVertexListArcs(ScVertex* head, int piecesPerCircle);
 
+// --- Arc approximation and measures -------------------------------------------
+// Replaces the arcs by points on them, thinned to the tolerance; 1 when the
+// list had an arc, 0 when it had none.
+int ApproximateVertexListArcs(ScVertex* list, double tol);
+// Plan length (arcs along the arc); closed adds the first-to-last distance.
+double VertexListLength(const ScVertex* list, int closed);
+// Extent of the vertices; an arc's whole circle counts in plan.
+void VertexListExtent(const ScVertex* list, ScXYZ& min, ScXYZ& max);
+// Plan area of the ring (arcs approximated), never negative.
+double VertexListArea(const ScVertex* list);
+// -1 counter-clockwise, 1 clockwise, 0 undetermined.
+int VertexListOrientation(const ScVertex* list, int retry);
+// 1 when the point lies inside the ring or on its boundary (sloped edges only
+// with onEdge set), else 0.
+int PointInVertexRingInclusive(const ScXYZ& point, const ScVertex* list, int onEdge);
+
 } // namespace zyvant::surface
