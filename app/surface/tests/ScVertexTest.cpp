@@ -232,3 +232,59 @@ TEST(PolylineMeasures, ArcsLengthsExtentsAreasAndSense)
         EXPECT_EQ(PointInVertexRingInclusive({c.x, c.y, 0}, tilted.list, c.onEdge), c.inside)
             << c.x << "," << c.y;
 }
+
+TEST(PolylineStations, DistancesElevationsAndCuts)
+{
+    Owned line{List({{0, 0, 10}, {1, 0, 20}, {2, 0, 30}})};
+    ScXYZ at;
+    ASSERT_EQ(PointAtDistanceAlong(line.list, 0, at), 1);
+    EXPECT_EQ(at.x, 0);
+    ASSERT_EQ(PointAtDistanceAlong(line.list, 2, at), 1);
+    EXPECT_NEAR(at.x, 2, 1e-12);
+    EXPECT_EQ(PointAtDistanceAlong(line.list, 2.001, at), 0);
+    EXPECT_DOUBLE_EQ(DistanceAlongVertexList(line.list, {1.5, 0, 0}), 1.5);
+    EXPECT_DOUBLE_EQ(DistanceAlongVertexList(line.list, {1.5, 3, 0}), 2);
+    EXPECT_DOUBLE_EQ(ElevationOnVertexList(line.list, {0.5, 0, 0}), 15);
+
+    const double quarterBulge = std::tan(3.141592653589793 / 8);
+    for (double sense : {1.0, -1.0})
+    {
+        Owned arc{sense > 0 ? List({{1, 0, 0}, {0, 1, 0}}) : List({{0, 1, 0}, {1, 0, 0}})};
+        arc.list->bulge = sense * quarterBulge;
+        ASSERT_EQ(PointAtDistanceAlong(arc.list, 3.141592653589793 / 4, at), 1);
+        EXPECT_NEAR(at.x, std::sqrt(0.5), 1e-12) << sense;
+        EXPECT_NEAR(at.y, std::sqrt(0.5), 1e-12) << sense;
+        EXPECT_NEAR(DistanceAlongVertexList(arc.list, at), 3.141592653589793 / 4, 1e-9);
+    }
+
+    // At an interior vertex: the first part ends there, the second starts at a copy.
+    ScVertex* second = SplitVertexListAtPoint(line.list, {1, 0, 0}, 1, 1e-6);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(CountVertices(line.list), 2);
+    EXPECT_EQ(second->x, 1);
+    EXPECT_EQ(CountVertices(second), 2);
+    FreeTinNodeList(second);
+
+    // At the middle of a half circle: two quarter arcs with the half circle's sense.
+    for (double sense : {1.0, -1.0})
+    {
+        Owned half{List({{1, 0, 0}, {-1, 0, 0}})};
+        half.list->bulge = sense;
+        ScVertex* rest = SplitVertexListAtPoint(half.list, {0, sense, 0}, 0, 1e-6);
+        ASSERT_NE(rest, nullptr) << sense;
+        EXPECT_NEAR(half.list->bulge, sense * quarterBulge, 1e-9);
+        EXPECT_NEAR(rest->bulge, sense * quarterBulge, 1e-9);
+        EXPECT_NEAR(VertexListLength(half.list, 0) + VertexListLength(rest, 0), 3.141592653589793, 1e-9);
+        FreeTinNodeList(rest);
+    }
+
+    // 0.0005 off a straight segment still cuts (its square is below tol); off an arc it does not.
+    Owned straight{List({{0, 0, 0}, {4, 4, 0}})};
+    const double off = 0.0005 * std::sqrt(0.5);
+    EXPECT_EQ(TruncateVertexListAtPoint(straight.list, {2 - off, 2 + off, 0}, 1, 1e-6), 1);
+    EXPECT_EQ(CountVertices(straight.list), 2);
+    EXPECT_DOUBLE_EQ(LastVertex(straight.list)->x, 2 - off);
+    Owned curved{List({{1, 0, 0}, {-1, 0, 0}})};
+    curved.list->bulge = 1;
+    EXPECT_EQ(TruncateVertexListAtPoint(curved.list, {0, 1.0005, 0}, 1, 1e-6), 0);
+}

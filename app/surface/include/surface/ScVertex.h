@@ -83,4 +83,18 @@ int VertexListOrientation(const ScVertex* list, int retry);
 // with onEdge set), else 0.
 int PointInVertexRingInclusive(const ScXYZ& point, const ScVertex* list, int onEdge);
 
+// --- Stations and splitting --------------------------------------------------
+// Distances along a polyline are plan distances; arcs count R times their sweep.
+// The position at distance d along the list; 1 when d falls on it.
+int PointAtDistanceAlong(const ScVertex* list, double d, ScXYZ& out);
+// Distance along the list to a position on it, with the segment that holds it
+// (the whole length and the last segment when no segment holds it).
+double LocatePointOnVertexList(const ScVertex* list, const ScXYZ& X, ScXYZ& start, ScXYZ& end, double& bulge);
+double DistanceAlongVertexList(const ScVertex* list, const ScXYZ& X);
+double ElevationOnVertexList(const ScVertex* list, const ScXYZ& X);
+// Cuts the list at X (within tol): the list keeps the first part and the
+// second part is returned, or null when X is not on the list.
+ScVertex* SplitVertexListAtPoint(ScVertex* list, const ScXYZ& X, int withZ, double tol);
+int TruncateVertexListAtPoint(ScVertex* list, const ScXYZ& X, int withZ, double tol);
+
 } // namespace zyvant::surface
