@@ -288,3 +288,55 @@ TEST(PolylineStations, DistancesElevationsAndCuts)
     curved.list->bulge = 1;
     EXPECT_EQ(TruncateVertexListAtPoint(curved.list, {0, 1.0005, 0}, 1, 1e-6), 0);
 }
+
+TEST(PolylineCrossings, ArcsSegmentsAndPolylines)
+{
+    const double pi = 3.141592653589793;
+    const ScXYZ O{0, 0, 0};
+    ScXYZ a, b;
+    ASSERT_EQ(IntersectSegmentArc({-2, 0, 3}, {2, 0, 3}, O, 1, 0, pi, a, b), 2);
+    EXPECT_NEAR(a.x, -1, 1e-12);
+    EXPECT_NEAR(b.x, 1, 1e-12);
+    EXPECT_EQ(a.z, 3);
+    ASSERT_EQ(IntersectSegmentArc({-2, 0, 0}, {2, 0, 0}, O, 1, pi, 2 * pi, a, b), 1);
+    EXPECT_NEAR(a.x, -1, 1e-12);
+    ASSERT_EQ(IntersectSegmentArc({-2, 0, 0}, {2, 0, 0}, O, 1, pi / 2, pi, a, b), 1);
+    EXPECT_NEAR(a.x, -1, 1e-12);
+    ASSERT_EQ(IntersectSegmentArc({0, 1, 0}, {1, 1, 0}, O, 1, 0, pi, a, b), 1); // touching
+    EXPECT_NEAR(a.y, 1, 1e-12);
+
+    ASSERT_EQ(IntersectArcs(O, 1, 0, 2 * pi, {1, 0, 0}, 1, 0, 2 * pi, a, b), 2);
+    EXPECT_NEAR(a.x, 0.5, 1e-12);
+    EXPECT_NEAR(std::fabs(a.y), std::sqrt(0.75), 1e-12);
+    EXPECT_NEAR(b.y, -a.y, 1e-12);
+    ASSERT_EQ(IntersectArcs(O, 1, 0, 2 * pi, {2, 0, 0}, 1, 0, 2 * pi, a, b), 1);
+    EXPECT_NEAR(a.x, 1, 1e-12);
+    EXPECT_EQ(IntersectArcs(O, 1, 0, 2 * pi, {2.1, 0, 0}, 1, 0, 2 * pi, a, b), 0);
+
+    Owned line{List({{0, 0, 0}, {10, 0, 0}})};
+    Owned square{List({{2, -1, 0}, {4, -1, 0}, {4, 1, 0}, {2, 1, 0}, {2, -1, 0}})};
+    double distance = 0;
+    int side = 0;
+    ScXYZ X;
+    ASSERT_EQ(FindPolylineCrossing(line.list, square.list, &distance, &side, X, 1e-6, nullptr, 0), 1);
+    EXPECT_NEAR(X.x, 2, 1e-12);
+    EXPECT_NEAR(distance, 2, 1e-12);
+    const ScXYZ ref{5, 0, 0};
+    ASSERT_EQ(FindPolylineCrossing(line.list, square.list, &distance, &side, X, 1e-6, &ref, 0), 1);
+    EXPECT_NEAR(X.x, 4, 1e-12);
+    EXPECT_NE(side, 0);
+
+    // A polyline's own adjacent segments do not cross; a real loop does.
+    Owned zig{List({{0, 0, 0}, {5, 0, 0}, {5, 5, 0}, {10, 5, 0}})};
+    EXPECT_EQ(FindPolylineCrossing(zig.list, zig.list, &distance, &side, X, 1e-6, nullptr, 0), 0);
+    Owned loop{List({{0, 0, 0}, {6, 0, 0}, {6, 3, 0}, {3, 3, 0}, {3, -3, 0}})};
+    ASSERT_EQ(FindPolylineCrossing(loop.list, loop.list, &distance, &side, X, 1e-6, nullptr, 0), 1);
+    EXPECT_NEAR(X.x, 3, 1e-12);
+    EXPECT_NEAR(X.y, 0, 1e-12);
+
+    EXPECT_EQ(ClipSegmentsCross({0, 0, 0}, {2, 2, 0}, {0, 2, 0}, {2, 0, 0}, 0, X), kScNotAsked);
+    EXPECT_EQ(ClipSegmentsCross({0, 0, 0}, {2, 2, 0}, {0, 2, 0}, {2, 0, 0}, 1, X), kScMeet);
+    EXPECT_NEAR(X.x, 1, 1e-12);
+    EXPECT_TRUE(PointOnClipEdge({{0, 0, 0}, {4, 0, 0}}, {2, 0.5e-6, 0}, 1e-6));
+    EXPECT_FALSE(PointOnClipEdge({{0, 0, 0}, {4, 0, 0}}, {2, 0.1, 0}, 1e-6));
+}

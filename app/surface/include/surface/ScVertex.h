@@ -97,4 +97,27 @@ double ElevationOnVertexList(const ScVertex* list, const ScXYZ& X);
 ScVertex* SplitVertexListAtPoint(ScVertex* list, const ScXYZ& X, int withZ, double tol);
 int TruncateVertexListAtPoint(ScVertex* list, const ScXYZ& X, int withZ, double tol);
 
+// --- Arc and polyline crossings -----------------------------------------------
+// Arcs in centre form run counter-clockwise from start to end (radians).
+// Crossings of the segment P-Q with the arc: 0, 1 or 2 (in order along P-Q).
+int IntersectSegmentArc(const ScXYZ& P, const ScXYZ& Q, const ScXYZ& centre, double radius, double start,
+                        double end, ScXYZ& first, ScXYZ& second);
+int IntersectArcs(const ScXYZ& c1, double r1, double start1, double end1, const ScXYZ& c2, double r2,
+                  double start2, double end2, ScXYZ& first, ScXYZ& second);
+// The first crossing of A with B along A (or, with ref, the crossing nearest
+// ref): its position, distance along A and the side B crosses from. Mode 1
+// looks for self crossings (also chosen when A and B are one list); mode 2
+// also accepts crossings at A's ends. A's close vertices are merged first.
+int FindPolylineCrossing(ScVertex* A, const ScVertex* B, double* distance, int* side, ScXYZ& X, double tol,
+                         const ScXYZ* ref, int mode);
+
+struct ClipEdge
+{
+    ScXYZ start, end;
+};
+bool PointOnClipEdge(const ClipEdge& edge, const ScXYZ& X, double tol);
+// kScNotAsked when not enabled; kScMeet (first crossing in out) or kScNoMeet.
+int ClipSegmentsCross(const ScXYZ& P1, const ScXYZ& P2, const ScXYZ& Q1, const ScXYZ& Q2, int enabled,
+                      ScXYZ& out);
+
 } // namespace zyvant::surface
