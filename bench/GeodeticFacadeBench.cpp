@@ -1,8 +1,11 @@
 // The per-point cost of whole transformations through the geodetic facade -
 // geodetic to grid and grid to geodetic for Transverse Mercator (British
-// National Grid), UTM (automatic zone selection) and Lambert conformal conic
-// (Lambert-93) - next to the same projections through PROJ's C API
-// (proj_trans) in the same run, and the heap allocations each point costs.
+// National Grid, and SWEREF 99 TM nine degrees from its central meridian),
+// UTM (automatic zone selection), Lambert conformal conic (Lambert-93), the
+// oblique stereographic (RD New), Krovak (S-JTSK East North) and the Swiss
+// oblique Mercator (LV95) - next to the same projections through PROJ's C
+// API (proj_trans) in the same run, and the heap allocations each point
+// costs.
 //
 // Goal: the facade's cost per point at or below PROJ's, and no allocation per
 // point (the "allocs_per_point" counter; it is only counted in builds without
@@ -47,7 +50,28 @@ struct Case
     const char* crsName;
     const char* proj;
     double latitude, longitude;
+    // When set, the system is set up from this WKT instead of the values above.
+    const char* wkt = nullptr;
 };
+
+const char kRD[] =
+    R"(PROJCS["Amersfoort / RD New",GEOGCS["Amersfoort",DATUM["Amersfoort",SPHEROID["Bessel 1841",6377397.155,299.1528128]],)"
+    R"(PRIMEM["Greenwich",0],UNIT["degree",0.0174532925199433]],PROJECTION["Oblique_Stereographic"],)"
+    R"(PARAMETER["latitude_of_origin",52.1561605555556],PARAMETER["central_meridian",5.38763888888889],)"
+    R"(PARAMETER["scale_factor",0.9999079],PARAMETER["false_easting",155000],PARAMETER["false_northing",463000],)"
+    R"(UNIT["metre",1]])";
+const char kKrovak[] =
+    R"(PROJCS["S-JTSK / Krovak East North",GEOGCS["S-JTSK",DATUM["S_JTSK",SPHEROID["Bessel 1841",6377397.155,299.1528128]],)"
+    R"(PRIMEM["Greenwich",0],UNIT["degree",0.0174532925199433]],PROJECTION["Krovak"],)"
+    R"(PARAMETER["latitude_of_center",49.5],PARAMETER["longitude_of_center",24.8333333333333],)"
+    R"(PARAMETER["azimuth",30.2881397527778],PARAMETER["pseudo_standard_parallel_1",78.5],)"
+    R"(PARAMETER["scale_factor",0.9999],PARAMETER["false_easting",0],PARAMETER["false_northing",0],UNIT["metre",1]])";
+const char kSwiss[] =
+    R"(PROJCS["CH1903+ / LV95",GEOGCS["CH1903+",DATUM["CH1903+",SPHEROID["Bessel 1841",6377397.155,299.1528128]],)"
+    R"(PRIMEM["Greenwich",0],UNIT["degree",0.0174532925199433]],PROJECTION["Hotine_Oblique_Mercator_Azimuth_Center"],)"
+    R"(PARAMETER["latitude_of_center",46.9524055555556],PARAMETER["longitude_of_center",7.43958333333333],)"
+    R"(PARAMETER["azimuth",90],PARAMETER["rectified_grid_angle",90],PARAMETER["scale_factor",1],)"
+    R"(PARAMETER["false_easting",2600000],PARAMETER["false_northing",1200000],UNIT["metre",1]])";
 
 const Case kCases[] = {
     {"TM", 1, 6377563.396, 299.3249646, 49, -2, 0.9996012717, 0, 0, 400000, -100000, "British National Grid",
@@ -56,10 +80,30 @@ const Case kCases[] = {
      "+proj=utm +zone=33 +ellps=WGS84", 48.2, 16.37},
     {"LCC", 0, 6378137, 298.257222101, 46.5, 3, 1, 49, 44, 700000, 6600000, "Lambert-93",
      "+proj=lcc +lat_0=46.5 +lon_0=3 +lat_1=49 +lat_2=44 +x_0=700000 +y_0=6600000 +ellps=GRS80", 48.85, 2.35},
+    {"TM far", 1, 6378137, 298.257222101, 0, 15, 0.9996, 0, 0, 500000, 0, "SWEREF 99 TM",
+     "+proj=tmerc +lat_0=0 +lon_0=15 +k=0.9996 +x_0=500000 +y_0=0 +ellps=GRS80", 65.8256, 24.1440},
+    {"Stereographic", 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, "",
+     "+proj=sterea +lat_0=52.1561605555556 +lon_0=5.38763888888889 +k=0.9999079 +x_0=155000 +y_0=463000 "
+     "+ellps=bessel",
+     52.37, 4.89, kRD},
+    {"Krovak", 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, "",
+     "+proj=krovak +lat_0=49.5 +lon_0=24.8333333333333 +alpha=30.2881397527778 +k=0.9999 +x_0=0 +y_0=0 "
+     "+ellps=bessel",
+     50.08, 14.42, kKrovak},
+    {"Swiss", 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, "",
+     "+proj=somerc +lat_0=46.9524055555556 +lon_0=7.43958333333333 +k_0=1 +x_0=2600000 +y_0=1200000 "
+     "+ellps=bessel",
+     46.95, 7.44, kSwiss},
 };
+constexpr int kLastCase = static_cast<int>(sizeof(kCases) / sizeof(kCases[0])) - 1;
 
 void SetUp(Geoshift::KorvaneGeodetic& facade, const Case& c)
 {
+    if (c.wkt != nullptr)
+    {
+        facade.InitFromWKT(c.wkt);
+        return;
+    }
     ProjectionParameters p;
     std::strcpy(p.m_szDatumName, "ETRS89");
     p.m_ProjInt = static_cast<Projections::ProjectionType>(c.type);
@@ -106,7 +150,7 @@ void BM_FacadeGeodeticToGrid(benchmark::State& state)
     }
     CountAllocations(state, before);
 }
-BENCHMARK(BM_FacadeGeodeticToGrid)->DenseRange(0, 2);
+BENCHMARK(BM_FacadeGeodeticToGrid)->DenseRange(0, kLastCase);
 
 void BM_FacadeGridToGeodetic(benchmark::State& state)
 {
@@ -129,7 +173,7 @@ void BM_FacadeGridToGeodetic(benchmark::State& state)
     }
     CountAllocations(state, before);
 }
-BENCHMARK(BM_FacadeGridToGeodetic)->DenseRange(0, 2);
+BENCHMARK(BM_FacadeGridToGeodetic)->DenseRange(0, kLastCase);
 
 void BM_PROJGeodeticToGrid(benchmark::State& state)
 {
@@ -158,7 +202,7 @@ void BM_PROJGeodeticToGrid(benchmark::State& state)
     proj_destroy(projection);
     proj_context_destroy(context);
 }
-BENCHMARK(BM_PROJGeodeticToGrid)->DenseRange(0, 2);
+BENCHMARK(BM_PROJGeodeticToGrid)->DenseRange(0, kLastCase);
 
 void BM_PROJGridToGeodetic(benchmark::State& state)
 {
@@ -188,5 +232,5 @@ void BM_PROJGridToGeodetic(benchmark::State& state)
     proj_destroy(projection);
     proj_context_destroy(context);
 }
-BENCHMARK(BM_PROJGridToGeodetic)->DenseRange(0, 2);
+BENCHMARK(BM_PROJGridToGeodetic)->DenseRange(0, kLastCase);
 } // namespace

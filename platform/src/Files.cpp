@@ -255,3 +255,59 @@ bool Files::Flush(FILE* file)
         return false;
     return ::fsync(::fileno(file)) == 0;
 }
+
+bool Files::SyncFolderOf(std::string_view path)
+{
+    std::filesystem::path folder = std::filesystem::path(ToSystemPath(path)).parent_path();
+    if (folder.empty())
+        folder = ".";
+    int const fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool const ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool Files::CommitReplace(std::string_view tempPath, std::string_view target)
+{
+    std::string const real = ReplaceTarget(target);
+    if (!Rename(tempPath, real))
+    {
+        RemoveFile(tempPath);
+        return false;
+    }
+    // The new file is in place; only an I/O error while forcing the folder
+    // means the rename may not survive a power cut.
+    return SyncFolderOf(real) || errno != EIO;
+}
+
+bool Files::ReplaceFile(std::string_view target, const std::function<bool(FILE*)>& write)
+{
+    std::string temp;
+    if (!CreateTempBeside(target, temp))
+        return false;
+    FILE* file = Open(temp, "wb");
+    if (file == nullptr)
+    {
+        RemoveFile(temp);
+        return false;
+    }
+    bool ok = write(file);
+    ok = Flush(file) && ok;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok)
+    {
+        RemoveFile(temp);
+        return false;
+    }
+    return CommitReplace(temp, target);
+}
+
+bool Files::ReplaceFileContents(std::string_view target, std::string_view bytes)
+{
+    return ReplaceFile(
+        target, [&](FILE* file)
+        { return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size(); });
+}
+

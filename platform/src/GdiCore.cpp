@@ -528,6 +528,12 @@ int GetObjectW(HGDIOBJ object, int size, void* buffer)
     }
     case GdiKind::Font:
         return copy(&static_cast<GdiFont&>(*o).logfont, sizeof(LOGFONTW));
+    case GdiKind::Palette:
+    {
+        // A palette answers with its number of entries, as a WORD.
+        WORD count = static_cast<WORD>(static_cast<GdiPalette&>(*o).entries.size());
+        return copy(&count, sizeof count);
+    }
     case GdiKind::Bitmap:
     {
         auto& b = static_cast<GdiBitmap&>(*o);
@@ -574,6 +580,8 @@ DWORD GetObjectType(HGDIOBJ object)
         return OBJ_BITMAP;
     case GdiKind::Region:
         return OBJ_REGION;
+    case GdiKind::Palette:
+        return OBJ_PAL;
     default:
         return 0;
     }

@@ -1,4 +1,4 @@
-// BMP reading and writing, stb_image decoding, PNG writing and the bitmap
+// BMP reading and writing, the choice of decoder by content, PNG writing and the bitmap
 // conversions of the drawing layer.
 #include "GdiInternal.h"
 
@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <platform/CodePage.h>
+#include <platform/Files.h>
 #include <platform/GdiImage.h>
 #include <unistd.h>
 
@@ -19,14 +20,6 @@
 #pragma GCC diagnostic ignored "-Wunused-but-set-variable"
 #pragma GCC diagnostic ignored "-Wcast-function-type"
 #pragma GCC diagnostic ignored "-Wdouble-promotion"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_ONLY_BMP
-#define STBI_NO_STDIO
-#define STBI_MAX_DIMENSIONS 32767
-#include <stb_image.h>
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
@@ -82,35 +75,8 @@ bool WriteAtomically(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     if (path.empty())
         return false;
-    std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    size_t done = 0;
-    while (done < bytes.size())
-    {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-        {
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0)
-    {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0)
-    {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return Files::ReplaceFileContents(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 } // namespace
 
@@ -293,45 +259,19 @@ bool WriteBmpFile(const std::string& path, const RasterImage& image)
     return WriteAtomically(path, EncodeBmp(image));
 }
 
-bool DecodeImageStb(const uint8_t* data, size_t size, RasterImage& image)
+bool DecodeImage(const uint8_t* data, size_t size, RasterImage& image)
 {
     image = RasterImage{};
-    if (!data || size == 0 || size > 0x7FFFFFFF)
+    if (!data || size < 8)
         return false;
-    int w = 0, h = 0, comp = 0;
-    if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &comp) || !SizeAllowed(w, h))
-        return false;
-    unsigned char* rgba = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &comp, 4);
-    if (!rgba)
-        return false;
-    bool ok = SizeAllowed(w, h);
-    if (ok)
-    {
-        try
-        {
-            image.pixels.resize(static_cast<size_t>(w) * h);
-        }
-        catch (const std::bad_alloc&)
-        {
-            ok = false;
-        }
-    }
-    if (ok)
-    {
-        image.width = w;
-        image.height = h;
-        image.has_alpha = comp == 2 || comp == 4;
-        for (size_t i = 0; i < image.pixels.size(); ++i)
-        {
-            const unsigned char* p = rgba + 4 * i;
-            uint32_t alpha = image.has_alpha ? static_cast<uint32_t>(p[3]) << 24 : 0;
-            image.pixels[i] = alpha | (p[0] << 16) | (p[1] << 8) | p[2];
-        }
-    }
-    stbi_image_free(rgba);
-    if (!ok)
-        image = RasterImage{};
-    return ok;
+    static const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (std::memcmp(data, png, sizeof png) == 0)
+        return DecodePngLibpng(data, size, image);
+    if (data[0] == 0xFF && data[1] == 0xD8)
+        return DecodeJpegLibjpeg(data, size, image);
+    if (data[0] == 'B' && data[1] == 'M')
+        return DecodeBmp(data, size, image);
+    return false;
 }
 
 bool WritePngFile(const std::string& path, const RasterImage& image)
@@ -399,9 +339,7 @@ bool ReadImageFile(const std::string& path, RasterImage& image)
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, bytes))
         return false;
-    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
-        return DecodeBmp(bytes.data(), bytes.size(), image);
-    return DecodeImageStb(bytes.data(), bytes.size(), image);
+    return DecodeImage(bytes.data(), bytes.size(), image);
 }
 
 HBITMAP CreateBitmapFromImage(const RasterImage& image)

@@ -42,7 +42,8 @@ enum class GdiKind
     Region,
     Dc,
     Icon,
-    ImageList
+    ImageList,
+    Palette
 };
 
 struct GdiObjectBase
@@ -52,6 +53,14 @@ struct GdiObjectBase
     GdiKind kind;
     bool stock = false;
     std::atomic<int> selected{0}; // how many context states hold it (stock objects are shared by threads)
+};
+
+// A logical palette: kept for callers that hand colours to the screen by
+// palette index; the true-colour screen never maps through it.
+struct GdiPalette : GdiObjectBase
+{
+    GdiPalette() : GdiObjectBase(GdiKind::Palette) {}
+    std::vector<PALETTEENTRY> entries;
 };
 
 struct GdiPen : GdiObjectBase

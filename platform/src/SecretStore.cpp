@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
+#include <platform/Folders.h>
 #include <platform/SecretStore.h>
 #include <sodium.h>
 #include <sys/stat.h>
@@ -16,17 +17,15 @@ constexpr int kBase64Variant = sodium_base64_VARIANT_ORIGINAL;
 std::mutex g_lock;
 std::string g_keyFile;
 bool g_keyLoaded = false;
+bool g_keyLost = false;
+bool g_markerMade = false;
 unsigned char g_key[crypto_secretbox_KEYBYTES];
 
 std::string DefaultKeyFile()
 {
-    std::string folder;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config != '\0')
-        folder = std::string(config) + "/zyvant";
-    else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-        folder = std::string(home) + "/.config/zyvant";
-    else
-        folder = ".";
+    const std::string folder = Folders::ConfigFolder();
+    if (folder.empty() || folder[0] != '/')
+        return std::string(); // never the current folder: no key at all
     return folder + "/secret.key";
 }
 
@@ -66,9 +65,52 @@ void MakeParentFolders(const std::string& path)
         ::mkdir(path.substr(0, slash).c_str(), 0700);
 }
 
-// Reads the key, creating the key file with a random key when there is none.
+// The marker beside the key file that says secrets have been sealed under
+// the key: a missing key with the marker present means the key was lost, and
+// making a new one would silently turn every stored secret into rubbish.
+std::string MarkerFile()
+{
+    return g_keyFile + ".used";
+}
+
+bool MarkerExists()
+{
+    struct stat st;
+    return ::lstat(MarkerFile().c_str(), &st) == 0;
+}
+
+void MakeMarker()
+{
+    if (g_markerMade)
+        return;
+    const int fd = ::open(MarkerFile().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno == EEXIST)
+        g_markerMade = true;
+    if (fd >= 0)
+        ::close(fd);
+}
+
+// Reads the key file, which must be a regular file (not a link) of this user
+// that nobody else can read or write, holding exactly one key.
+bool ReadKeyFile()
+{
+    const int fd = ::open(g_keyFile.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+              (st.st_mode & 077) == 0 && st.st_size == static_cast<off_t>(sizeof(g_key));
+    ok = ok && ReadAll(fd, g_key, sizeof(g_key));
+    ::close(fd);
+    if (!ok)
+        sodium_memzero(g_key, sizeof(g_key));
+    return ok;
+}
+
+// Reads the key. With create, a missing key file is made with a random key,
+// but only while nothing has been sealed under an earlier key (no marker).
 // Called with g_lock held.
-bool LoadKey()
+bool LoadKey(bool create)
 {
     if (g_keyLoaded)
         return true;
@@ -76,29 +118,38 @@ bool LoadKey()
         return false;
     if (g_keyFile.empty())
         g_keyFile = DefaultKeyFile();
+    if (g_keyFile.empty())
+        return false;
 
-    int fd = ::open(g_keyFile.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0)
+    struct stat st;
+    if (::lstat(g_keyFile.c_str(), &st) == 0)
     {
-        const bool ok = ReadAll(fd, g_key, sizeof(g_key));
-        ::close(fd);
-        g_keyLoaded = ok;
-        return ok;
+        g_keyLoaded = ReadKeyFile();
+        return g_keyLoaded;
     }
     if (errno != ENOENT)
         return false;
+    if (MarkerExists())
+    {
+        g_keyLost = true;
+        return false;
+    }
+    if (!create)
+        return false;
 
     MakeParentFolders(g_keyFile);
-    // Written under a temporary name and linked into place, so a reader never
-    // sees a half-written key and two creators agree on one key.
-    const std::string temporary = g_keyFile + ".tmp" + std::to_string(::getpid());
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // Written under a random temporary name and linked into place, so a
+    // reader never sees a half-written key and two creators agree on one key.
+    std::string pattern = g_keyFile + ".XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
+    const std::string temporary = pattern;
     unsigned char key[crypto_secretbox_KEYBYTES];
     crypto_secretbox_keygen(key);
-    const bool written = WriteAll(fd, key, sizeof(key)) && ::fsync(fd) == 0;
+    const bool written = ::fchmod(fd, 0600) == 0 && WriteAll(fd, key, sizeof(key)) && ::fsync(fd) == 0;
     ::close(fd);
+    sodium_memzero(key, sizeof(key));
     if (!written)
     {
         ::unlink(temporary.c_str());
@@ -114,15 +165,10 @@ bool LoadKey()
         error = linked ? 0 : errno;
     }
     ::unlink(temporary.c_str());
-    sodium_memzero(key, sizeof(key));
     if (!linked && error != EEXIST)
         return false;
     // Either our key or one another process placed first.
-    fd = ::open(g_keyFile.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    g_keyLoaded = ReadAll(fd, g_key, sizeof(g_key));
-    ::close(fd);
+    g_keyLoaded = ReadKeyFile();
     return g_keyLoaded;
 }
 } // namespace
@@ -132,7 +178,34 @@ void SecretStore::SetKeyFile(const std::string& path)
     std::lock_guard<std::mutex> lock(g_lock);
     g_keyFile = path;
     g_keyLoaded = false;
+    g_keyLost = false;
+    g_markerMade = false;
     sodium_memzero(g_key, sizeof(g_key));
+}
+
+bool SecretStore::IsKeyLost()
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    if (!g_keyLoaded && !g_keyLost)
+        LoadKey(false);
+    return g_keyLost;
+}
+
+bool SecretStore::StartNewKey()
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    if (g_keyFile.empty())
+        g_keyFile = DefaultKeyFile();
+    if (g_keyFile.empty())
+        return false;
+    struct stat st;
+    if (::lstat(g_keyFile.c_str(), &st) == 0 || errno != ENOENT)
+        return false; // a key is there: nothing was lost
+    if (::unlink(MarkerFile().c_str()) != 0 && errno != ENOENT)
+        return false;
+    g_keyLost = false;
+    g_markerMade = false;
+    return true;
 }
 
 std::string SecretStore::KeyFile()
@@ -150,8 +223,9 @@ bool SecretStore::Protect(std::string_view secret, std::string& sealed)
 {
     sealed.clear();
     std::lock_guard<std::mutex> lock(g_lock);
-    if (!LoadKey())
+    if (!LoadKey(true))
         return false;
+    MakeMarker();
 
     std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + secret.size());
     unsigned char* nonce = box.data();
@@ -183,7 +257,8 @@ bool SecretStore::Unprotect(std::string_view sealed, std::string& secret)
         return false;
 
     std::lock_guard<std::mutex> lock(g_lock);
-    if (!LoadKey())
+    // Opening never makes a key: a new key could not open this text anyway.
+    if (!LoadKey(false))
         return false;
     const unsigned char* nonce = box.data();
     const unsigned char* cipher = box.data() + crypto_secretbox_NONCEBYTES;

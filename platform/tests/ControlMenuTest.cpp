@@ -137,6 +137,106 @@ TEST(ControlMenu, ClickPostsTheCommandAndOutsideDismisses)
     DestroyMenu(m);
 }
 
+// A menu of two items whose second opens a sub-menu of two.
+struct NestedMenu
+{
+    HMENU root = CreatePopupMenu();
+    HMENU sub = CreatePopupMenu();
+    NestedMenu()
+    {
+        AppendMenuW(sub, MF_STRING, 201, L"&Import");
+        AppendMenuW(sub, MF_STRING, 202, L"E&xport");
+        AppendMenuW(root, MF_STRING, 101, L"&Open");
+        AppendMenuW(root, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), L"&Exchange");
+    }
+    ~NestedMenu() { DestroyMenu(root); }
+};
+
+int MenuWindowCount()
+{
+    int count = 0;
+    EnumWindows(
+        [](HWND window, LPARAM lParam) -> BOOL
+        {
+            wchar_t name[16] = {};
+            GetClassNameW(window, name, 16);
+            if (std::wstring(name) == WC_POPUPMENU && IsWindowVisible(window))
+                ++*reinterpret_cast<int*>(lParam);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+TEST(ControlMenu, SubMenusOpenByKeyAndCloseInnermostFirst)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> keys;
+        UINT chosen;
+        int windowsOpenBeforeEnd; // seen by the last step
+    } cases[] = {
+        {"Right opens, Down, Enter chooses", {VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN}, 202, 2},
+        {"Enter on the pop-up item opens it", {VK_DOWN, VK_DOWN, VK_RETURN, VK_RETURN}, 201, 2},
+        {"Left closes the sub-menu, Enter chooses below",
+         {VK_DOWN, VK_DOWN, VK_RIGHT, VK_LEFT, VK_UP, VK_RETURN},
+         101,
+         1},
+        {"Escape twice", {VK_DOWN, VK_DOWN, VK_RIGHT, VK_ESCAPE, VK_ESCAPE}, 0, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MenuOwner owner;
+        NestedMenu menu;
+        HWND w = owner.spy.hwnd();
+        int windowsBeforeLastKey = -1;
+        for (std::size_t k = 0; k < c.keys.size(); ++k)
+            owner.steps.push_back(
+                [&, k](HWND)
+                {
+                    if (k + 1 == c.keys.size())
+                        windowsBeforeLastKey = MenuWindowCount();
+                    PostMessageW(w, WM_KEYDOWN, static_cast<WPARAM>(c.keys[k]), 0);
+                });
+        UINT id = static_cast<UINT>(TrackPopupMenu(menu.root, TPM_RETURNCMD, 20, 20, 0, w, nullptr));
+        EXPECT_EQ(id, c.chosen);
+        EXPECT_EQ(windowsBeforeLastKey, c.windowsOpenBeforeEnd);
+        EXPECT_EQ(MenuWindowCount(), 0);
+        // The tracked menu and each sub-menu were announced as they opened.
+        int announced = static_cast<int>(std::count(owner.seen.begin(), owner.seen.end(), WM_INITMENUPOPUP));
+        EXPECT_EQ(announced, 2);
+    }
+}
+
+TEST(ControlMenu, PointerRestingOnAPopUpItemOpensItsSubMenuBesideIt)
+{
+    MenuOwner owner;
+    NestedMenu menu;
+    HWND w = owner.spy.hwnd();
+    RECT rootRect{}, subRect{};
+    owner.steps.push_back(
+        [&](HWND rootWindow)
+        {
+            GetWindowRect(rootWindow, &rootRect);
+            int itemHeight = (rootRect.bottom - rootRect.top - 2) / 2;
+            PostMessageW(rootWindow, WM_MOUSEMOVE, 0, MAKELPARAM(10, 1 + itemHeight + itemHeight / 2));
+        });
+    owner.steps.push_back(
+        [&](HWND subWindow)
+        {
+            GetWindowRect(subWindow, &subRect);
+            PostMessageW(subWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 5));
+            PostMessageW(subWindow, WM_LBUTTONUP, 0, MAKELPARAM(10, 5));
+        });
+    EXPECT_TRUE(TrackPopupMenu(menu.root, 0, 20, 20, 0, w, nullptr));
+    PumpMessages();
+    EXPECT_EQ(owner.spy.Of(WM_COMMAND), (std::vector<SpyEvent>{Cmd(201, 0)}));
+    EXPECT_EQ(subRect.left, rootRect.right); // to the right of its item
+    EXPECT_GT(subRect.top, rootRect.top);
+}
+
 TEST(ControlCommandBar, SitsAtTheTopAndShowsAndHides)
 {
     SpyParent spy;

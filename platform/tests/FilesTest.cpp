@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -6,6 +7,7 @@
 #include <random>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -38,6 +40,11 @@ protected:
     void Write(std::string const& name, std::string const& content)
     {
         std::ofstream(P(name), std::ios::binary) << content;
+    }
+    std::string Read(std::string const& name) const
+    {
+        std::ifstream in(P(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
     fs::path m_dir;
 };
@@ -162,4 +169,50 @@ TEST_F(FilesTest, TempBesideAndRenameReplace)
     EXPECT_FALSE(Files::IsSpecialFile(P("target.txt")));
     EXPECT_FALSE(Files::IsSpecialFile(m_dir.string()));
     EXPECT_FALSE(Files::Rename(P("missing"), P("other")));
+}
+
+namespace
+{
+std::vector<std::string> FolderEntries(fs::path const& dir)
+{
+    std::vector<std::string> names;
+    for (auto const& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+} // namespace
+
+TEST_F(FilesTest, ReplaceFileKeepsTheOldFileUnlessTheWholeWriteSucceeds)
+{
+    Write("a.txt", "old");
+    ::chmod(P("a.txt").c_str(), 0640);
+    // Through a symbolic link: the real file is replaced, the link stays.
+    fs::create_symlink(P("a.txt"), P("link.txt"));
+    ASSERT_TRUE(Files::ReplaceFileContents(Dos(P("link.txt")), "new content"));
+    EXPECT_EQ(Read("a.txt"), "new content");
+    EXPECT_TRUE(fs::is_symlink(P("link.txt")));
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(P("a.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    // A writer that fails leaves the old content and no temporary behind.
+    EXPECT_FALSE(Files::ReplaceFile(P("a.txt"),
+                                    [](FILE* f)
+                                    {
+                                        std::fputs("partial", f);
+                                        return false;
+                                    }));
+    EXPECT_EQ(Read("a.txt"), "new content");
+    EXPECT_EQ(FolderEntries(m_dir), (std::vector<std::string>{"a.txt", "link.txt"}));
+
+    // A new file, an empty content, and targets that cannot be replaced.
+    ASSERT_TRUE(Files::ReplaceFileContents(P("b.txt"), ""));
+    EXPECT_TRUE(Files::FileExists(P("b.txt")));
+    fs::create_directories(P("folder"));
+    EXPECT_FALSE(Files::ReplaceFileContents(P("folder"), "x"));
+    EXPECT_FALSE(Files::ReplaceFileContents(P("missing/c.txt"), "x"));
+    EXPECT_EQ(FolderEntries(m_dir), (std::vector<std::string>{"a.txt", "b.txt", "folder", "link.txt"}));
 }

@@ -178,7 +178,7 @@ TEST(GdiJpeg, BothDecodersReadTheFixture)
     ASSERT_TRUE(ReadWholeFile(std::string(ZYVANT_TEST_DATA) + "/gdi/quadrants.jpg", bytes));
     RasterImage a, b;
     ASSERT_TRUE(DecodeJpegLibjpeg(bytes.data(), bytes.size(), a));
-    ASSERT_TRUE(DecodeImageStb(bytes.data(), bytes.size(), b));
+    ASSERT_TRUE(DecodeImage(bytes.data(), bytes.size(), b));
     for (const RasterImage* image : {&a, &b})
     {
         ASSERT_EQ(image->width, 16);
@@ -189,7 +189,7 @@ TEST(GdiJpeg, BothDecodersReadTheFixture)
         EXPECT_TRUE(Near(image->pixels[12 * 16 + 12], 0xFFFFFF, 16));
         EXPECT_FALSE(image->has_alpha);
     }
-    // Damaged copies fail in the libjpeg decoder; stb_image must not crash.
+    // Damaged copies fail cleanly, whichever way they reach the decoder.
     std::vector<uint8_t> truncated(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2));
     std::vector<uint8_t> garbage = bytes;
     for (size_t i = 2; i < garbage.size(); i += 7)
@@ -199,7 +199,8 @@ TEST(GdiJpeg, BothDecodersReadTheFixture)
         RasterImage out;
         EXPECT_FALSE(DecodeJpegLibjpeg(damaged->data(), damaged->size(), out));
         EXPECT_TRUE(out.pixels.empty());
-        DecodeImageStb(damaged->data(), damaged->size(), out);
+        EXPECT_FALSE(DecodeImage(damaged->data(), damaged->size(), out));
+        EXPECT_TRUE(out.pixels.empty());
     }
     RasterImage out;
     EXPECT_FALSE(DecodeJpegLibjpeg(bytes.data(), 3, out));
@@ -229,7 +230,7 @@ TEST(GdiPng, WrittenImagesDecodeBackExactlyAndDamagedOnesFail)
         ASSERT_TRUE(ReadWholeFile(path, bytes));
         bytes.resize(bytes.size() - 20); // the image data cut short
         RasterImage cut;
-        EXPECT_FALSE(DecodeImageStb(bytes.data(), bytes.size(), cut));
+        EXPECT_FALSE(DecodeImage(bytes.data(), bytes.size(), cut));
         EXPECT_TRUE(cut.pixels.empty());
     }
     RasterImage empty;
@@ -242,4 +243,102 @@ TEST(GdiPng, WrittenImagesDecodeBackExactlyAndDamagedOnesFail)
     RasterImage none;
     EXPECT_FALSE(ReadImageFile("/no/such/file.png", none));
     EXPECT_EQ(CreateBitmapFromImage(lies), nullptr);
+}
+
+namespace
+{
+uint32_t Crc32(const std::vector<uint8_t>& bytes, size_t from)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = from; i < bytes.size(); ++i)
+    {
+        crc ^= bytes[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void PutBE(std::vector<uint8_t>& out, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+void Chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data)
+{
+    PutBE(png, static_cast<uint32_t>(data.size()));
+    size_t const start = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    PutBE(png, Crc32(png, start));
+}
+
+// A PNG built by hand: the header fields, optional palette and the raw
+// (filtered) rows, stored in zlib without compression.
+std::vector<uint8_t> HandPng(uint32_t width, uint32_t height, uint8_t depth, uint8_t colour,
+                             const std::vector<uint8_t>& rows, const std::vector<uint8_t>& palette = {})
+{
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header;
+    PutBE(header, width);
+    PutBE(header, height);
+    header.insert(header.end(), {depth, colour, 0, 0, 0});
+    Chunk(png, "IHDR", header);
+    if (!palette.empty())
+        Chunk(png, "PLTE", palette);
+    if (!rows.empty())
+    {
+        std::vector<uint8_t> z = {0x78, 0x01, 0x01};
+        uint16_t const n = static_cast<uint16_t>(rows.size());
+        z.insert(z.end(), {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(~n),
+                           static_cast<uint8_t>(~n >> 8)});
+        z.insert(z.end(), rows.begin(), rows.end());
+        uint32_t a = 1, b = 0;
+        for (uint8_t c : rows)
+        {
+            a = (a + c) % 65521;
+            b = (b + a) % 65521;
+        }
+        PutBE(z, (b << 16) | a);
+        Chunk(png, "IDAT", z);
+    }
+    Chunk(png, "IEND", {});
+    return png;
+}
+} // namespace
+
+TEST(GdiPng, OutsideFilesDecodeThroughLibpngOrFailCleanly)
+{
+    // A 1-bit palette image and a 16-bit grey one reach the same 8-bit pixels.
+    RasterImage image;
+    ASSERT_TRUE(DecodeImage(HandPng(2, 1, 1, 3, {0, 0x40}, {255, 0, 0, 0, 0, 255}).data(),
+                            HandPng(2, 1, 1, 3, {0, 0x40}, {255, 0, 0, 0, 0, 255}).size(), image));
+    EXPECT_EQ(image.pixels, (std::vector<uint32_t>{0xFF0000, 0x0000FF}));
+    EXPECT_FALSE(image.has_alpha);
+    std::vector<uint8_t> grey = HandPng(1, 2, 16, 0, {0, 0x80, 0x00, 0, 0xFF, 0xFF});
+    ASSERT_TRUE(DecodePngLibpng(grey.data(), grey.size(), image));
+    EXPECT_EQ(image.pixels, (std::vector<uint32_t>{0x808080, 0xFFFFFF}));
+
+    // Crafted and damaged files: no image data, a palette index beyond the
+    // palette, sizes beyond the limits, rows shorter than the header says, a
+    // bad checksum, and formats that are not read at all.
+    std::vector<uint8_t> badCrc = HandPng(1, 1, 8, 2, {0, 1, 2, 3});
+    badCrc[30] ^= 0xFF;
+    const std::vector<std::vector<uint8_t>> refused = {
+        HandPng(1, 1, 8, 2, {}),
+        HandPng(40000, 1, 8, 0, {0, 1}),
+        HandPng(30000, 30000, 8, 0, {0, 1}),
+        HandPng(0, 1, 8, 0, {0}),
+        HandPng(4, 4, 8, 2, {0, 1, 2}),
+        badCrc,
+        {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0},
+        {0xFF, 0xD8, 0xFF, 0xC0, 0, 0, 0, 0},
+    };
+    for (size_t i = 0; i < refused.size(); ++i)
+    {
+        RasterImage out;
+        EXPECT_FALSE(DecodeImage(refused[i].data(), refused[i].size(), out)) << i;
+        EXPECT_TRUE(out.pixels.empty()) << i;
+    }
 }

@@ -3,6 +3,7 @@
 // user-interface thread and of unknown codes, and its picture.
 #include "GdiTestSupport.h"
 
+#include <memory>
 #include <platform/MessageBox.h>
 #include <platform/Resources.h>
 #include <platform/Sync.h>
@@ -133,7 +134,17 @@ TEST(MessageBoxTest, ScriptAnswersInOrderAndRecordsWithoutShowing)
         EXPECT_EQ(inner.Calls().size(), 1u);
     }
     EXPECT_EQ(MessageBoxW(nullptr, L"Fourth", L"D", MB_OK), IDOK);
-    ASSERT_EQ(script.Calls().size(), 4u);
+    {
+        // Scripts that end out of order leave the right one answering.
+        auto older = std::make_unique<MessageBoxScript>();
+        MessageBoxScript newer;
+        older.reset();
+        newer.Answer(IDNO);
+        EXPECT_EQ(MessageBoxW(nullptr, L"q", nullptr, MB_YESNO), IDNO);
+    }
+    script.Answer(IDYES);
+    EXPECT_EQ(MessageBoxW(nullptr, L"Fifth", L"E", MB_YESNO), IDYES);
+    ASSERT_EQ(script.Calls().size(), 5u);
     EXPECT_EQ(script.Calls()[0].text, L"First");
     EXPECT_EQ(script.Calls()[1].type, MB_RETRYCANCEL);
     EXPECT_EQ(script.Calls()[2].caption, L"C");

@@ -194,6 +194,14 @@ TEST_F(ResourcesModuleTest, DamagedModuleFilesAreRefusedWhole)
         EXPECT_FALSE(DecodeResourceModule(c.bytes.data(), c.bytes.size(), back, error)) << c.what;
         EXPECT_EQ(error, c.expected) << c.what;
     }
+    // A bitmap density whose conversion to pixels per metre would overflow.
+    for (int32_t dpi : {kResourceImageMaxDpi + 1, 600000, INT32_MAX, -96})
+    {
+        ResourceModuleData absurd = module;
+        absurd.bitmaps.at(401).dpi = dpi;
+        const std::vector<uint8_t> bytes = EncodeResourceModule(absurd);
+        EXPECT_FALSE(DecodeResourceModule(bytes.data(), bytes.size(), back, error)) << dpi;
+    }
 
     // The loader refuses such a file, and says why.
     std::string path = (folder_ / "bad.zrm").string();

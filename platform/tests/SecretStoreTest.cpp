@@ -78,3 +78,79 @@ TEST_F(SecretStoreTest, RefusesChangedForeignAndPlainTexts)
     EXPECT_FALSE(SecretStore::Protect("password", sealed));
     EXPECT_TRUE(sealed.empty());
 }
+
+TEST_F(SecretStoreTest, ALostKeyIsNeverReplacedSilently)
+{
+    std::string sealed;
+    ASSERT_TRUE(SecretStore::Protect("caster password", sealed));
+    const std::string key = SecretStore::KeyFile();
+    std::filesystem::remove(key);
+    SecretStore::SetKeyFile(key);
+
+    // Neither opening nor sealing makes a new key while sealed texts exist.
+    std::string secret, other;
+    EXPECT_FALSE(SecretStore::Unprotect(sealed, secret));
+    EXPECT_FALSE(SecretStore::Protect("new", other));
+    EXPECT_TRUE(other.empty());
+    EXPECT_FALSE(std::filesystem::exists(key));
+    EXPECT_TRUE(SecretStore::IsKeyLost());
+
+    // The user agrees to start over.
+    ASSERT_TRUE(SecretStore::StartNewKey());
+    EXPECT_FALSE(SecretStore::IsKeyLost());
+    ASSERT_TRUE(SecretStore::Protect("new", other));
+    EXPECT_FALSE(SecretStore::StartNewKey());
+    EXPECT_FALSE(SecretStore::Unprotect(sealed, secret));
+}
+
+TEST_F(SecretStoreTest, KeyFilesThatOthersCouldReadOrSwapAreRefused)
+{
+    std::string sealed;
+    ASSERT_TRUE(SecretStore::Protect("x", sealed));
+    const std::string key = SecretStore::KeyFile();
+    std::string secret;
+
+    // Readable by the group, a link to the key, a key of the wrong length.
+    ::chmod(key.c_str(), 0640);
+    SecretStore::SetKeyFile(key);
+    EXPECT_FALSE(SecretStore::Unprotect(sealed, secret));
+    EXPECT_FALSE(SecretStore::Protect("y", secret));
+    ::chmod(key.c_str(), 0600);
+
+    const std::string link = (m_folder / "link.key").string();
+    std::filesystem::create_symlink(key, link);
+    SecretStore::SetKeyFile(link);
+    EXPECT_FALSE(SecretStore::Unprotect(sealed, secret));
+
+    const std::string shortKey = (m_folder / "short.key").string();
+    std::ofstream(shortKey) << "0123456789";
+    ::chmod(shortKey.c_str(), 0600);
+    SecretStore::SetKeyFile(shortKey);
+    EXPECT_FALSE(SecretStore::Protect("y", secret));
+
+    SecretStore::SetKeyFile(key);
+    ASSERT_TRUE(SecretStore::Unprotect(sealed, secret));
+    EXPECT_EQ(secret, "x");
+    // No folder remains around the key file: no stray temporary names.
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(key).parent_path()))
+        EXPECT_TRUE(entry.path().filename() == "secret.key" || entry.path().filename() == "secret.key.used")
+            << entry.path();
+}
+
+TEST_F(SecretStoreTest, NoKeyInTheCurrentFolderWithoutAHome)
+{
+    const char* home = std::getenv("HOME");
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedHome = home ? home : "", savedConfig = config ? config : "";
+    ::unsetenv("HOME");
+    ::unsetenv("XDG_CONFIG_HOME");
+    SecretStore::SetKeyFile("");
+    std::string sealed;
+    EXPECT_EQ(SecretStore::KeyFile(), "");
+    EXPECT_FALSE(SecretStore::Protect("x", sealed));
+    EXPECT_FALSE(std::filesystem::exists("secret.key"));
+    if (home)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    if (config)
+        ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+}

@@ -109,6 +109,23 @@ TEST_F(WindowShellTest, NamedEventsAcrossOpenings)
     EXPECT_EQ(autoReset->Wait(0), WAIT_TIMEOUT); // one waiter per Set
 }
 
+TEST_F(WindowShellTest, NamedEventsWithLongNames)
+{
+    const std::wstring base = L"LONG_EVENT_" + std::to_wstring(getpid()) + L"_";
+    for (size_t length : {32u, 33u, 300u})
+    {
+        const std::wstring a = base + std::wstring(length - base.size(), L'a');
+        const std::wstring b = a.substr(0, a.size() - 1) + L"b"; // differs in the last character only
+        auto first = SharedNamedEvent::Open(a, true, false);
+        auto again = SharedNamedEvent::Open(a, true, false);
+        auto other = SharedNamedEvent::Open(b, true, false);
+        ASSERT_TRUE(first && again && other) << length;
+        ASSERT_TRUE(first->Set());
+        EXPECT_EQ(again->Wait(0), WAIT_OBJECT_0) << length;
+        EXPECT_EQ(other->Wait(0), WAIT_TIMEOUT) << length;
+    }
+}
+
 // Run in a second process by the test below: finds the first process's
 // window by class and posts to it.
 TEST(WindowChannelChild, PostsToTheOtherProgramsWindow)

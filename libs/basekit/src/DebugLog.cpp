@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <atomic>
 #include <basekit/DebugLog.h>
 #include <basekit/StringList.h>
 #include <basekit/Thread.h>
@@ -415,6 +417,18 @@ void DebugLog::UpdateAdaptiveFlush()
 // ---------------------------------------------------------------------------
 // DebugLogFile
 
+namespace
+{
+std::atomic<uint64_t> g_maxFileBytes{16u * 1024 * 1024};
+std::atomic<uint64_t> g_maxTotalBytes{64u * 1024 * 1024};
+} // namespace
+
+void DebugLogFile::SetSizeLimits(uint64_t max_file_bytes, uint64_t max_total_bytes)
+{
+    g_maxFileBytes.store(max_file_bytes > 0 ? max_file_bytes : 1);
+    g_maxTotalBytes.store(max_total_bytes);
+}
+
 DebugLogFile::DebugLogFile() = default;
 
 DebugLogFile::~DebugLogFile()
@@ -433,7 +447,38 @@ ErrorID DebugLogFile::OpenFile()
         m_on = false;
         return PostError(kErrOpen, m_targetName);
     }
+    m_fileBytes = 0;
+    if (std::fseek(m_file, 0, SEEK_END) == 0)
+    {
+        const long end = std::ftell(m_file);
+        if (end > 0)
+            m_fileBytes = uint64_t(end);
+    }
     return 0;
+}
+
+void DebugLogFile::Rotate()
+{
+    std::fclose(m_file);
+    m_file = nullptr;
+    const std::string path = SystemPath(m_targetName);
+    const uint64_t perFile = g_maxFileBytes.load();
+    const uint64_t total = g_maxTotalBytes.load();
+    const uint64_t kept = total > perFile ? std::min<uint64_t>(total / perFile - 1, 99) : 0;
+    // Drops the oldest, then moves each older file one number up.
+    Files::RemoveFile(path + "." + std::to_string(kept + 1));
+    if (kept == 0)
+        Files::RemoveFile(path);
+    for (uint64_t n = kept; n >= 1; --n)
+    {
+        const std::string from = n == 1 ? path : path + "." + std::to_string(n - 1);
+        if (Files::FileExists(from))
+            Files::Rename(from, path + "." + std::to_string(n));
+    }
+    m_file = Files::Open(path, "ab");
+    m_fileBytes = 0;
+    if (!m_file)
+        m_on = false;
 }
 
 void DebugLogFile::CloseFile()
@@ -452,7 +497,13 @@ void DebugLogFile::Write(const void* data, unsigned length)
 {
     if (!m_file || length == 0)
         return;
-    std::fwrite(data, 1, length, m_file);
+    if (m_fileBytes > 0 && m_fileBytes + length > g_maxFileBytes.load())
+    {
+        Rotate();
+        if (!m_file)
+            return;
+    }
+    m_fileBytes += std::fwrite(data, 1, length, m_file);
     // Each entry reaches the file at once, so a crash keeps what led up to it.
     std::fflush(m_file);
 }

@@ -496,7 +496,7 @@ ErrorID SaveYumaFile(const String& fileName, const EphemerisList& list)
     ok = Files::Flush(file) && ok;
     ok = std::fclose(file) == 0 && ok;
     if (ok)
-        ok = Files::Rename(temp, Files::ReplaceTarget(target));
+        ok = Files::CommitReplace(temp, target);
     if (!ok)
     {
         Files::RemoveFile(temp);

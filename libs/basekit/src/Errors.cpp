@@ -31,7 +31,7 @@ bool DefaultGetErrorString(ErrorID code, String& text)
         return true;
     }
     if (text.IsEmpty() && code != 2 && entries > 2)
-        text = String::Format(errtbl[2].c_str(), static_cast<int>(code));
+        text = String(FormatArguments(errtbl[2].c_str(), {static_cast<int>(code)}).c_str());
     return false;
 }
 
@@ -53,16 +53,13 @@ Errors::Errors() : m_reportFunction(&DefaultReportErrors) {}
 
 Errors::~Errors() = default;
 
-ErrorID Errors::RecordError(ErrorID code, ...)
+ErrorID Errors::RecordError(ErrorID code, const FormatArgument* arguments, std::size_t count)
 {
-    va_list arguments;
-    va_start(arguments, code);
-    UpdateError(code, arguments);
-    va_end(arguments);
+    UpdateError(code, arguments, count);
     return code;
 }
 
-void Errors::UpdateError(ErrorID code, va_list arguments)
+void Errors::UpdateError(ErrorID code, const FormatArgument* arguments, std::size_t count)
 {
     if (m_disabled.load(std::memory_order_relaxed))
         return;
@@ -84,7 +81,7 @@ void Errors::UpdateError(ErrorID code, va_list arguments)
             return;
 
         String format = LoadErrorString(code);
-        text = String::Formatv(format.c_str(), arguments);
+        text = String(FormatArguments(format.c_str(), arguments, count).c_str());
         CutToLimit(text);
         if (!m_pendingFile.IsEmpty())
         {

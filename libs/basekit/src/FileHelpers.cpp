@@ -282,7 +282,7 @@ extern "C"
         if (direct)
             return ok ? 1 : 0;
         if (ok)
-            ok = Files::Rename(temp, Files::ReplaceTarget(destination));
+            ok = Files::CommitReplace(temp, destination);
         if (!ok)
             Files::RemoveFile(temp);
         return ok ? 1 : 0;

@@ -547,9 +547,16 @@ double s2ll(String const& text)
         if (field == Field::Bad)
             return 0.0;
     }
-    // Minutes or seconds of 60 and more cannot be packed without changing the angle.
-    if (minutes >= 60 || seconds >= 60.0)
+    // Minutes or seconds of 60 and more carry over into the next unit ("45°60'00" is 46°), as
+    // the packed arithmetic below gives for 60 to 99; they are added up unpacked, so that larger
+    // fields cannot spill into the wrong unit and no typed angle silently becomes 0.
+    if (!std::isfinite(seconds))
         return 0.0;
+    if (minutes >= 60 || seconds >= 60.0)
+    {
+        double sum = degrees + minutes / 60.0 + seconds / 3600.0;
+        return (negative ? -sum : sum) * (M_PI / 180.0);
+    }
     double packed = minutes * 0.01 + seconds * 0.0001 + degrees;
     if (negative)
         packed = -packed;

@@ -471,6 +471,10 @@ ErrorID SavedVariables::Write(FILE* file, SavedVariable* v, long offset)
     line[length - 1] = '\n';
 
     size_t written = std::fwrite(line, 1, size_t(length), file);
+    // A single line is changed in place; it is forced to the disk before the
+    // change counts as saved.
+    if (opened && !Files::Flush(file))
+        written = 0;
     if (opened && std::fclose(file) != 0)
         written = 0;
     if (written < size_t(length))
@@ -516,7 +520,7 @@ ErrorID SavedVariables::WriteAll()
     bool closed = std::fclose(file) == 0;
     if (result == 0 && (!flushed || !closed))
         result = ErrorString(kErrWriteFailed, m_pathName);
-    if (result == 0 && !Files::Rename(tempPath, Files::ReplaceTarget(path)))
+    if (result == 0 && !Files::CommitReplace(tempPath, path))
         result = ErrorString(kErrWriteFailed, m_pathName);
     if (result != 0)
     {

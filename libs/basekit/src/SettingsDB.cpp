@@ -654,11 +654,24 @@ StringList SettingsDB::GetGroupNames(GroupType type, const String& user, const S
     {
         CppSQLite3Statement st = m_db.compileStatement(
             "SELECT DISTINCT group_name FROM GroupedSettingsView WHERE group_type_id=? AND "
-            "user_name=? AND group_name LIKE ?||'%' AND group_name LIKE '%'||?||'%'");
+            "user_name=? AND group_name LIKE ?||'%' ESCAPE '\\' AND group_name LIKE '%'||?||'%' ESCAPE '\\'");
+        // "_" and "%" in the user's text are letters, not LIKE wildcards.
+        auto literal = [](const String& text)
+        {
+            String out;
+            for (unsigned i = 0; i < text.Length(); ++i)
+            {
+                const wchar_t c = text[i];
+                if (c == L'\\' || c == L'_' || c == L'%')
+                    out += L'\\';
+                out += c;
+            }
+            return out;
+        };
         st.bind(1, int(type));
         Bind(st, 2, user);
-        Bind(st, 3, prefix);
-        Bind(st, 4, contains);
+        Bind(st, 3, literal(prefix));
+        Bind(st, 4, literal(contains));
         for (CppSQLite3Query q = st.execQuery(); !q.eof(); q.nextRow())
             names.push_back(FromUTF8(q.getStringField("group_name")));
     }

@@ -19,8 +19,8 @@ inline bool CommitTempFile(FILE*& file, std::string& tempPath, std::string& targ
     if (!tempPath.empty())
     {
         if (ok)
-            ok = Files::Rename(tempPath, targetPath);
-        if (!ok)
+            ok = Files::CommitReplace(tempPath, targetPath);
+        else
             Files::RemoveFile(tempPath);
     }
     tempPath.clear();

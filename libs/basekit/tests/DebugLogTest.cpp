@@ -583,3 +583,43 @@ TEST_F(DebugLogTest, LoggingWhileTheLogIsReplaced)
         t.join();
     g_debug->TurnDebugLoggingOff();
 }
+
+TEST_F(DebugLogTest, FilesRotateBySizeWithinATotalLimit)
+{
+    struct Case
+    {
+        uint64_t perFile, total;
+        size_t keptFiles; // files beside the current one
+    };
+    for (const Case c : {Case{2000, 7000, 2}, Case{2000, 1000, 0}, Case{100000, 400000, 0}})
+    {
+        DebugLogFile::SetSizeLimits(c.perFile, c.total);
+        {
+            ClockedLogFile log;
+            TurnOn(log, false, false);
+            for (int i = 0; i < 400; ++i)
+                log.WriteDebugComment(("hostile input line " + std::to_string(i)).c_str(), DRIVER);
+            log.TurnDebugLoggingOff();
+        }
+        DebugLogFile::SetSizeLimits(16u * 1024 * 1024, 64u * 1024 * 1024);
+
+        uint64_t sum = 0;
+        size_t files = 0;
+        for (const auto& entry : fs::directory_iterator(m_dir))
+        {
+            ++files;
+            sum += entry.file_size();
+            // One entry may start a file just below its limit.
+            EXPECT_LE(entry.file_size(), c.perFile + 200) << entry.path();
+        }
+        EXPECT_EQ(files, 1 + c.keptFiles) << c.perFile;
+        if (c.keptFiles > 0)
+            EXPECT_LE(sum, c.total + 200);
+        // The newest entry is in the current file, the oldest kept in the highest number.
+        EXPECT_NE(ReadFile(m_path).find("hostile input line 399"), std::string::npos);
+        if (c.keptFiles > 0)
+            EXPECT_TRUE(fs::exists(m_path + "." + std::to_string(c.keptFiles)));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+}

@@ -24,6 +24,9 @@ bool TestErrorText(ErrorID code, String& text)
         text = L"Cannot open %s";
     else if (code == 26)
         text = L"Value %d of %s";
+    else if (code == 24)
+        // A translated text that asks for more than the callers pass.
+        text = L"PIN %s refused by %s (%d tries, %n)";
     else
         text = String::Format(L"E%d", static_cast<int>(code));
     return true;
@@ -126,6 +129,24 @@ TEST_F(ErrorsFixture, RecordsNewestFirstAndReturnsTheCode)
     // Through the object as well.
     EXPECT_EQ(g_errors->ErrorString(8), 8);
     EXPECT_EQ(g_errors->GetLastErrorString(), String(L"E8"));
+}
+
+TEST_F(ErrorsFixture, ConversionsBeyondTheArgumentsArePrintedLiterally)
+{
+    // Each call passes fewer (or other) arguments than the text asks for: the
+    // missing ones must never be read from the stack.
+    ErrorString(24);
+    EXPECT_EQ(g_errors->GetLastErrorString(), String(L"PIN %s refused by %s (%d tries, %n)"));
+    ErrorString(24, L"modem");
+    EXPECT_EQ(g_errors->GetLastErrorString(), String(L"PIN modem refused by %s (%d tries, %n)"));
+    // A number where the text wants a text, a text where it wants a number.
+    ErrorString(26, L"x", 3);
+    EXPECT_EQ(g_errors->GetLastErrorString(), String(L"Value %d of %s"));
+    ErrorString(25, 42);
+    EXPECT_EQ(g_errors->GetLastErrorString(), String(L"Cannot open %s"));
+    // Extra arguments are ignored.
+    ErrorString(25, L"a", L"b", 1.5);
+    EXPECT_EQ(g_errors->GetLastErrorString(), String(L"Cannot open a"));
 }
 
 TEST_F(ErrorsFixture, ZeroSetsTheCodeAndStoresNothing)

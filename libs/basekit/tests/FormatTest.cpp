@@ -274,6 +274,11 @@ TEST_F(FormatTest, LatitudeLongitudeText)
         {L"7\u00B030", Dms(7, 30, 0)},
         {L"7\u00B030'.", Dms(7, 30, 0)},
         {L"x45", 0.0},
+        // Minutes and seconds of 60 and more carry over, never read as 0.
+        {L"45\u00B060'00", Rad(46)},
+        {L"S45\u00B075'", -Dms(46, 15, 0)},
+        {L"45\u00B030'75", Dms(45, 31, 15)},
+        {L"W0\u00B099'99.5", -Dms(1, 40, 39.5)},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(Format::s2ll(String(c.text)), c.expected, kTol) << W(String(c.text));
@@ -291,8 +296,6 @@ TEST_F(FormatTest, LatitudeLongitudeRefusesMalformedText)
         L"45\u00B0-30'",
         L"45\u00B030'-5",
         L"99999999999\u00B0",
-        L"45\u00B075'",
-        L"45\u00B030'75",
         L"45\u00B030'1e999",
         L"S\u00B030'",
         hugeDegrees.c_str(),

@@ -343,6 +343,17 @@ TEST_F(SettingsDBTest, GroupNamesRenameAndInertOperations)
               (std::vector<std::string>{"MyStation", "Station1", "station2"}));
     EXPECT_EQ(sorted(db.GetGroupNames(SettingsDB::INSTRUMENT, L"All", L"My", L"7")),
               (std::vector<std::string>{}));
+    // "_", "%" and "\\" in the texts are letters, not wildcards.
+    for (const wchar_t* g : {L"Rover_1", L"RoverX1", L"50%grid", L"505grid", L"a\\b"})
+        db.SetSetting(SettingsDB::INSTRUMENT, g, L"All", L"a", L"1");
+    EXPECT_EQ(sorted(db.GetGroupNames(SettingsDB::INSTRUMENT, L"All", L"Rover_", L"")),
+              (std::vector<std::string>{"Rover_1"}));
+    EXPECT_EQ(sorted(db.GetGroupNames(SettingsDB::INSTRUMENT, L"All", L"", L"0%")),
+              (std::vector<std::string>{"50%grid"}));
+    EXPECT_EQ(sorted(db.GetGroupNames(SettingsDB::INSTRUMENT, L"All", L"%", L"")),
+              (std::vector<std::string>{}));
+    EXPECT_EQ(sorted(db.GetGroupNames(SettingsDB::INSTRUMENT, L"All", L"a\\", L"")),
+              (std::vector<std::string>{"a\\b"}));
 
     db.SetSetting(SettingsDB::INSTRUMENT, L"Base7", L"Default", L"a", L"d");
     EXPECT_EQ(db.RenameSettingDB(SettingsDB::INSTRUMENT, L"Base7", L"a", L"renamed"), 0);

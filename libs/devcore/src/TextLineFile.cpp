@@ -114,7 +114,7 @@ bool ReplacingFile::Commit()
     ok = (std::fclose(m_file) == 0) && ok;
     m_file = nullptr;
     if (ok)
-        ok = Files::Rename(m_temp, Files::ReplaceTarget(m_target));
+        ok = Files::CommitReplace(m_temp, m_target);
     if (ok)
         m_temp.clear();
     else

@@ -93,12 +93,16 @@ TEST(BluetoothListTest, FileRoundTripMergeAndMalformedLines)
     EXPECT_EQ(list.GetDevice(1, name, user, pin, address, module, has_module), 65);
 
     ASSERT_EQ(list.Save(String(folder.Path().c_str())), 0);
-    EXPECT_EQ(ReadBytes(folder.File("btconfig.txt")),
-              "First" + sep + "u2" + sep + "aa:bb:cc:dd:ee:ff" + sep + "1111\n");
-    EXPECT_FALSE(std::filesystem::exists(folder.File("btconfig.txt.tmp")));
+    // The PIN is stored sealed, never in the clear.
+    const std::string saved = ReadBytes(folder.File("btconfig.txt"));
+    EXPECT_EQ(saved.rfind("First" + sep + "u2" + sep + "aa:bb:cc:dd:ee:ff" + sep + "ZSB1:", 0), 0u) << saved;
+    EXPECT_EQ(saved.find("1111"), std::string::npos);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
     BluetoothList again;
     EXPECT_EQ(again.Load(String(folder.Path().c_str())), 0);
-    EXPECT_EQ(again.DeviceCount(), 1u);
+    ASSERT_EQ(again.DeviceCount(), 1u);
+    ASSERT_EQ(again.GetDevice(0, name, user, pin, address, module, has_module), 0);
+    EXPECT_EQ(pin, String(L"1111"));
     EXPECT_EQ(list.Save(String((folder.Path() / "missing").c_str())), 25);
     BluetoothList none;
     EXPECT_EQ(none.Load(String((folder.Path() / "missing").c_str())), 0);

@@ -218,7 +218,7 @@ TEST(PortSettingsClassTest, StandardizeFillsTheCategoryClass)
 TEST(PortSettingsClassTest, MalformedLines)
 {
     ErrorTextCapture errors;
-    const std::wstring long_host(400, L'h');
+    const std::wstring long_host(600, L'h');
     const std::wstring long_pin(100, L'9');
     const std::wstring long_name(200, L'n');
     struct Case
@@ -237,7 +237,7 @@ TEST(PortSettingsClassTest, MalformedLines)
         {L"Socket,Socket Port,:", true},
         {L"Socket,Socket Port,host:notanumber", true},
         {L"Socket,Socket Port,host:99999999999999999999", true},
-        {L"Socket,Socket Port," + long_host + L":1", false}, // the port is cut off at 127
+        {L"Socket,Socket Port," + long_host + L":1", false}, // the port is cut off at 511
         {L"Bluetooth,MS Bluetooth,", false},
         {L"Bluetooth,MS Bluetooth,~", false},
         {L"Bluetooth,MS Bluetooth,||||", false},
@@ -270,8 +270,9 @@ TEST(PortSettingsClassTest, MalformedLines)
     ASSERT_TRUE(
         overlong.ParseIni(String((L"Bluetooth,MS Bluetooth,1~" + long_pin + L"|" + long_name).c_str())));
     EXPECT_EQ(strlen(overlong.Get().m_bt_pin), sizeof overlong.Get().m_bt_pin - 1);
-    // The settings text is read up to 127 characters: 2 + 100 + 1 of name.
-    EXPECT_EQ(strlen(overlong.Get().m_bt_name), 127u - 2 - 100 - 1);
+    // The settings text is read up to 511 characters (room for a sealed PIN);
+    // the name is then cut to its field.
+    EXPECT_EQ(strlen(overlong.Get().m_bt_name), PORT_SETTINGS_BT_NAME_LENGTH - 1);
 }
 
 TEST(PortSettingsClassTest, ParseBluetoothSettingsForms)

@@ -88,9 +88,7 @@ TEST(KorvaneGeodeticSetUp, PrjFilesAndParametersAgreeWithPROJ)
         EXPECT_DOUBLE_EQ(100.0, out.z);
         GeodeticOutput back;
         ASSERT_EQ(0, g.TransformLocalToGeodetic(out.x, out.y, out.z, false, back, kAll));
-        // The Transverse Mercator forward and inverse are different series;
-        // their round trip was measured at up to 0.47 mm (7.4e-11 rad), so
-        // the bound here is 1e-10 rad (0.6 mm).
+        // Forward then inverse returns to the start (1e-10 rad is 0.6 mm).
         EXPECT_NEAR(r.latitude * kDeg, back.latitude, 1e-10);
         EXPECT_NEAR(r.longitude * kDeg, back.longitude, 1e-10);
     }

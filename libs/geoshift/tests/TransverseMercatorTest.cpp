@@ -74,13 +74,9 @@ const Sample kSamples[] = {
     {&kGreenwich, 51.5, 0.5, 534706.271565, 5705547.682000},
 };
 
-// Both directions agree with the reference to 1 mm. They use different
-// series, so forward then inverse does not return to 0.1 mm: the forward
-// meridian distance is truncated after e^6 and puts up to 0.55 mm into the
-// northing at mid latitudes (measured 0.54 mm at 53.9 N), which the inverse
-// does not share, and 5.5 degrees from the central meridian the two series
-// part by 0.22 mm in easting (measured at 55 N 7.5 W on the British grid).
-constexpr double kRoundTrip = 0.6 * kMillimetre;
+// Both directions agree with the reference to 1 mm, and forward then
+// inverse returns to the start far inside that.
+constexpr double kRoundTrip = 0.001 * kMillimetre;
 } // namespace
 
 TEST(TransverseMercatorTest, AgreesWithReferenceBothWays)
@@ -104,6 +100,90 @@ TEST(TransverseMercatorTest, AgreesWithReferenceBothWays)
         ASSERT_EQ(tm.TransformGridToGeodetic(x, y, 0.0, false, lat, lon, h), 0);
         EXPECT_NEAR(lat, s.lat * kDeg, kRoundTrip);
         EXPECT_NEAR(lon * std::cos(lat), s.lon * kDeg * std::cos(lat), kRoundTrip);
+    }
+}
+
+namespace
+{
+const TMSystem kSweref = {"SWEREF 99 TM", 6378137.0, 298.257222101, 0.0, 15.0, 0.9996, 500000.0, 0.0};
+
+// Points across the whole area of use of national grids that reach far from
+// their central meridian, and beyond it, from PROJ 9 (Debian proj-bin):
+//   echo "24.1440 65.8256 0 0" | cct -d 5 +proj=tmerc +lat_0=0 +lon_0=15 +k=0.9996
+//        +x_0=500000 +y_0=0 +ellps=GRS80
+// and likewise with the British and Gauss-Krueger strings above. SWEREF 99
+// TM covers 10.03 to 24.17 E and 54.96 to 69.07 N (projinfo EPSG:3006); the
+// last two points lie 15 degrees from the central meridian.
+const Sample kWideSamples[] = {
+    {&kSweref, 65.8256, 24.1440, 916664.66069, 7330890.00083}, // Haparanda
+    {&kSweref, 54.96, 10.03, 181896.32914, 6101648.07055},
+    {&kSweref, 58.3, 11.0, 265629.18216, 6469075.83850},
+    {&kSweref, 62.0, 17.5, 630919.98513, 6876702.62751},
+    {&kSweref, 69.07, 20.5, 719017.64385, 7671995.44417},
+    {&kSweref, 68.5, 24.17, 873889.63892, 7626525.15811},
+    {&kSweref, 55.5, 15, 500000.00000, 6150433.21757},
+    {&kSweref, 66.0, 12.3, 377486.61586, 7322547.78386},
+    {&kSweref, 45.0, 30.0, 1682109.32933, 5093638.20717},
+    {&kSweref, -60.0, 0.5, -304394.03022, -6740271.51914},
+    {&kBritish, 57.8, -8.8, -3730.65619, 899212.60326},
+    {&kBritish, 61.0, 1.9, 610827.78543, 1241492.32262},
+    {&kGaussKruger, 54.9, 7.5, 3403785.74256, 6086498.47077},
+};
+} // namespace
+
+TEST(TransverseMercatorTest, MillimetreAcrossWholeAreasOfUse)
+{
+    for (const Sample& s : kWideSamples)
+    {
+        SCOPED_TRACE(testing::Message() << s.system->name << " " << s.lat << " " << s.lon);
+        auto tm = MakeTM(*s.system);
+        double x = 0, y = 0, z = 0;
+        ASSERT_EQ(tm.TransformGeodeticToGrid(s.lat * kDeg, s.lon * kDeg, 0.0, false, x, y, z, nullptr), 0);
+        EXPECT_NEAR(x, s.e, 0.001);
+        EXPECT_NEAR(y, s.n, 0.001);
+        double lat = 0, lon = 0, h = 0;
+        ASSERT_EQ(tm.TransformGridToGeodetic(s.e, s.n, 0.0, false, lat, lon, h), 0);
+        EXPECT_NEAR(lat, s.lat * kDeg, kMillimetre);
+        EXPECT_NEAR(lon * std::cos(lat), s.lon * kDeg * std::cos(lat), kMillimetre);
+    }
+}
+
+TEST(TransverseMercatorTest, PositionsBeyondThePoles)
+{
+    // A latitude beyond 90 degrees is no position: refused with a text.
+    auto tm = MakeTM(kSweref);
+    double x = -1, y = -1, z = -1, scale = -1;
+    for (double lat : {100.0, -90.5, 270.0})
+    {
+        EXPECT_EQ(tm.TransformGeodeticToGrid(lat * kDeg, 15.0 * kDeg, 0.0, false, x, y, z, &scale), 30)
+            << lat;
+        EXPECT_EQ(x, -1);
+        EXPECT_EQ(scale, -1);
+    }
+    g_errors->FlushErrors();
+    // The poles themselves are positions.
+    ASSERT_EQ(tm.TransformGeodeticToGrid(90.0 * kDeg, 15.0 * kDeg, 0.0, false, x, y, z, nullptr), 0);
+    EXPECT_NEAR(x, 500000.0, 1e-6);
+
+    // A grid position past the pole stands for a position on the far side of
+    // it; the inverse gives that position, never a latitude beyond 90
+    // degrees. From PROJ:
+    //   echo "0 0 0 0" | cct -I -d 10 +proj=utm +zone=17 +south +ellps=WGS84
+    //   echo "500000 19000000 0 0" | cct -I -d 10 +proj=utm +zone=17 +ellps=WGS84
+    const struct
+    {
+        bool north;
+        double e, n, lat, lon;
+    } cases[] = {{false, 0.0, 0.0, -85.5261156460, -171.2329617955},
+                 {true, 500000.0, 19000000.0, 9.0097479707, 99.0}};
+    for (const auto& c : cases)
+    {
+        UTMProjectionTransformer utm(17, c.north);
+        utm.Init();
+        double lat = 0, lon = 0, h = 0;
+        ASSERT_EQ(utm.TransformGridToGeodetic(c.e, c.n, 0.0, false, lat, lon, h), 0);
+        EXPECT_NEAR(lat, c.lat * kDeg, 1e-10) << c.n;
+        EXPECT_NEAR(lon, c.lon * kDeg, 1e-10) << c.n;
     }
 }
 

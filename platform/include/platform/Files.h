@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -86,4 +87,21 @@ public:
 
     // Flushes a file that was written to and forces its data to the disk.
     static bool Flush(FILE* file);
+
+    // Forces the entries of the folder that holds path (a rename into it) to the disk.
+    static bool SyncFolderOf(std::string_view path);
+
+    // The one way to replace a file: write gets an exclusive temporary file beside
+    // target (CreateTempBeside) opened for binary writing; when it answers true the
+    // data is forced to the disk, the temporary is renamed onto target (the real
+    // file when target is a symbolic link) and the folder is synced, so a crash at
+    // any moment leaves either the old file or the new one, whole. On any failure
+    // the temporary is removed, target is untouched and the answer is false.
+    static bool ReplaceFile(std::string_view target, const std::function<bool(FILE*)>& write);
+    // ReplaceFile with the given bytes as the new content.
+    static bool ReplaceFileContents(std::string_view target, std::string_view bytes);
+    // The last step of ReplaceFile for writers that filled (and flushed) a
+    // CreateTempBeside file themselves: renames it onto target and syncs the
+    // folder; the temporary is removed when that fails.
+    static bool CommitReplace(std::string_view tempPath, std::string_view target);
 };

@@ -270,6 +270,15 @@ inline int GetObject(HGDIOBJ object, int size, void* buffer)
 constexpr DWORD OBJ_PEN = 1;
 constexpr DWORD OBJ_BRUSH = 2;
 constexpr DWORD OBJ_DC = 3;
+constexpr DWORD OBJ_PAL = 5;
+// One colour of a logical palette (GdiPalette.h).
+struct PALETTEENTRY
+{
+    BYTE peRed;
+    BYTE peGreen;
+    BYTE peBlue;
+    BYTE peFlags;
+};
 constexpr DWORD OBJ_FONT = 6;
 constexpr DWORD OBJ_BITMAP = 7;
 constexpr DWORD OBJ_REGION = 8;
@@ -616,3 +625,32 @@ BOOL ImageList_SetOverlayImage(HIMAGELIST list, int image, int overlay);
 // mixes the visible part half and half with COLOR_HIGHLIGHT; ILD_MASK draws
 // the mask; the overlay bits draw an overlay image on top.
 BOOL ImageList_Draw(HIMAGELIST list, int index, HDC hdc, int x, int y, UINT style);
+
+// ---- Gradients ------------------------------------------------------------------
+
+typedef unsigned short COLOR16;
+struct TRIVERTEX
+{
+    LONG x;
+    LONG y;
+    COLOR16 Red; // 0x0000 to 0xFF00: the colour byte in the high byte
+    COLOR16 Green;
+    COLOR16 Blue;
+    COLOR16 Alpha;
+};
+struct GRADIENT_RECT
+{
+    uint32_t UpperLeft; // vertex indexes
+    uint32_t LowerRight;
+};
+constexpr uint32_t GRADIENT_FILL_RECT_H = 0x00000000;
+constexpr uint32_t GRADIENT_FILL_RECT_V = 0x00000001;
+constexpr uint32_t GRADIENT_FILL_TRIANGLE = 0x00000002;
+// Fills each rectangle of the mesh with colours shading linearly from its
+// upper-left vertex to its lower-right one, across (RECT_H) or down
+// (RECT_V); the first column (row) has the first colour, the last one the
+// second. Drawn within the clip region; alpha is ignored. FALSE for a
+// vertex index out of range, an empty mesh or another mode (triangles are
+// not drawn).
+BOOL GradientFill(HDC hdc, const TRIVERTEX* vertices, uint32_t vertexCount, const void* mesh,
+                  uint32_t meshCount, uint32_t mode);

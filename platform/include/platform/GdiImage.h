@@ -2,9 +2,10 @@
 // Image files of the drawing layer: BMP read and write (Microsoft's device-
 // independent bitmap file: BITMAPFILEHEADER + BITMAPINFOHEADER or a later
 // header; 1, 4, 8, 24 and 32 bits per pixel, uncompressed or BI_BITFIELDS),
-// JPEG decoding through libjpeg (the thumbnail viewer's decoder), PNG and
-// JPEG decoding through stb_image (map tiles and pictures), PNG writing
-// through stb_image_write (screenshots and test pictures).
+// JPEG decoding through libjpeg, PNG decoding through libpng (map tiles,
+// photos and pictures come from outside, so only these maintained decoders
+// read them), PNG writing through stb_image_write (screenshots and test
+// pictures).
 //
 // Every decoder checks its input: a corrupt or truncated file, a header
 // whose sizes do not add up or an image above GDI_MAX_BITMAP_PIXELS gives
@@ -30,8 +31,9 @@ bool DecodeBmp(const uint8_t* data, size_t size, RasterImage& image);
 // Writes a 32-bit BMP through a temporary file and a rename.
 bool WriteBmpFile(const std::string& path, const RasterImage& image);
 bool DecodeJpegLibjpeg(const uint8_t* data, size_t size, RasterImage& image);
-// PNG or JPEG (or another format stb_image knows) by its content.
-bool DecodeImageStb(const uint8_t* data, size_t size, RasterImage& image);
+bool DecodePngLibpng(const uint8_t* data, size_t size, RasterImage& image);
+// PNG, JPEG or BMP by its content; false for anything else.
+bool DecodeImage(const uint8_t* data, size_t size, RasterImage& image);
 // Writes a PNG (RGBA when the image has alpha, else RGB) through a
 // temporary file and a rename.
 bool WritePngFile(const std::string& path, const RasterImage& image);

@@ -41,6 +41,9 @@
 
 constexpr uint16_t kResourceModuleVersion = 1;
 constexpr std::size_t kResourceTextMaxChars = 511;
+// The highest design density of an image; anything above is not a real screen
+// and is refused by the compiler and the loader.
+constexpr int32_t kResourceImageMaxDpi = 10000;
 
 struct ResourceDialogItemData
 {
@@ -102,8 +105,17 @@ bool DecodeResourceModule(const uint8_t* data, std::size_t size, ResourceModuleD
                           std::string& error);
 
 // Reads the resource text at sourcePath and writes the module file to
-// outputPath through a temporary file and a rename.
-bool CompileResourceFile(const std::string& sourcePath, const std::string& outputPath, std::string& error);
+// outputPath through a temporary file and a rename. With programModulePath
+// (the compiled program module), the source is a translation: a text whose
+// printf conversions differ from the program module's text of the same id
+// is refused, since the program formats it with the arguments of its own text.
+bool CompileResourceFile(const std::string& sourcePath, const std::string& outputPath, std::string& error,
+                         const std::string& programModulePath = std::string());
+
+// Checks every text of a translation against the program module's text of the
+// same id: false (naming the first id) when the printf conversions differ.
+bool CheckTranslatedTexts(const ResourceModuleData& translation, const ResourceModuleData& program,
+                          std::string& error);
 
 // The number of characters of UTF-8 text; -1 when it is not valid UTF-8.
 long Utf8CharacterCount(const std::string& text);

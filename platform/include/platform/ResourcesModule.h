@@ -27,7 +27,9 @@ std::string ResourceModuleFileName(const std::string& name);
 // error, when given, then tells why.
 HINSTANCE LoadResourceModule(const std::string& name, std::string* error = nullptr);
 
-// Look-ups in module that miss go on to fallback (null: none). False for an
+// Look-ups in module that miss go on to fallback (null: none). A text of
+// module whose printf conversions differ from the fallback's text of the same
+// id is dropped, so the fallback's text is used in its place. False for an
 // unknown module or fallback, or when the chain would loop.
 bool SetResourceModuleFallback(HINSTANCE module, HINSTANCE fallback);
 

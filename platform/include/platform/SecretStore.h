@@ -8,8 +8,16 @@
 // text file where the secret would stand.
 //
 // The key file is "secret.key" in the program's configuration folder
-// ($XDG_CONFIG_HOME/zyvant, else $HOME/.config/zyvant) unless set with
-// SetKeyFile. All functions may be called from any thread.
+// ($XDG_CONFIG_HOME/zyvant, else $HOME/.config/zyvant; never the current
+// folder) unless set with SetKeyFile. It is used only when it is a regular
+// file of this user, mode 0600, of exactly 32 bytes and not a link.
+//
+// A lost key is not replaced behind the user's back: once something has been
+// sealed (a marker beside the key file records it), a missing key file makes
+// Protect and Unprotect fail and IsKeyLost answer true, so writers keep the
+// sealed texts they cannot open instead of saving them back empty. Only
+// StartNewKey, after the user has been told, lets a new key be made.
+// All functions may be called from any thread.
 #pragma once
 
 #include <string>
@@ -30,4 +38,10 @@ public:
     static bool Unprotect(std::string_view sealed, std::string& secret);
     // The text has the form of a sealed secret (it may still fail to open).
     static bool IsProtected(std::string_view text);
+
+    // Secrets were sealed under a key whose file is gone.
+    static bool IsKeyLost();
+    // Gives up the lost key: the next Protect makes a new one (texts sealed
+    // under the old key stay unopenable). False when a key file is present.
+    static bool StartNewKey();
 };

@@ -516,13 +516,19 @@ HWND GetCapture();
 
 // One caret per thread, owned by a window; hidden when created; ShowCaret
 // and HideCaret nest. Destroying the owner destroys the caret. The caret is
-// drawn by inverting its rectangle on the screen (blinking is left out).
+// drawn by inverting its rectangle on the screen. A shown caret blinks:
+// every GetCaretBlinkTime milliseconds of the message clock it goes off or
+// on again, when the owner's thread looks at its queue; showing or moving
+// it starts a period with the caret on.
 BOOL CreateCaret(HWND window, HBITMAP bitmap, int width, int height);
 BOOL DestroyCaret();
 BOOL ShowCaret(HWND window);
 BOOL HideCaret(HWND window);
 BOOL SetCaretPos(int x, int y);
 BOOL GetCaretPos(POINT* point);
+// 500 ms at first; INFINITE stops the blinking. SetCaretBlinkTime refuses 0.
+UINT GetCaretBlinkTime();
+BOOL SetCaretBlinkTime(UINT milliseconds);
 
 #define IDC_ARROW ((LPCWSTR)(uintptr_t)32512)
 #define IDC_WAIT ((LPCWSTR)(uintptr_t)32514)

@@ -24,6 +24,7 @@ struct HeaderState
 {
     HWND window = nullptr;
     std::vector<HeaderItem> items;
+    std::vector<int> order; // display position -> item
     HFONT font = nullptr;
     int pressed = -1;  // item pressed
     int dragging = -1; // divider being dragged (the item on its left)
@@ -31,13 +32,18 @@ struct HeaderState
     int dragWidth = 0;
 
     int Count() const { return static_cast<int>(items.size()); }
+    // Items are laid out left to right in display order.
     RECT ItemRect(int i) const
     {
         RECT rc{};
         GetClientRect(window, &rc);
         int x = 0;
-        for (int k = 0; k < i; ++k)
+        for (int k : order)
+        {
+            if (k == i)
+                break;
             x += items[static_cast<size_t>(k)].width;
+        }
         return RECT{x, 0, x + items[static_cast<size_t>(i)].width, rc.bottom};
     }
     int Hit(POINT p, UINT* flags)
@@ -140,6 +146,12 @@ struct HeaderState
             Read(in, item);
             int i = std::clamp(static_cast<int>(wParam), 0, Count());
             items.insert(items.begin() + i, item);
+            // The new item takes the display position of its index; items
+            // after it keep their places.
+            for (int& k : order)
+                if (k >= i)
+                    ++k;
+            order.insert(order.begin() + std::min(i, static_cast<int>(order.size())), i);
             InvalidateRect(window, nullptr, TRUE);
             return i;
         }
@@ -149,8 +161,41 @@ struct HeaderState
             if (i < 0 || i >= Count())
                 return FALSE;
             items.erase(items.begin() + i);
+            order.erase(std::remove(order.begin(), order.end(), i), order.end());
+            for (int& k : order)
+                if (k > i)
+                    --k;
             InvalidateRect(window, nullptr, TRUE);
             return TRUE;
+        }
+        case HDM_GETORDERARRAY:
+        {
+            auto* out = reinterpret_cast<int*>(lParam);
+            if (!out || static_cast<int>(wParam) != Count())
+                return FALSE;
+            std::copy(order.begin(), order.end(), out);
+            return TRUE;
+        }
+        case HDM_SETORDERARRAY:
+        {
+            // Only a permutation of the items is taken.
+            const auto* in = reinterpret_cast<const int*>(lParam);
+            if (!in || static_cast<int>(wParam) != Count())
+                return FALSE;
+            std::vector<int> next(in, in + Count());
+            std::vector<int> sorted = next;
+            std::sort(sorted.begin(), sorted.end());
+            for (int k = 0; k < Count(); ++k)
+                if (sorted[static_cast<size_t>(k)] != k)
+                    return FALSE;
+            order = next;
+            InvalidateRect(window, nullptr, TRUE);
+            return TRUE;
+        }
+        case HDM_ORDERTOINDEX:
+        {
+            int position = static_cast<int>(wParam);
+            return position >= 0 && position < Count() ? order[static_cast<size_t>(position)] : position;
         }
         case HDM_GETITEMW:
         {

@@ -2,6 +2,7 @@
 #include "ControlSupport.h"
 
 #include <algorithm>
+#include <platform/controls/Edit.h>
 #include <platform/controls/ListView.h>
 #include <platform/framework/DialogManager.h>
 #include <vector>
@@ -33,6 +34,7 @@ struct ListViewState
     DWORD exStyle = 0;
     int top = 0;
     int scrollX = 0;
+    int listColumnWidth = 0; // LVS_LIST: 0 until set, then fixed
     int rowHeight = 0;
     int selectionMark = -1;
     UINT callbackMask = 0;
@@ -45,6 +47,69 @@ struct ListViewState
 
     DWORD ListStyle() const { return Style(window); }
     bool Report() const { return (ListStyle() & LVS_TYPEMASK) == LVS_REPORT; }
+    bool ListMode() const { return (ListStyle() & LVS_TYPEMASK) == LVS_LIST; }
+    bool IconMode() const { return (ListStyle() & LVS_TYPEMASK) == LVS_ICON; }
+    // List view: items run down columns of equal width, the columns left
+    // to right; `top` is the first item of the first column shown.
+    int ListRows()
+    {
+        RECT rc{};
+        GetClientRect(window, &rc);
+        return std::max(1, static_cast<int>(rc.bottom) / std::max(1, RowHeight()));
+    }
+    int ListColumnWidth()
+    {
+        if (listColumnWidth > 0)
+            return listColumnWidth;
+        // As wide as the widest label with its image, within the window.
+        int widest = 0;
+        for (int i = 0; i < Count(); ++i)
+            widest = std::max(widest, TextWidth(window, font, TextOf(i, 0)));
+        int iw = 0, ih = 0;
+        if (images[LVSIL_SMALL] && ImageList_GetIconSize(images[LVSIL_SMALL], &iw, &ih))
+            widest += iw + 2;
+        if (exStyle & LVS_EX_CHECKBOXES)
+            widest += kCheckSize + 2;
+        RECT rc{};
+        GetClientRect(window, &rc);
+        return std::clamp(widest + 12, 24, std::max(24, static_cast<int>(rc.right)));
+    }
+    // Icon view: cells of a fixed size left to right in rows; `top` is the
+    // first item of the first row shown.
+    SIZE IconCell()
+    {
+        int iw = 32, ih = 32;
+        if (images[LVSIL_NORMAL])
+            ImageList_GetIconSize(images[LVSIL_NORMAL], &iw, &ih);
+        return SIZE{std::max(iw + 16, 72), ih + 6 + 2 * (LineHeight(window, font) + 1)};
+    }
+    int IconsPerRow()
+    {
+        RECT rc{};
+        GetClientRect(window, &rc);
+        return std::max(1, static_cast<int>(rc.right) / std::max(1, static_cast<int>(IconCell().cx)));
+    }
+    // The cell of an item in the list and icon views, in client coordinates.
+    RECT ItemBox(int i)
+    {
+        if (ListMode())
+        {
+            int rows = ListRows(), w = ListColumnWidth(), h = RowHeight();
+            int first = top - top % rows;
+            int column = (i - first) / rows - ((i - first) < 0 && (i - first) % rows ? 1 : 0);
+            int row = ((i % rows) + rows) % rows;
+            int x = column * w;
+            return RECT{x, row * h, x + w, (row + 1) * h};
+        }
+        SIZE cell = IconCell();
+        int per = IconsPerRow();
+        int first = top - top % per;
+        int offset = i - first;
+        int rowIndex = offset >= 0 ? offset / per : -((-offset + per - 1) / per);
+        int column = ((i % per) + per) % per;
+        int x = column * static_cast<int>(cell.cx), y = rowIndex * static_cast<int>(cell.cy);
+        return RECT{x, y, x + static_cast<int>(cell.cx), y + static_cast<int>(cell.cy)};
+    }
     bool OwnerData() const { return (ListStyle() & LVS_OWNERDATA) != 0; }
     int Count() const { return OwnerData() ? ownerCount : static_cast<int>(items.size()); }
     int Columns() const { return static_cast<int>(subitemOf.size()); }
@@ -94,6 +159,15 @@ struct ListViewState
     }
     int PerPage()
     {
+        if (ListMode() || IconMode())
+        {
+            RECT rc{};
+            GetClientRect(window, &rc);
+            if (ListMode())
+                return ListRows() * std::max(1, static_cast<int>(rc.right) / std::max(1, ListColumnWidth()));
+            return IconsPerRow() *
+                   std::max(1, static_cast<int>(rc.bottom) / std::max(1, static_cast<int>(IconCell().cy)));
+        }
         RECT rc{};
         GetClientRect(window, &rc);
         return std::max(1, (rc.bottom - HeaderHeight()) / std::max(1, RowHeight()));
@@ -113,11 +187,35 @@ struct ListViewState
             return 0;
         return hd.cxy;
     }
+    // Columns left to right as the user sees them (the header keeps the
+    // order); every column index once.
+    std::vector<int> Order() const
+    {
+        std::vector<int> order(static_cast<size_t>(Columns()));
+        for (int c = 0; c < Columns(); ++c)
+            order[static_cast<size_t>(c)] = c;
+        if (header && Columns() > 0)
+            SendMessageW(header, HDM_GETORDERARRAY, static_cast<WPARAM>(Columns()),
+                         reinterpret_cast<LPARAM>(order.data()));
+        return order;
+    }
+    int PositionOf(int column) const
+    {
+        auto order = Order();
+        auto at = std::find(order.begin(), order.end(), column);
+        return at == order.end() ? column : static_cast<int>(at - order.begin());
+    }
     int ColumnLeft(int column) const
     {
         int x = -scrollX;
-        for (int c = 0; c < column; ++c)
+        if (!Report())
+            return x;
+        for (int c : Order())
+        {
+            if (c == column)
+                break;
             x += ColumnWidth(c);
+        }
         return x;
     }
     int ColumnOfSubitem(int subitem) const
@@ -129,6 +227,8 @@ struct ListViewState
     }
     RECT RowRect(int i)
     {
+        if (ListMode() || IconMode())
+            return ItemBox(i);
         RECT rc{};
         GetClientRect(window, &rc);
         int h = RowHeight();
@@ -268,6 +368,20 @@ struct ListViewState
     {
         if (i < 0 || i >= Count())
             return;
+        if (ListMode() || IconMode())
+        {
+            // These views scroll by whole columns (list) or rows (icons).
+            int unit = ListMode() ? ListRows() : IconsPerRow();
+            int shown = std::max(1, PerPage() / unit);
+            int first = top / unit, wanted = i / unit;
+            if (wanted < first)
+                first = wanted;
+            else if (wanted >= first + shown)
+                first = wanted - shown + 1;
+            top = first * unit;
+            InvalidateRect(window, nullptr, TRUE);
+            return;
+        }
         int per = PerPage();
         if (i < top)
             top = i;
@@ -275,6 +389,83 @@ struct ListViewState
             top = i - per + 1;
         top = std::clamp(top, 0, std::max(0, Count() - 1));
         InvalidateRect(window, nullptr, TRUE);
+    }
+
+    // The icon part of an icon-view cell: the image centred at its top.
+    RECT IconPart(const RECT& cell)
+    {
+        int iw = 32, ih = 32;
+        if (images[LVSIL_NORMAL])
+            ImageList_GetIconSize(images[LVSIL_NORMAL], &iw, &ih);
+        int x = (cell.left + cell.right - iw) / 2;
+        return RECT{x, cell.top + 2, x + iw, cell.top + 2 + ih};
+    }
+
+    int HitTestCells(POINT p, UINT* flags)
+    {
+        int unit = ListMode() ? ListRows() : IconsPerRow();
+        int last = std::min(Count(), top + PerPage() + unit);
+        for (int i = std::max(0, top); i < last; ++i)
+        {
+            RECT box = ItemBox(i);
+            if (!PtInRect(&box, p))
+                continue;
+            if (IconMode())
+            {
+                RECT icon = IconPart(box);
+                *flags = p.y < icon.bottom ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
+                return i;
+            }
+            int inBox = p.x - box.left;
+            int lead = 2;
+            if ((exStyle & LVS_EX_CHECKBOXES) && inBox < lead + kCheckSize + 2)
+                *flags = LVHT_ONITEMSTATEICON;
+            else
+            {
+                int iconEnd = lead + ((exStyle & LVS_EX_CHECKBOXES) ? kCheckSize + 2 : 0);
+                int iw = 0, ih = 0;
+                if (images[LVSIL_SMALL] && ImageList_GetIconSize(images[LVSIL_SMALL], &iw, &ih))
+                    iconEnd += iw + 2;
+                *flags = inBox < iconEnd ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
+            }
+            return i;
+        }
+        *flags = LVHT_NOWHERE;
+        return -1;
+    }
+
+    // One cell of the icon view: the large image, then the label centred
+    // below it on up to two lines, highlighted when selected.
+    void PaintIconCell(HDC dc, int i, const RECT& cell, bool selected)
+    {
+        RECT icon = IconPart(cell);
+        int image = ImageOf(i);
+        if (images[LVSIL_NORMAL] && image >= 0)
+            ImageList_Draw(images[LVSIL_NORMAL], image, dc, icon.left, icon.top,
+                           selected ? ILD_BLEND50 : ILD_TRANSPARENT);
+        std::wstring text = TextOf(i, 0);
+        RECT label{cell.left + 2, icon.bottom + 2, cell.right - 2, cell.bottom};
+        RECT measure = label;
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measure,
+                  DT_CALCRECT | DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+        int width = std::min(static_cast<int>(measure.right - measure.left),
+                             static_cast<int>(label.right - label.left));
+        int height = std::min(static_cast<int>(measure.bottom - measure.top),
+                              static_cast<int>(label.bottom - label.top));
+        RECT back{(label.left + label.right - width) / 2 - 1, label.top,
+                  (label.left + label.right + width) / 2 + 1, label.top + height};
+        if (selected)
+        {
+            FillRect(dc, &back, GetSysColorBrush(COLOR_HIGHLIGHT));
+            SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        }
+        else
+            SetTextColor(dc, textColour == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : textColour);
+        RECT t{label.left, label.top, label.right, label.top + height};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &t,
+                  DT_CENTER | DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS);
+        if (focused && (StateOf(i) & LVIS_FOCUSED))
+            DrawFocusRect(dc, &back);
     }
 
     int HitTest(POINT p, UINT* flags, int* subitem)
@@ -294,6 +485,8 @@ struct ListViewState
             *flags = LVHT_BELOW;
             return -1;
         }
+        if (ListMode() || IconMode())
+            return HitTestCells(p, flags);
         int i = top + (p.y - HeaderHeight()) / std::max(1, RowHeight());
         if (i < 0 || i >= Count())
             return -1;
@@ -302,8 +495,12 @@ struct ListViewState
             return -1;
         int x = p.x - row.left;
         int column = 0;
-        for (int c = 0, left = 0; c < std::max(1, Columns()); ++c)
+        std::vector<int> order = Order();
+        if (order.empty())
+            order.push_back(0);
+        for (int p = 0, left = 0; p < static_cast<int>(order.size()); ++p)
         {
+            int c = order[static_cast<size_t>(p)];
             int w = ColumnWidth(c);
             if (x >= left && x < left + w)
             {
@@ -315,7 +512,10 @@ struct ListViewState
         if (subitem && column < Columns())
             *subitem = subitemOf[static_cast<size_t>(column)];
         int lead = 2;
-        if ((exStyle & LVS_EX_CHECKBOXES) && x < lead + kCheckSize + 2)
+        // The check box and icon sit at the start of the first column,
+        // wherever the column order puts it.
+        int inFirst = p.x - ColumnLeft(0);
+        if (column == 0 && (exStyle & LVS_EX_CHECKBOXES) && inFirst < lead + kCheckSize + 2)
             *flags = LVHT_ONITEMSTATEICON;
         else
         {
@@ -323,7 +523,7 @@ struct ListViewState
             int iw = 0, ih = 0;
             if (images[LVSIL_SMALL] && ImageList_GetIconSize(images[LVSIL_SMALL], &iw, &ih))
                 iconEnd += iw + 2;
-            *flags = column == 0 && x < iconEnd ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
+            *flags = column == 0 && inFirst < iconEnd ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
         }
         return i;
     }
@@ -558,15 +758,23 @@ struct ListViewState
         SetBkMode(dc, TRANSPARENT);
         int h = RowHeight();
         int columns = std::max(1, Report() ? Columns() : 1);
+        std::vector<int> order = Report() ? Order() : std::vector<int>{};
         bool ownerDraw = (ListStyle() & LVS_OWNERDRAWFIXED) && Report();
         bool showSel = focused || (ListStyle() & LVS_SHOWSELALWAYS);
         for (int i = top; i < Count(); ++i)
         {
             RECT row = RowRect(i);
-            if (row.top >= rc.bottom)
+            if (row.top >= rc.bottom && !ListMode())
+                break;
+            if (ListMode() && row.left >= rc.right)
                 break;
             UINT state = StateOf(i);
             bool selected = (state & LVIS_SELECTED) && showSel;
+            if (IconMode())
+            {
+                PaintIconCell(dc, i, row, selected);
+                continue;
+            }
             if (ownerDraw)
             {
                 DRAWITEMSTRUCT dis{};
@@ -586,8 +794,10 @@ struct ListViewState
                 continue;
             }
             int x = row.left;
-            for (int c = 0; c < columns; ++c)
+            for (int position = 0; position < columns; ++position)
             {
+                int c = position < static_cast<int>(order.size()) ? order[static_cast<size_t>(position)]
+                                                                  : position;
                 int w = Report() && Columns() ? ColumnWidth(c) : row.right - row.left;
                 RECT cell{x, row.top, x + w, row.bottom};
                 x += w;
@@ -706,6 +916,134 @@ struct ListViewState
 
     NMITEMACTIVATE pendingClick{};
     bool clickPending = false;
+    HWND editor = nullptr; // the in-place label editor while one is open
+    int editItem = -1;
+    bool editEnding = false;
+
+    RECT LabelRectOf(int i)
+    {
+        RECT r{};
+        r.left = LVIR_LABEL;
+        SendMessageW(window, LVM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+        return r;
+    }
+
+    // Opens the editor over the item's label after the parent agreed
+    // (LVN_BEGINLABELEDIT answered 0). An editor already open ends first,
+    // keeping its text.
+    HWND BeginLabelEdit(int i)
+    {
+        if (editor)
+            EndLabelEdit(false);
+        if (i < 0 || i >= Count())
+            return nullptr;
+        if (GetFocus() != window)
+            SetFocus(window);
+        EnsureVisible(i);
+        NMLVDISPINFOW begin{};
+        begin.item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE;
+        begin.item.iItem = i;
+        std::wstring text = TextOf(i, 0);
+        begin.item.pszText = text.data();
+        begin.item.cchTextMax = static_cast<int>(text.size()) + 1;
+        begin.item.state = StateOf(i);
+        begin.item.lParam = OwnerData() ? 0 : items[static_cast<size_t>(i)].param;
+        RECT r = LabelRectOf(i);
+        // The editor is made before the parent is asked, so the parent can
+        // set it up (limit its text) through LVM_GETEDITCONTROL.
+        editor = CreateWindowExW(0, WC_EDIT, text.c_str(), WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, r.left,
+                                 r.top, std::max(20, static_cast<int>(r.right - r.left)), r.bottom - r.top,
+                                 window, nullptr, nullptr, nullptr);
+        if (!editor)
+            return nullptr;
+        editItem = i;
+        SendMessageW(editor, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SetWindowLongPtrW(editor, GWLP_USERDATA,
+                          SetWindowLongPtrW(editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditorProc)));
+        if (NotifyParent(window, &begin.hdr, LVN_BEGINLABELEDITW))
+        {
+            HWND gone = editor;
+            editor = nullptr;
+            editItem = -1;
+            DestroyWindow(gone);
+            return nullptr;
+        }
+        ShowWindow(editor, SW_SHOW);
+        SetFocus(editor);
+        SendMessageW(editor, EM_SETSEL, 0, -1);
+        return editor;
+    }
+
+    // Ends the edit: the parent gets LVN_ENDLABELEDIT with the edited text
+    // (null when the edit was cancelled) and answers non-zero to have the
+    // item take it.
+    void EndLabelEdit(bool cancel)
+    {
+        if (!editor || editEnding)
+            return;
+        editEnding = true;
+        HWND edit = editor;
+        int i = editItem;
+        int length = GetWindowTextLengthW(edit);
+        std::wstring text(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
+        GetWindowTextW(edit, text.data(), static_cast<int>(text.size()));
+        text.resize(std::wcslen(text.c_str()));
+        NMLVDISPINFOW end{};
+        end.item.mask = LVIF_TEXT;
+        end.item.iItem = i;
+        end.item.pszText = cancel ? nullptr : text.data();
+        end.item.cchTextMax = cancel ? 0 : static_cast<int>(text.size()) + 1;
+        bool takeFocus = GetFocus() == edit;
+        LRESULT accept = NotifyParent(window, &end.hdr, LVN_ENDLABELEDITW);
+        if (!cancel && accept && i >= 0 && i < Count() && !OwnerData())
+        {
+            LVITEMW item{};
+            item.mask = LVIF_TEXT;
+            item.iItem = i;
+            item.pszText = text.data();
+            SetItem(&item);
+        }
+        editor = nullptr;
+        editItem = -1;
+        DestroyWindow(edit);
+        if (takeFocus)
+            SetFocus(window);
+        editEnding = false;
+        InvalidateRect(window, nullptr, TRUE);
+    }
+
+    static LRESULT EditorProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto base = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(edit, GWLP_USERDATA));
+        auto* list = GetState<ListViewState>(GetParent(edit));
+        switch (message)
+        {
+        case WM_GETDLGCODE:
+            // Enter and Escape end the edit instead of reaching the dialog.
+            return DLGC_WANTALLKEYS | CallWindowProcW(base, edit, message, wParam, lParam);
+        case WM_KEYDOWN:
+            if (list && (wParam == VK_RETURN || wParam == VK_ESCAPE))
+            {
+                list->EndLabelEdit(wParam == VK_ESCAPE);
+                return 0;
+            }
+            break;
+        case WM_CHAR:
+            if (wParam == L'\r' || wParam == 27)
+                return 0;
+            break;
+        case WM_KILLFOCUS:
+        {
+            LRESULT result = CallWindowProcW(base, edit, message, wParam, lParam);
+            if (list && list->editor == edit)
+                list->EndLabelEdit(false);
+            return result;
+        }
+        default:
+            break;
+        }
+        return CallWindowProcW(base, edit, message, wParam, lParam);
+    }
 
     void Key(WPARAM key)
     {
@@ -736,11 +1074,21 @@ struct ListViewState
         switch (key)
         {
         case VK_UP:
-            to = current < 0 ? 0 : current - 1;
+            to = current < 0 ? 0 : current - (IconMode() ? IconsPerRow() : 1);
             break;
         case VK_DOWN:
-            to = current < 0 ? 0 : current + 1;
+            to = current < 0 ? 0 : current + (IconMode() ? IconsPerRow() : 1);
             break;
+        case VK_LEFT:
+        case VK_RIGHT:
+        {
+            // Across the columns of the list view, along the rows of icons.
+            if (!ListMode() && !IconMode())
+                return;
+            int step = ListMode() ? ListRows() : 1;
+            to = current < 0 ? 0 : current + (key == VK_LEFT ? -step : step);
+            break;
+        }
         case VK_HOME:
             to = 0;
             break;
@@ -884,7 +1232,7 @@ LRESULT ListViewState::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (col->mask & LVCF_SUBITEM)
             col->iSubItem = subitemOf[static_cast<size_t>(c)];
         if (col->mask & LVCF_ORDER)
-            col->iOrder = c;
+            col->iOrder = PositionOf(c);
         return TRUE;
     }
     case LVM_DELETECOLUMN:
@@ -900,10 +1248,21 @@ LRESULT ListViewState::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     case LVM_GETCOLUMNWIDTH:
+        if (ListMode())
+            return wParam == 0 ? ListColumnWidth() : 0;
         return ColumnWidth(static_cast<int>(wParam));
     case LVM_SETCOLUMNWIDTH:
     {
         int c = static_cast<int>(wParam);
+        if (ListMode() && c == 0)
+        {
+            // The width of every column of the list view; an automatic
+            // width follows the labels again.
+            int width = static_cast<int>(static_cast<SHORT>(LOWORD(static_cast<uintptr_t>(lParam))));
+            listColumnWidth = width > 0 ? width : 0;
+            InvalidateRect(window, nullptr, TRUE);
+            return TRUE;
+        }
         if (!Report())
             return c == 0 ? TRUE : FALSE;
         if (c < 0 || c >= Columns())
@@ -981,8 +1340,13 @@ LRESULT ListViewState::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             items.reserve(wParam);
         return TRUE;
     case LVM_DELETEITEM:
+        // An edit of a row that goes is cancelled, not applied elsewhere.
+        if (editor)
+            EndLabelEdit(true);
         return Delete(static_cast<int>(wParam)) ? TRUE : FALSE;
     case LVM_DELETEALLITEMS:
+        if (editor)
+            EndLabelEdit(true);
         DeleteAll();
         return TRUE;
     case LVM_GETNEXTITEM:
@@ -1053,14 +1417,26 @@ LRESULT ListViewState::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             *r = row;
             return TRUE;
         }
-        int iconEnd = row.left + 2 + ((exStyle & LVS_EX_CHECKBOXES) ? kCheckSize + 2 : 0);
+        int firstLeft = Report() && Columns() ? ColumnLeft(0) : row.left;
+        int iconEnd = firstLeft + 2 + ((exStyle & LVS_EX_CHECKBOXES) ? kCheckSize + 2 : 0);
         int iw = 0, ih = 0;
         if (images[LVSIL_SMALL] && ImageList_GetIconSize(images[LVSIL_SMALL], &iw, &ih))
             iconEnd += iw + 2;
-        int firstRight = row.left + (Columns() ? ColumnWidth(0) : row.right - row.left);
+        int firstRight = Report() && Columns() ? firstLeft + ColumnWidth(0) : row.right;
+        if (IconMode())
+        {
+            RECT icon = IconPart(row);
+            if (code == LVIR_ICON)
+                row = icon;
+            else if (code == LVIR_LABEL)
+                row.top = icon.bottom + 2;
+            *r = row;
+            return TRUE;
+        }
         switch (code)
         {
         case LVIR_ICON:
+            row.left = firstLeft;
             row.right = iconEnd;
             break;
         case LVIR_LABEL:
@@ -1069,7 +1445,10 @@ LRESULT ListViewState::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             break;
         case LVIR_SELECTBOUNDS:
             if (!(exStyle & LVS_EX_FULLROWSELECT))
+            {
+                row.left = firstLeft;
                 row.right = firstRight;
+            }
             break;
         default:
             if (message == LVM_GETSUBITEMRECT)
@@ -1204,9 +1583,29 @@ LRESULT ListViewState::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         InvalidateRect(window, nullptr, TRUE);
         return TRUE;
     }
+    case LVM_GETCOLUMNORDERARRAY:
+        if (!lParam || static_cast<int>(wParam) != Columns())
+            return FALSE;
+        {
+            auto order = Order();
+            std::copy(order.begin(), order.end(), reinterpret_cast<int*>(lParam));
+        }
+        return TRUE;
+    case LVM_SETCOLUMNORDERARRAY:
+        if (!header || !SendMessageW(header, HDM_SETORDERARRAY, wParam, lParam))
+            return FALSE;
+        InvalidateRect(window, nullptr, TRUE);
+        return TRUE;
     case LVM_EDITLABELW:
+        // -1 ends an edit in progress.
+        if (static_cast<int>(wParam) < 0)
+        {
+            EndLabelEdit(false);
+            return 0;
+        }
+        return reinterpret_cast<LRESULT>(BeginLabelEdit(static_cast<int>(wParam)));
     case LVM_GETEDITCONTROL:
-        return 0; // labels are not edited in place here
+        return reinterpret_cast<LRESULT>(editor);
     case WM_SETFONT:
         font = reinterpret_cast<HFONT>(wParam);
         rowHeight = 0;

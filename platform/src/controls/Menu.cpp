@@ -108,34 +108,43 @@ MenuItem MakeItem(UINT flags, UINT_PTR item, LPCWSTR content)
 
 // ---- The tracked pop-up menu --------------------------------------------------
 
-struct Tracking
+// One open menu window: the menu tracked, or a sub-menu opened from an item
+// of the level below it.
+struct Level
 {
     HMENU menu = nullptr;
     std::shared_ptr<MenuRecord> record;
-    HWND owner = nullptr;
     HWND window = nullptr;
     int highlight = -1;
+};
+
+struct Tracking
+{
+    HWND owner = nullptr;
+    bool notify = true;
+    std::vector<Level> levels; // the tracked menu first, the open sub-menus after
     bool done = false;
+    int chosenLevel = -1;
     int chosen = -1;
     HFONT font = nullptr;
 };
 
 thread_local Tracking* t_tracking = nullptr;
 
-int ItemTop(const Tracking& t, int index)
+int ItemTop(const Level& l, int index)
 {
     int y = 1;
     for (int i = 0; i < index; ++i)
-        y += t.record->items[static_cast<size_t>(i)].height;
+        y += l.record->items[static_cast<size_t>(i)].height;
     return y;
 }
 
-int ItemAt(const Tracking& t, int y)
+int ItemAt(const Level& l, int y)
 {
     int top = 1;
-    for (size_t i = 0; i < t.record->items.size(); ++i)
+    for (size_t i = 0; i < l.record->items.size(); ++i)
     {
-        int h = t.record->items[i].height;
+        int h = l.record->items[i].height;
         if (y >= top && y < top + h)
             return static_cast<int>(i);
         top += h;
@@ -148,20 +157,26 @@ bool Choosable(const MenuItem& item)
     return !(item.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED | MF_POPUP));
 }
 
-void PaintMenu(Tracking& t, HDC dc)
+bool Openable(const MenuItem& item)
+{
+    return (item.flags & MF_POPUP) && !(item.flags & (MF_GRAYED | MF_DISABLED)) && item.popup &&
+           FindMenu(item.popup);
+}
+
+void PaintMenu(const Tracking& t, const Level& l, HDC dc)
 {
     RECT rc{};
-    GetClientRect(t.window, &rc);
+    GetClientRect(l.window, &rc);
     FillRect(dc, &rc, GetSysColorBrush(COLOR_MENU));
     FrameRect(dc, &rc, GetSysColorBrush(COLOR_WINDOWFRAME));
     HGDIOBJ oldFont = SelectObject(dc, ControlFont(t.font));
     SetBkMode(dc, TRANSPARENT);
-    for (size_t i = 0; i < t.record->items.size(); ++i)
+    for (size_t i = 0; i < l.record->items.size(); ++i)
     {
-        const MenuItem& item = t.record->items[i];
-        RECT r{1, ItemTop(t, static_cast<int>(i)), rc.right - 1, 0};
+        const MenuItem& item = l.record->items[i];
+        RECT r{1, ItemTop(l, static_cast<int>(i)), rc.right - 1, 0};
         r.bottom = r.top + item.height;
-        bool hot = static_cast<int>(i) == t.highlight;
+        bool hot = static_cast<int>(i) == l.highlight;
         bool grey = (item.flags & (MF_GRAYED | MF_DISABLED)) != 0;
         if (item.flags & MF_OWNERDRAW)
         {
@@ -171,7 +186,7 @@ void PaintMenu(Tracking& t, HDC dc)
             dis.itemAction = ODA_DRAWENTIRE;
             dis.itemState = (hot ? ODS_SELECTED : 0) | (grey ? ODS_GRAYED | ODS_DISABLED : 0) |
                             ((item.flags & MF_CHECKED) ? ODS_CHECKED : 0);
-            dis.hwndItem = reinterpret_cast<HWND>(t.menu);
+            dis.hwndItem = reinterpret_cast<HWND>(l.menu);
             dis.hDC = dc;
             dis.rcItem = r;
             dis.itemData = item.data;
@@ -202,7 +217,7 @@ void PaintMenu(Tracking& t, HDC dc)
         {
             int cx = r.right - 7, cy = (r.top + r.bottom) / 2;
             POINT arrow[3] = {{cx - 2, cy - 4}, {cx - 2, cy + 4}, {cx + 2, cy}};
-            HGDIOBJ oldBrush = SelectObject(dc, GetSysColorBrush(COLOR_MENUTEXT));
+            HGDIOBJ oldBrush = SelectObject(dc, GetSysColorBrush(hot ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
             HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
             Polygon(dc, arrow, 3);
             SelectObject(dc, oldPen);
@@ -212,10 +227,20 @@ void PaintMenu(Tracking& t, HDC dc)
     SelectObject(dc, oldFont);
 }
 
+Level* LevelOf(Tracking* t, HWND window)
+{
+    if (!t)
+        return nullptr;
+    for (Level& l : t->levels)
+        if (l.window == window)
+            return &l;
+    return nullptr;
+}
+
 LRESULT MenuWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     Tracking* t = t_tracking;
-    if (t && t->window == window)
+    if (Level* l = LevelOf(t, window))
     {
         switch (message)
         {
@@ -225,15 +250,20 @@ LRESULT MenuWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_PRINTCLIENT:
         {
             PaintScope scope(window, wParam);
-            PaintMenu(*t, scope.dc());
+            PaintMenu(*t, *l, scope.dc());
             return 0;
         }
         case WM_MOUSEACTIVATE:
             return MA_NOACTIVATE;
         case WM_CAPTURECHANGED:
-            if (reinterpret_cast<HWND>(lParam) != window)
+        {
+            // Capture passes between the windows of the open menus; going
+            // anywhere else ends the menu.
+            HWND to = reinterpret_cast<HWND>(lParam);
+            if (!LevelOf(t, to))
                 t->done = true;
             return 0;
+        }
         default:
             break;
         }
@@ -241,38 +271,178 @@ LRESULT MenuWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void Highlight(Tracking& t, int index)
+// Sizes the items of a menu and makes its window at (x, y) with the
+// alignment flags, kept on the screen. `beside`, when given, is the
+// screen rectangle of the item that opens it: the sub-menu goes to its
+// right, or to its left when there is no room.
+HWND OpenMenuWindow(Tracking& t, const std::shared_ptr<MenuRecord>& record, int x, int y, UINT flags,
+                    const RECT* beside)
 {
-    if (index == t.highlight)
+    int lineHeight = 0;
+    int width = 60;
+    for (MenuItem& item : record->items)
+    {
+        if (item.flags & MF_OWNERDRAW)
+        {
+            MEASUREITEMSTRUCT mis{};
+            mis.CtlType = ODT_MENU;
+            mis.itemID = static_cast<UINT>(item.id);
+            mis.itemData = item.data;
+            SendMessageW(t.owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
+            item.height = static_cast<int>(mis.itemHeight);
+            item.width = static_cast<int>(mis.itemWidth);
+        }
+        else if (item.flags & MF_SEPARATOR)
+            item.height = 8;
+        else
+        {
+            if (!lineHeight)
+                lineHeight = LineHeight(t.owner, t.font) + 6;
+            item.height = lineHeight;
+            item.width = TextWidth(t.owner, t.font, item.text) + 28;
+        }
+        width = std::max(width, item.width);
+    }
+    int height = 2;
+    for (const MenuItem& item : record->items)
+        height += item.height;
+    width += 2;
+    int screenW = 0, screenH = 0, dpi = 0;
+    GetScreenConfiguration(&screenW, &screenH, &dpi);
+    if (beside)
+    {
+        x = beside->right;
+        y = beside->top - 1;
+        if (screenW > 0 && x + width > screenW && beside->left - width >= 0)
+            x = beside->left - width;
+    }
+    else
+    {
+        if (flags & TPM_RIGHTALIGN)
+            x -= width;
+        else if (flags & TPM_CENTERALIGN)
+            x -= width / 2;
+        if (flags & TPM_BOTTOMALIGN)
+            y -= height;
+        else if (flags & TPM_VCENTERALIGN)
+            y -= height / 2;
+    }
+    if (screenW > 0)
+        x = std::clamp(x, 0, std::max(0, screenW - width));
+    if (screenH > 0)
+        y = std::clamp(y, 0, std::max(0, screenH - height));
+    return CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, WC_POPUPMENU, L"", WS_POPUP,
+                           x, y, width, height, t.owner, nullptr, nullptr, nullptr);
+}
+
+// Closes the sub-menus above level `keep`.
+void CloseAbove(Tracking& t, size_t keep)
+{
+    if (t.levels.size() <= keep + 1)
         return;
-    t.highlight = index;
-    InvalidateRect(t.window, nullptr, TRUE);
+    // The capture moves down first, so the closing windows' loss of it is
+    // not taken for the menu being left.
+    if (IsWindow(t.levels[keep].window))
+        SetCapture(t.levels[keep].window);
+    while (t.levels.size() > keep + 1)
+    {
+        HWND window = t.levels.back().window;
+        t.levels.pop_back();
+        if (IsWindow(window))
+            DestroyWindow(window);
+    }
+}
+
+void Highlight(Tracking& t, size_t level, int index)
+{
+    Level& l = t.levels[level];
+    if (index == l.highlight)
+        return;
+    l.highlight = index;
+    InvalidateRect(l.window, nullptr, TRUE);
+}
+
+// Opens the sub-menu of the highlighted item of a level (closing any other
+// above it); false when the item has none.
+bool OpenSubMenu(Tracking& t, size_t level, bool selectFirst)
+{
+    Level& l = t.levels[level];
+    if (l.highlight < 0)
+        return false;
+    const MenuItem& item = l.record->items[static_cast<size_t>(l.highlight)];
+    if (!Openable(item))
+        return false;
+    if (t.levels.size() > level + 1 && t.levels[level + 1].menu == item.popup)
+        return true; // already open
+    CloseAbove(t, level);
+    auto record = FindMenu(item.popup);
+    if (t.notify)
+        SendMessageW(t.owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(item.popup),
+                     MAKELPARAM(static_cast<unsigned>(l.highlight), FALSE));
+    RECT r{};
+    GetWindowRect(l.window, &r);
+    int top = ItemTop(l, l.highlight);
+    RECT itemRect{r.left, r.top + top, r.right, r.top + top + item.height};
+    Level sub;
+    sub.menu = item.popup;
+    sub.record = record;
+    HMENU popup = item.popup;
+    sub.window = OpenMenuWindow(t, record, 0, 0, 0, &itemRect);
+    if (!sub.window)
+        return false;
+    (void)popup;
+    t.levels.push_back(sub);
+    ShowWindow(sub.window, SW_SHOWNA);
+    UpdateWindow(sub.window);
+    SetCapture(sub.window);
+    if (selectFirst)
+    {
+        for (size_t i = 0; i < record->items.size(); ++i)
+            if (!(record->items[i].flags & MF_SEPARATOR))
+            {
+                Highlight(t, t.levels.size() - 1, static_cast<int>(i));
+                break;
+            }
+    }
+    return true;
 }
 
 void Step(Tracking& t, int direction)
 {
-    int n = static_cast<int>(t.record->items.size());
+    size_t level = t.levels.size() - 1;
+    const Level& l = t.levels[level];
+    int n = static_cast<int>(l.record->items.size());
     if (n == 0)
         return;
-    int i = t.highlight;
+    int i = l.highlight;
     for (int k = 0; k < n; ++k)
     {
         i = i < 0 ? (direction > 0 ? 0 : n - 1) : (i + direction + n) % n;
-        const MenuItem& item = t.record->items[static_cast<size_t>(i)];
+        const MenuItem& item = l.record->items[static_cast<size_t>(i)];
         if (!(item.flags & MF_SEPARATOR))
         {
-            Highlight(t, i);
+            Highlight(t, level, i);
             return;
         }
     }
 }
 
-void Choose(Tracking& t, int index)
+// Chooses an item of a level; an item with a sub-menu opens it instead.
+void Choose(Tracking& t, size_t level, int index)
 {
-    if (index < 0 || index >= static_cast<int>(t.record->items.size()))
+    Level& l = t.levels[level];
+    if (index < 0 || index >= static_cast<int>(l.record->items.size()))
         return;
-    if (!Choosable(t.record->items[static_cast<size_t>(index)]))
+    const MenuItem& item = l.record->items[static_cast<size_t>(index)];
+    if (Openable(item))
+    {
+        Highlight(t, level, index);
+        OpenSubMenu(t, level, true);
         return;
+    }
+    if (!Choosable(item))
+        return;
+    t.chosenLevel = static_cast<int>(level);
     t.chosen = index;
     t.done = true;
 }
@@ -280,6 +450,7 @@ void Choose(Tracking& t, int index)
 // Handles one message of the menu loop; false to hand it on.
 bool MenuMessage(Tracking& t, const MSG& msg)
 {
+    size_t top = t.levels.size() - 1;
     switch (msg.message)
     {
     case WM_KEYDOWN:
@@ -292,10 +463,23 @@ bool MenuMessage(Tracking& t, const MSG& msg)
         case VK_DOWN:
             Step(t, 1);
             break;
+        case VK_RIGHT:
+            OpenSubMenu(t, top, true);
+            break;
+        case VK_LEFT:
+            if (top > 0)
+                CloseAbove(t, top - 1);
+            break;
         case VK_RETURN:
-            Choose(t, t.highlight);
+            Choose(t, top, t.levels[top].highlight);
             break;
         case VK_ESCAPE:
+            // Escape closes the innermost menu; on the tracked menu it ends.
+            if (top > 0)
+                CloseAbove(t, top - 1);
+            else
+                t.done = true;
+            break;
         case VK_MENU:
             t.done = true;
             break;
@@ -306,16 +490,17 @@ bool MenuMessage(Tracking& t, const MSG& msg)
     case WM_CHAR:
     case WM_SYSCHAR:
     {
-        // The "&" letter of an item chooses it.
+        // The "&" letter of an item of the innermost menu chooses it.
         wint_t typed = std::towlower(static_cast<wint_t>(msg.wParam));
-        for (size_t i = 0; i < t.record->items.size(); ++i)
+        const auto& items = t.levels[top].record->items;
+        for (size_t i = 0; i < items.size(); ++i)
         {
-            const std::wstring& text = t.record->items[i].text;
+            const std::wstring& text = items[i].text;
             size_t amp = text.find(L'&');
             if (amp != std::wstring::npos && amp + 1 < text.size() &&
                 std::towlower(static_cast<wint_t>(text[amp + 1])) == typed)
             {
-                Choose(t, static_cast<int>(i));
+                Choose(t, top, static_cast<int>(i));
                 break;
             }
         }
@@ -331,28 +516,52 @@ bool MenuMessage(Tracking& t, const MSG& msg)
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
     {
-        POINT p{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
-        if (msg.hwnd != t.window)
-            MapWindowPoints(msg.hwnd, t.window, &p, 1);
-        RECT rc{};
-        GetClientRect(t.window, &rc);
-        bool inside = PtInRect(&rc, p) != FALSE;
-        int index = inside ? ItemAt(t, p.y) : -1;
+        POINT screen{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+        ClientToScreen(msg.hwnd, &screen);
+        // The innermost open menu under the pointer.
+        int level = -1;
+        int index = -1;
+        for (int k = static_cast<int>(t.levels.size()) - 1; k >= 0; --k)
+        {
+            RECT r{};
+            GetWindowRect(t.levels[static_cast<size_t>(k)].window, &r);
+            if (PtInRect(&r, screen))
+            {
+                level = k;
+                POINT p = screen;
+                ScreenToClient(t.levels[static_cast<size_t>(k)].window, &p);
+                index = ItemAt(t.levels[static_cast<size_t>(k)], p.y);
+                break;
+            }
+        }
+        size_t at = static_cast<size_t>(level);
         if (msg.message == WM_MOUSEMOVE)
         {
-            if (inside)
-                Highlight(t, index);
+            if (level >= 0)
+            {
+                Highlight(t, at, index);
+                // Moving onto an item of a lower menu closes what was
+                // opened from another of its items, and opens the
+                // pointed item's own sub-menu.
+                bool keepsOpen =
+                    index >= 0 && t.levels.size() > at + 1 &&
+                    t.levels[at].record->items[static_cast<size_t>(index)].popup == t.levels[at + 1].menu;
+                if (!keepsOpen)
+                    CloseAbove(t, at);
+                if (index >= 0)
+                    OpenSubMenu(t, at, false);
+            }
         }
         else if (msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN ||
                  msg.message == WM_LBUTTONDBLCLK)
         {
-            if (!inside)
+            if (level < 0)
                 t.done = true;
             else
-                Highlight(t, index);
+                Highlight(t, at, index);
         }
-        else if (inside && index >= 0)
-            Choose(t, index);
+        else if (level >= 0 && index >= 0)
+            Choose(t, at, index);
         return true;
     }
     default:
@@ -570,73 +779,34 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const TP
         SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, FALSE));
     }
     Tracking t;
-    t.menu = menu;
-    t.record = record;
     t.owner = owner;
+    t.notify = notify;
     t.font = reinterpret_cast<HFONT>(SendMessageW(owner, WM_GETFONT, 0, 0));
-    // Sizes: text items from the font, owner-drawn items from the owner.
-    int lineHeight = 0;
-    int width = 60;
-    for (MenuItem& item : record->items)
-    {
-        if (item.flags & MF_OWNERDRAW)
-        {
-            MEASUREITEMSTRUCT mis{};
-            mis.CtlType = ODT_MENU;
-            mis.itemID = static_cast<UINT>(item.id);
-            mis.itemData = item.data;
-            SendMessageW(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
-            item.height = static_cast<int>(mis.itemHeight);
-            item.width = static_cast<int>(mis.itemWidth);
-        }
-        else if (item.flags & MF_SEPARATOR)
-            item.height = 8;
-        else
-        {
-            if (!lineHeight)
-                lineHeight = LineHeight(owner, t.font) + 6;
-            item.height = lineHeight;
-            item.width = TextWidth(owner, t.font, item.text) + 28;
-        }
-        width = std::max(width, item.width);
-    }
-    int height = 2;
-    for (const MenuItem& item : record->items)
-        height += item.height;
-    width += 2;
-    if (flags & TPM_RIGHTALIGN)
-        x -= width;
-    else if (flags & TPM_CENTERALIGN)
-        x -= width / 2;
-    if (flags & TPM_BOTTOMALIGN)
-        y -= height;
-    else if (flags & TPM_VCENTERALIGN)
-        y -= height / 2;
-    int screenW = 0, screenH = 0, dpi = 0;
-    GetScreenConfiguration(&screenW, &screenH, &dpi);
-    if (screenW > 0)
-        x = std::clamp(x, 0, std::max(0, screenW - width));
-    if (screenH > 0)
-        y = std::clamp(y, 0, std::max(0, screenH - height));
     t_tracking = &t;
-    t.window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, WC_POPUPMENU, L"",
-                               WS_POPUP, x, y, width, height, owner, nullptr, nullptr, nullptr);
-    if (!t.window)
+    Level root;
+    root.menu = menu;
+    root.record = record;
+    t.levels.push_back(root);
+    t.levels[0].window = OpenMenuWindow(t, record, x, y, flags, nullptr);
+    if (!t.levels[0].window)
     {
         t_tracking = nullptr;
         if (notify)
             SendMessageW(owner, WM_EXITMENULOOP, TRUE, 0);
         return FALSE;
     }
-    ShowWindow(t.window, SW_SHOWNA);
-    UpdateWindow(t.window);
-    SetCapture(t.window);
+    ShowWindow(t.levels[0].window, SW_SHOWNA);
+    UpdateWindow(t.levels[0].window);
+    SetCapture(t.levels[0].window);
     bool quit = false;
     int quitCode = 0;
     bool idleSent = false;
     while (!t.done)
     {
-        if (!IsWindow(owner) || !IsWindow(t.window))
+        bool alive = IsWindow(owner);
+        for (const Level& l : t.levels)
+            alive = alive && IsWindow(l.window);
+        if (!alive)
             break;
         MSG msg{};
         if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
@@ -645,7 +815,8 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const TP
             {
                 idleSent = true;
                 // The owner (and a test's script) may act while the menu waits.
-                SendMessageW(owner, WM_ENTERIDLE, MSGF_MENU, reinterpret_cast<LPARAM>(t.window));
+                SendMessageW(owner, WM_ENTERIDLE, MSGF_MENU,
+                             reinterpret_cast<LPARAM>(t.levels.back().window));
                 continue;
             }
             WaitMessage();
@@ -665,19 +836,23 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const TP
         }
         idleSent = false;
     }
+    UINT_PTR id = 0;
+    if (t.chosenLevel >= 0)
+        id = t.levels[static_cast<size_t>(t.chosenLevel)].record->items[static_cast<size_t>(t.chosen)].id;
+    HWND rootWindow = t.levels[0].window;
+    CloseAbove(t, 0);
     t_tracking = nullptr;
-    if (GetCapture() == t.window)
+    if (GetCapture() == rootWindow)
         ReleaseCapture();
-    if (IsWindow(t.window))
-        DestroyWindow(t.window);
+    if (IsWindow(rootWindow))
+        DestroyWindow(rootWindow);
     if (quit)
         PostQuitMessage(quitCode); // the loop above must still see it
     if (notify && IsWindow(owner))
         SendMessageW(owner, WM_EXITMENULOOP, TRUE, 0);
-    UINT_PTR id = t.chosen >= 0 ? record->items[static_cast<size_t>(t.chosen)].id : 0;
     if (flags & TPM_RETURNCMD)
         return static_cast<BOOL>(id);
-    if (t.chosen >= 0 && notify && IsWindow(owner))
+    if (t.chosenLevel >= 0 && notify && IsWindow(owner))
         PostMessageW(owner, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), 0), 0);
     return TRUE;
 }

@@ -1,5 +1,6 @@
 // Scroll bars: the "ScrollBar" control and the bars of other windows.
 #include "ControlSupport.h"
+#include "ui/WindowState.h"
 
 #include <algorithm>
 #include <map>
@@ -60,6 +61,80 @@ std::map<std::pair<HWND, int>, Bar>& WindowBars()
     return bars;
 }
 
+// Thumb start and size along a bar of that length and thickness, past
+// its two arrows.
+void ThumbOf(const Bar& bar, int length, int thickness, int* start, int* size)
+{
+    int arrow = std::min(thickness, length / 2);
+    int track = std::max(0, length - 2 * arrow);
+    int range = bar.max - bar.min + 1;
+    int s = bar.page ? static_cast<int>(static_cast<long>(track) * static_cast<long>(bar.page) / range)
+                     : std::min(track, arrow);
+    s = std::clamp(s, std::min(track, 8), track);
+    int span = bar.MaxPos() - bar.min;
+    int offset = span > 0 ? static_cast<int>(static_cast<long>(track - s) * (bar.pos - bar.min) / span) : 0;
+    *start = arrow + offset;
+    *size = s;
+}
+
+// A window's own bar in its frame strip: two arrow buttons and, when the
+// range is not empty and the bar is enabled, the thumb.
+void PaintFrameBar(HDC dc, const RECT& strip, bool vertical, const Bar& bar, bool enabled)
+{
+    FillRect(dc, &strip, GetSysColorBrush(COLOR_SCROLLBAR));
+    int length = vertical ? strip.bottom - strip.top : strip.right - strip.left;
+    int thickness = vertical ? strip.right - strip.left : strip.bottom - strip.top;
+    int arrow = std::min(thickness, length / 2);
+    RECT a = strip, b = strip;
+    if (vertical)
+    {
+        a.bottom = a.top + arrow;
+        b.top = b.bottom - arrow;
+    }
+    else
+    {
+        a.right = a.left + arrow;
+        b.left = b.right - arrow;
+    }
+    UINT inactive = enabled ? 0 : DFCS_INACTIVE;
+    DrawFrameControl(dc, &a, DFC_BUTTON, DFCS_BUTTONPUSH | inactive);
+    DrawFrameControl(dc, &b, DFC_BUTTON, DFCS_BUTTONPUSH | inactive);
+    if (!enabled || bar.max <= bar.min)
+        return;
+    int start = 0, size = 0;
+    ThumbOf(bar, length, thickness, &start, &size);
+    RECT t = strip;
+    if (vertical)
+    {
+        t.top = strip.top + start;
+        t.bottom = t.top + size;
+    }
+    else
+    {
+        t.left = strip.left + start;
+        t.right = t.left + size;
+    }
+    DrawFrameControl(dc, &t, DFC_BUTTON, DFCS_BUTTONPUSH);
+}
+
+void PaintFrameBars(HWND window, HDC dc, const RECT* vertical, const RECT* horizontal)
+{
+    Bar v, h;
+    {
+        std::lock_guard<std::mutex> lock(g_barsMutex);
+        auto& bars = WindowBars();
+        if (auto it = bars.find({window, SB_VERT}); it != bars.end())
+            v = it->second;
+        if (auto it = bars.find({window, SB_HORZ}); it != bars.end())
+            h = it->second;
+    }
+    bool enabled = IsWindowEnabled(window) != FALSE;
+    if (vertical && v.shown)
+        PaintFrameBar(dc, *vertical, true, v, enabled && v.disabledArrows != ESB_DISABLE_BOTH);
+    if (horizontal && h.shown)
+        PaintFrameBar(dc, *horizontal, false, h, enabled && h.disabledArrows != ESB_DISABLE_BOTH);
+}
+
 struct ScrollBarState
 {
     HWND window = nullptr;
@@ -81,20 +156,7 @@ struct ScrollBarState
         return Vertical() ? rc.right : rc.bottom;
     }
     // Thumb start and size along the bar, past the two arrows.
-    void Thumb(int* start, int* size) const
-    {
-        int arrow = std::min(Thickness(), Length() / 2);
-        int track = std::max(0, Length() - 2 * arrow);
-        int range = bar.max - bar.min + 1;
-        int s = bar.page ? static_cast<int>(static_cast<long>(track) * static_cast<long>(bar.page) / range)
-                         : std::min(track, arrow);
-        s = std::clamp(s, std::min(track, 8), track);
-        int span = bar.MaxPos() - bar.min;
-        int offset =
-            span > 0 ? static_cast<int>(static_cast<long>(track - s) * (bar.pos - bar.min) / span) : 0;
-        *start = arrow + offset;
-        *size = s;
-    }
+    void Thumb(int* start, int* size) const { ThumbOf(bar, Length(), Thickness(), start, size); }
     int PartAt(int x, int y) const
     {
         int along = Vertical() ? y : x;
@@ -318,6 +380,7 @@ struct ScrollBarState
 
 ATOM RegisterScrollBarClass()
 {
+    winlayer::SetFrameScrollBarPainter(&PaintFrameBars);
     return RegisterControlClass(WC_SCROLLBAR, &StateProc<ScrollBarState>,
                                 CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, -1);
 }

@@ -196,6 +196,29 @@ CImageList* CListCtrl::SetImageList(CImageList* list, int which)
     return nullptr;
 }
 
+CEdit* CListCtrl::EditorObject(HWND edit) const
+{
+    // The list's own object names the editor while it is open; it lets go
+    // of a closed one first (the control destroys its editor itself).
+    if (m_edit.m_hWnd && m_edit.m_hWnd != edit)
+        m_edit.Detach();
+    if (!edit || !IsWindow(edit))
+        return nullptr;
+    if (!m_edit.m_hWnd)
+        m_edit.Attach(edit);
+    return &m_edit;
+}
+
+CEdit* CListCtrl::EditLabel(int index)
+{
+    return EditorObject(reinterpret_cast<HWND>(Send(LVM_EDITLABELW, static_cast<WPARAM>(index))));
+}
+
+CEdit* CListCtrl::GetEditControl() const
+{
+    return EditorObject(reinterpret_cast<HWND>(Send(LVM_GETEDITCONTROL)));
+}
+
 int CListCtrl::HitTest(POINT point, UINT* flags) const
 {
     LVHITTESTINFO info{};

@@ -351,8 +351,19 @@ MessageBoxScript::MessageBoxScript(bool showUnanswered) : showUnanswered_(showUn
 
 MessageBoxScript::~MessageBoxScript()
 {
+    // Unlinked wherever it is in the chain, so scripts that end out of order
+    // leave no dangling link behind.
     if (currentScript == this)
+    {
         currentScript = previous_;
+        return;
+    }
+    for (MessageBoxScript* s = currentScript; s; s = s->previous_)
+        if (s->previous_ == this)
+        {
+            s->previous_ = previous_;
+            return;
+        }
 }
 
 MessageBoxScript& MessageBoxScript::Answer(int result)

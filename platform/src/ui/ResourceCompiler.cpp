@@ -1,6 +1,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <platform/CheckedFormat.h>
+#include <platform/Files.h>
 #include <platform/ResourcesCompiler.h>
 #include <sstream>
 #include <unistd.h>
@@ -768,7 +770,7 @@ bool ParseResourceText(const std::string& text, const std::string& sourceName, c
             if ((t.size() != 3 && t.size() != 5) || t[2].kind != Token::Text)
                 return fail(key + " needs an id and a file name");
             ResourceImageData image;
-            if (t.size() == 5 && (t[3].value != "dpi" || !number(t[4], 1, 10000, v[1])))
+            if (t.size() == 5 && (t[3].value != "dpi" || !number(t[4], 1, kResourceImageMaxDpi, v[1])))
                 return fail("bad design density");
             if (t.size() == 5)
                 image.dpi = static_cast<int32_t>(v[1]);
@@ -1002,7 +1004,8 @@ bool DecodeResourceModule(const uint8_t* data, std::size_t size, ResourceModuleD
             image.dpi = r.I32();
             uint32_t bytes = r.U32();
             image.bytes = r.Bytes(bytes);
-            if (!r.ok || r.pos != length || image.dpi <= 0 || image.bytes.empty())
+            if (!r.ok || r.pos != length || image.dpi <= 0 || image.dpi > kResourceImageMaxDpi ||
+                image.bytes.empty())
             {
                 why = "bad image";
                 break;
@@ -1031,7 +1034,26 @@ bool DecodeResourceModule(const uint8_t* data, std::size_t size, ResourceModuleD
     return true;
 }
 
-bool CompileResourceFile(const std::string& sourcePath, const std::string& outputPath, std::string& error)
+bool CheckTranslatedTexts(const ResourceModuleData& translation, const ResourceModuleData& program,
+                          std::string& error)
+{
+    for (const auto& [id, text] : translation.texts)
+    {
+        auto own = program.texts.find(id);
+        if (own == program.texts.end())
+            continue;
+        if (!SameConversions(text, own->second))
+        {
+            error = "string " + std::to_string(id) + ": its conversions (\"" + FormatSignature(text) +
+                    "\") differ from the program module's (\"" + FormatSignature(own->second) + "\")";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CompileResourceFile(const std::string& sourcePath, const std::string& outputPath, std::string& error,
+                         const std::string& programModulePath)
 {
     std::vector<uint8_t> source;
     if (!ReadFileBytes(sourcePath, source))
@@ -1046,19 +1068,30 @@ bool CompileResourceFile(const std::string& sourcePath, const std::string& outpu
     ResourceModuleData module;
     if (!ParseResourceText(std::string(source.begin(), source.end()), sourcePath, folder, module, error))
         return false;
-    std::vector<uint8_t> bytes = EncodeResourceModule(module);
-    std::string temporary = outputPath + ".tmp" + std::to_string(getpid());
-    FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (!out)
+    if (!programModulePath.empty())
     {
-        error = "cannot write " + temporary;
-        return false;
+        std::vector<uint8_t> programBytes;
+        ResourceModuleData program;
+        if (!ReadFileBytes(programModulePath, programBytes))
+        {
+            error = "cannot read " + programModulePath;
+            return false;
+        }
+        if (!DecodeResourceModule(programBytes.data(), programBytes.size(), program, error))
+        {
+            error = programModulePath + ": " + error;
+            return false;
+        }
+        if (!CheckTranslatedTexts(module, program, error))
+        {
+            error = sourcePath + ": " + error;
+            return false;
+        }
     }
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    written = std::fclose(out) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), outputPath.c_str()) != 0)
+    std::vector<uint8_t> bytes = EncodeResourceModule(module);
+    if (!Files::ReplaceFileContents(
+            outputPath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
     {
-        std::remove(temporary.c_str());
         error = "cannot write " + outputPath;
         return false;
     }

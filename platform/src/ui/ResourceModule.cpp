@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <platform/CheckedFormat.h>
 #include <platform/DynamicLoader.h>
 #include <platform/GdiImage.h>
 #include <platform/ResourcesModule.h>
@@ -92,11 +93,9 @@ bool FindImage(HINSTANCE module, ResourceImageKind kind, unsigned id, ResourceIm
     return false;
 }
 
-bool DecodeImage(const ResourceImageData& data, RasterImage& image)
+bool DecodeResourceImage(const ResourceImageData& data, RasterImage& image)
 {
-    if (data.bytes.size() >= 2 && data.bytes[0] == 'B' && data.bytes[1] == 'M')
-        return DecodeBmp(data.bytes.data(), data.bytes.size(), image);
-    return DecodeImageStb(data.bytes.data(), data.bytes.size(), image);
+    return DecodeImage(data.bytes.data(), data.bytes.size(), image);
 }
 
 // Nearest-pixel scaling: icons are small and their edges should stay hard.
@@ -194,6 +193,23 @@ bool SetResourceModuleFallback(HINSTANCE module, HINSTANCE fallback)
         if (step == m)
             return false;
     m->fallback = f;
+    // The program formats a text with the arguments of its own text of that
+    // id: a translation whose printf conversions differ is not used, so the
+    // program's text stands in for it.
+    for (auto it = m->texts.begin(); it != m->texts.end();)
+    {
+        const std::wstring* own = nullptr;
+        for (ResourceModule* step = f; step && !own; step = step->fallback)
+        {
+            auto found = step->texts.find(it->first);
+            if (found != step->texts.end())
+                own = &found->second;
+        }
+        if (own != nullptr && !SameConversions(it->second, *own))
+            it = m->texts.erase(it);
+        else
+            ++it;
+    }
     return true;
 }
 
@@ -240,7 +256,7 @@ bool GetResourceImageInfo(HINSTANCE module, ResourceImageKind kind, unsigned id,
 {
     ResourceImageData data;
     RasterImage image;
-    if (!FindImage(module, kind, id, data) || !DecodeImage(data, image))
+    if (!FindImage(module, kind, id, data) || !DecodeResourceImage(data, image))
         return false;
     if (width)
         *width = image.width;
@@ -256,7 +272,7 @@ HICON LoadResourceIcon(HINSTANCE module, unsigned id, int width, int height)
     ResourceImageData data;
     RasterImage image;
     if (width < 0 || height < 0 || !FindImage(module, ResourceImageKind::Icon, id, data) ||
-        !DecodeImage(data, image))
+        !DecodeResourceImage(data, image))
         return nullptr;
     image = Scaled(image, width ? width : image.width, height ? height : image.height);
     // Colour: transparent pixels black, as the icon's XOR image; mask: white
@@ -288,9 +304,13 @@ HBITMAP LoadResourceBitmap(HINSTANCE module, unsigned id)
 {
     ResourceImageData data;
     RasterImage image;
-    if (!FindImage(module, ResourceImageKind::Bitmap, id, data) || !DecodeImage(data, image))
+    if (!FindImage(module, ResourceImageKind::Bitmap, id, data) || !DecodeResourceImage(data, image))
         return nullptr;
-    int ppm = (data.dpi * 3937 + 50) / 100;
+    // Dots per inch to pixels per metre, in 64 bits; a density no screen has
+    // is refused rather than wrapped into a wrong one.
+    if (data.dpi <= 0 || data.dpi > kResourceImageMaxDpi)
+        return nullptr;
+    int const ppm = static_cast<int>((static_cast<int64_t>(data.dpi) * 3937 + 50) / 100);
     image.x_pixels_per_metre = ppm;
     image.y_pixels_per_metre = ppm;
     for (uint32_t& p : image.pixels)

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <platform/Shell.h>
 #include <platform/Sync.h>
+#include <sodium.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -615,7 +616,29 @@ std::shared_ptr<SharedNamedEvent> SharedNamedEvent::Open(const std::wstring& nam
     std::string folder = WindowChannelFolder();
     if (folder.empty())
         return nullptr;
-    std::string path = folder + "/e" + HexName(name);
+    // A file name holds at most 255 bytes: names whose spelled-out form is
+    // longer (32 characters and more) are known by a hash of the whole name.
+    std::string spelled = HexName(name);
+    if (spelled.size() > 200)
+    {
+        std::string bytes;
+        for (wchar_t c : name)
+            for (int shift = 24; shift >= 0; shift -= 8)
+                bytes += static_cast<char>((static_cast<uint32_t>(c) >> shift) & 0xFF);
+        unsigned char hash[32];
+        if (sodium_init() < 0 ||
+            crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(bytes.data()),
+                               bytes.size(), nullptr, 0) != 0)
+            return nullptr;
+        static const char digits[] = "0123456789abcdef";
+        spelled = "h";
+        for (unsigned char b : hash)
+        {
+            spelled += digits[b >> 4];
+            spelled += digits[b & 0xF];
+        }
+    }
+    std::string path = folder + "/e" + spelled;
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return nullptr;

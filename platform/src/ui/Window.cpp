@@ -4,6 +4,7 @@
 #include "WindowState.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <cwctype>
 #include <functional>
@@ -538,6 +539,8 @@ struct ProviderInstaller
 
 // ---- Default non-client painting -------------------------------------------------
 
+std::atomic<FrameScrollBarPainter> g_frameScrollBarPainter{nullptr};
+
 void PaintFrame(HWND hwnd)
 {
     DWORD style = 0, exStyle = 0;
@@ -600,7 +603,14 @@ void PaintFrame(HWND hwnd)
         DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
     // The scroll bar strips; the scroll bar code draws over them.
     if (style & (WS_VSCROLL | WS_HSCROLL))
+    {
         FillRect(dc, &r, GetSysColorBrush(COLOR_SCROLLBAR));
+        RECT vertical{cr.right, cr.top, cr.right + GetSystemMetrics(SM_CXVSCROLL), cr.bottom};
+        RECT horizontal{cr.left, cr.bottom, cr.right, cr.bottom + GetSystemMetrics(SM_CYHSCROLL)};
+        if (FrameScrollBarPainter painter = g_frameScrollBarPainter.load())
+            painter(hwnd, dc, (style & WS_VSCROLL) ? &vertical : nullptr,
+                    (style & WS_HSCROLL) ? &horizontal : nullptr);
+    }
     ReleaseDC(hwnd, dc);
 }
 
@@ -722,6 +732,11 @@ LRESULT SendCtlColor(HWND hwnd, UINT message, WPARAM wParam)
 }
 
 } // namespace
+
+void winlayer::SetFrameScrollBarPainter(FrameScrollBarPainter painter)
+{
+    g_frameScrollBarPainter.store(painter);
+}
 
 // ---- Classes ------------------------------------------------------------------
 

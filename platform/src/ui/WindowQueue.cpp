@@ -10,6 +10,15 @@
 #include <platform/Sync.h>
 #include <unistd.h>
 
+// The caret's blinking, driven by the message loop of its owner's thread
+// (the lock is held): CaretBlinkStepLocked flips the phase for every half
+// period that has passed and tells whether the caret is to be drawn again;
+// UntilCaretBlinkLocked gives the time to the next flip (-1: none);
+// RedrawCaret (lock not held) draws or removes it to match.
+bool CaretBlinkStepLocked(DWORD thread);
+long long UntilCaretBlinkLocked(DWORD thread);
+void RedrawCaret();
+
 namespace winlayer
 {
 namespace
@@ -291,6 +300,12 @@ bool Retrieve(std::unique_lock<std::mutex>& lock, ThreadQueue& q, MSG* out, HWND
             return true;
         }
     }
+    if (CaretBlinkStepLocked(q.thread))
+    {
+        lock.unlock();
+        RedrawCaret();
+        lock.lock();
+    }
     return false;
 }
 
@@ -313,6 +328,9 @@ long long UntilNextTimer(ThreadQueue& q)
 void WaitForChange(std::unique_lock<std::mutex>& lock, ThreadQueue& q)
 {
     long long ms = UntilNextTimer(q);
+    long long blink = UntilCaretBlinkLocked(q.thread);
+    if (blink >= 0 && (ms < 0 || blink < ms))
+        ms = blink;
     if (ms < 0 || Clock())
         g_cv.wait(lock);
     else
@@ -352,7 +370,10 @@ struct CaretState
     int hideCount = 1;
     bool drawn = false;
     bool hiddenForPaint = false;
+    bool blinkOff = false; // the off half of a blink
+    DWORD nextBlink = 0;
 } g_caret;
+UINT g_caretBlinkTime = 500;
 
 char g_arrowCursor, g_waitCursor;
 HCURSOR g_cursor = reinterpret_cast<HCURSOR>(&g_arrowCursor);
@@ -909,7 +930,7 @@ void SyncCaret()
     bool flip = false;
     {
         std::lock_guard<std::mutex> lock(g_mutex);
-        bool want = g_caret.owner && g_caret.hideCount == 0 && !g_caret.hiddenForPaint;
+        bool want = g_caret.owner && g_caret.hideCount == 0 && !g_caret.hiddenForPaint && !g_caret.blinkOff;
         flip = want != g_caret.drawn;
         if (flip)
             g_caret.drawn = want;
@@ -918,7 +939,86 @@ void SyncCaret()
     if (flip)
         InvertCaret(c);
 }
+
+// Starts a blink period with the caret on (the lock is held).
+void RestartBlink()
+{
+    g_caret.blinkOff = false;
+    g_caret.nextBlink = Now() + g_caretBlinkTime;
+}
+
+bool BlinkRuns(DWORD thread)
+{
+    if (!g_caret.owner || g_caret.hideCount != 0 || g_caretBlinkTime == INFINITE)
+        return false;
+    Wnd* w = Find(g_caret.owner);
+    return w && w->thread == thread;
+}
+
+bool CaretBlinkStep(DWORD thread)
+{
+    if (!BlinkRuns(thread))
+        return false;
+    DWORD now = Now();
+    bool flipped = false;
+    // Flips keep their phase from the last restart, so the caret looks the
+    // same after any whole number of periods however the loop was late.
+    for (int guard = 0; Due(now, g_caret.nextBlink) && guard < 1000; ++guard)
+    {
+        g_caret.blinkOff = !g_caret.blinkOff;
+        g_caret.nextBlink += g_caretBlinkTime;
+        flipped = !flipped;
+    }
+    if (Due(now, g_caret.nextBlink))
+        g_caret.nextBlink = now + g_caretBlinkTime;
+    return flipped;
+}
+
+long long UntilCaretBlink(DWORD thread)
+{
+    if (!BlinkRuns(thread))
+        return -1;
+    DWORD now = Now();
+    return Due(now, g_caret.nextBlink)
+               ? 0
+               : static_cast<long long>(static_cast<int32_t>(g_caret.nextBlink - now));
+}
 } // namespace
+
+bool CaretBlinkStepLocked(DWORD thread)
+{
+    return CaretBlinkStep(thread);
+}
+
+long long UntilCaretBlinkLocked(DWORD thread)
+{
+    return UntilCaretBlink(thread);
+}
+
+void RedrawCaret()
+{
+    SyncCaret();
+}
+
+UINT GetCaretBlinkTime()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_caretBlinkTime;
+}
+
+BOOL SetCaretBlinkTime(UINT milliseconds)
+{
+    if (milliseconds == 0)
+        return FALSE;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        g_caretBlinkTime = milliseconds;
+        RestartBlink();
+    }
+    SyncCaret();
+    g_cv.notify_all();
+    return TRUE;
+}
 
 BOOL CreateCaret(HWND hwnd, HBITMAP, int width, int height)
 {
@@ -954,9 +1054,11 @@ BOOL ShowCaret(HWND hwnd)
         std::lock_guard<std::mutex> lock(g_mutex);
         if (!g_caret.owner || (hwnd && hwnd != g_caret.owner) || g_caret.hideCount == 0)
             return FALSE;
-        --g_caret.hideCount;
+        if (--g_caret.hideCount == 0)
+            RestartBlink();
     }
     SyncCaret();
+    g_cv.notify_all(); // a waiting loop now has a blink to wait for
     return TRUE;
 }
 
@@ -983,6 +1085,8 @@ BOOL SetCaretPos(int x, int y)
         redraw = g_caret.drawn;
         c = g_caret;
         g_caret.pos = POINT{x, y};
+        // A moved caret shows at once, as typing expects.
+        RestartBlink();
     }
     if (redraw)
     {
@@ -990,6 +1094,7 @@ BOOL SetCaretPos(int x, int y)
         c.pos = POINT{x, y};
         InvertCaret(c);
     }
+    SyncCaret();
     return TRUE;
 }
 

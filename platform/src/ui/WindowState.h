@@ -15,6 +15,13 @@
 namespace winlayer
 {
 
+// Draws the scroll bars of a window with WS_VSCROLL or WS_HSCROLL into its
+// frame (window coordinates; a strip is null when the window has no such
+// bar). The scroll bar code installs it when it registers its class; until
+// then the strips are only filled.
+using FrameScrollBarPainter = void (*)(HWND window, HDC dc, const RECT* vertical, const RECT* horizontal);
+void SetFrameScrollBarPainter(FrameScrollBarPainter painter);
+
 struct WindowClass
 {
     std::wstring name;

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <platform/Files.h>
 #include <rastergrid/RasterGrid.h>
 #include <string>
 #include <sys/stat.h>
@@ -101,6 +102,9 @@ bool ReadBinaryHeader(FILE* file, BinaryHeader& header, bool scaling)
     header.y0 = GetDouble(bytes + 92);
     header.dx = GetDouble(bytes + 100);
     header.dy = GetDouble(bytes + 108);
+    if (!std::isfinite(header.x0) || !std::isfinite(header.y0) || !std::isfinite(header.dx) ||
+        !std::isfinite(header.dy))
+        return false;
     header.max_col = int32_t(GetU32(bytes + 116));
     header.max_row = int32_t(GetU32(bytes + 120));
     header.header_length = int32_t(GetU32(bytes + 124));
@@ -160,7 +164,8 @@ void ReadComments(FILE* file, RasterGrid* grid)
     RasterGrid::CompactComments(grid);
 }
 
-// The six header lines of an ASCII grid: false when one is missing.
+// The six header lines of an ASCII grid: false when one is missing or is
+// not a finite number (an extent or count of infinity is no grid).
 bool ReadAsciiHeader(FILE* file, double values[6])
 {
     char line[128];
@@ -169,6 +174,8 @@ bool ReadAsciiHeader(FILE* file, double values[6])
         if (std::fgets(line, 122, file) == nullptr)
             return false;
         values[i] = std::atof(line);
+        if (!std::isfinite(values[i]))
+            return false;
     }
     return true;
 }
@@ -448,10 +455,12 @@ int ReadGridFileHeader(const char* path, int* max_col, int* max_row, double* x0,
         {
             std::rewind(file);
             double values[6];
-            if (ReadAsciiHeader(file, values))
+            // Counts are checked before they become ints: a header may say anything.
+            if (ReadAsciiHeader(file, values) && IntervalCount(values[4]) >= 0 &&
+                IntervalCount(values[5]) >= 0)
             {
-                mc = int(values[4]);
-                mr = int(values[5]);
+                mc = IntervalCount(values[4]);
+                mr = IntervalCount(values[5]);
                 gx0 = values[1];
                 gy0 = values[0];
                 // A header without intervals has no spacing to give.
@@ -491,10 +500,15 @@ int WriteBinaryGrid(RasterGrid* grid, const char* path, GridProgressFunction pro
     // The grid is written beside its target and put in its place only when
     // whole, so a failed write never loses an earlier file of that name.
     const std::string target = NativePath(path);
-    const std::string temporary = target + ".part" + std::to_string(::getpid());
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr)
+    std::string temporary;
+    if (!Files::CreateTempBeside(target, temporary))
         return 0;
+    FILE* file = Files::Open(temporary, "wb");
+    if (file == nullptr)
+    {
+        Files::RemoveFile(temporary);
+        return 0;
+    }
 
     const int count = RasterGrid::NodeCount(grid);
     int indexed = (form == 2) ? 1 : 0;
@@ -608,10 +622,11 @@ int WriteBinaryGrid(RasterGrid* grid, const char* path, GridProgressFunction pro
         ::unlink(temporary.c_str());
         return 0;
     }
-    if (std::fclose(file) != 0 || std::rename(temporary.c_str(), target.c_str()) != 0)
+    const bool flushed = Files::Flush(file);
+    if (std::fclose(file) != 0 || !flushed)
     {
         ::unlink(temporary.c_str());
         return 0;
     }
-    return 1;
+    return Files::CommitReplace(temporary, target) ? 1 : 0;
 }

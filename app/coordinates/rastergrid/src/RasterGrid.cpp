@@ -4,12 +4,16 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <new>
+#include <platform/Files.h>
+#include <platform/Folders.h>
 #include <rastergrid/RasterGrid.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -48,9 +52,55 @@ void DeleteFileNarrow(const char* path)
         ::unlink(NativePath(path).c_str());
 }
 
+// Opens the grid's own scratch file, never through a symbolic link: "rb",
+// "r+b", or "w+b", which only makes the file anew when it is gone (an
+// existing file is not taken over and truncated by name).
 FILE* OpenScratch(RasterGrid* grid, const char* mode)
 {
-    return std::fopen(grid->scratch_path, mode);
+    if (grid->scratch_path[0] == 0)
+        return nullptr;
+    int flags = O_CLOEXEC | O_NOFOLLOW;
+    if (std::strcmp(mode, "rb") == 0)
+        flags |= O_RDONLY;
+    else if (std::strcmp(mode, "r+b") == 0)
+        flags |= O_RDWR;
+    else
+        flags |= O_RDWR | O_CREAT | O_EXCL;
+    const int fd = ::open(NativePath(grid->scratch_path).c_str(), flags, 0600);
+    if (fd < 0)
+        return nullptr;
+    FILE* file = ::fdopen(fd, (flags & O_RDWR) != 0 ? "r+b" : "rb");
+    if (file == nullptr)
+        ::close(fd);
+    return file;
+}
+
+// Creates a new scratch file with a name nobody can guess, only for this
+// user (0600), failing rather than following or reusing anything that is
+// already there; its name goes to path.
+bool CreateScratchFile(const char* folder, const char* prefix, char* path, size_t size)
+{
+    if (folder == nullptr || folder[0] == 0)
+        return false;
+    std::string name = NativePath(folder);
+    if (!IsSeparator(name.back()))
+        name += '/';
+    name += prefix;
+    name += "XXXXXX";
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back(0);
+    // mkstemp opens with O_CREAT | O_EXCL (which never follows a link) and mode 0600.
+    const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    if (std::strlen(buffer.data()) >= size)
+    {
+        ::unlink(buffer.data());
+        return false;
+    }
+    std::strcpy(path, buffer.data());
+    return true;
 }
 
 // Reads up to count cells from the scratch file at index first; the number
@@ -340,16 +390,12 @@ RasterGrid* RasterGrid::Create(double x0, double y0, double dx, double dy, int m
     }
     if (!grid->in_memory)
     {
-        const char* name = MakeTempFileName(GetGridScratchFolder(), "grd");
-        std::strncpy(grid->scratch_path, name, sizeof(grid->scratch_path) - 1);
-        FILE* file = OpenScratch(grid, "w+b");
-        if (file == nullptr)
+        if (!CreateScratchFile(GetGridScratchFolder(), "grd", grid->scratch_path, sizeof(grid->scratch_path)))
         {
             grid->scratch_path[0] = 0;
             Release(&grid);
             return nullptr;
         }
-        std::fclose(file);
         grid->window = new (std::nothrow) GridCell[size_t(grid->window_capacity)];
         grid->read_buffer = new (std::nothrow) GridCell[size_t(grid->read_capacity)];
         if (grid->window == nullptr || grid->read_buffer == nullptr)
@@ -665,12 +711,11 @@ void SetGridScratchFolder(const char* folder)
 
 const char* GetGridScratchFolder()
 {
+    // Not the shared temporary folder: grid data stays in the program's private
+    // state folder. When that cannot be had the text stays empty and paged
+    // grids cannot be made.
     if (g_scratchFolder[0] == 0)
-    {
-        std::error_code error;
-        const std::string temp = std::filesystem::temp_directory_path(error).string();
-        SetGridScratchFolder(error ? "/tmp" : temp.c_str());
-    }
+        SetGridScratchFolder(Folders::PrivateStateFolder().c_str());
     return g_scratchFolder;
 }
 

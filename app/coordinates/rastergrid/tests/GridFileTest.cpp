@@ -233,6 +233,21 @@ TEST(GridFileTest, HeaderIsReadWithoutNodes)
     EXPECT_EQ(mc, 0);
     EXPECT_EQ(x0, 0.0);
     EXPECT_EQ(dx, 0.0);
+
+    // Header numbers no grid can have are refused before they become counts
+    // or spacings, by the header reader and by the grid reader alike.
+    const char* headers[] = {
+        "10\n20\n12\n26\n6e9\n2\n", "10\n20\n12\n26\n3\n-6e9\n", "10\n20\n12\n26\nnan\n2\n",
+        "10\n20\n12\n26\n3\ninf\n", "10\n1e999\n12\n26\n3\n2\n", "10\n20\n12\n26\n-1\n2\n",
+    };
+    for (const char* header : headers)
+    {
+        const std::string bad = folder.File("bad.grd");
+        WriteText(bad, std::string(header) + std::string(200, '\n'));
+        EXPECT_EQ(ReadGridFileHeader(bad.c_str(), &mc, &mr, &x0, &y0, &dx, &dy), 0) << header;
+        EXPECT_EQ(mc, 0);
+        EXPECT_EQ(ReadGridFile(bad.c_str(), nullptr, 0, nullptr, 1), nullptr) << header;
+    }
 }
 
 TEST(GridFileTest, FailedWriteKeepsTheEarlierFile)

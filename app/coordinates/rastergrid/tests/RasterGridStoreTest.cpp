@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -253,3 +254,69 @@ TEST(RasterGridStoreTest, MoveFileCopiesAndDeletesOrKeepsTheSource)
     EXPECT_EQ(MoveFileAnsi(source.c_str(), folder.File("c.txt").c_str()), 1);
 }
 } // namespace
+
+TEST(RasterGridStoreTest, ScratchFilesArePrivateUnguessableAndGoneAfterRelease)
+{
+    TempFolder folder;
+    // Dangling links planted at the names a counter would give lead to a file
+    // the grid must never create.
+    const std::string victim = folder.File("victim");
+    const std::string planted = folder.File("planted");
+    std::ofstream(victim) << "keep";
+    for (int n = 1; n <= 5; ++n)
+        std::filesystem::create_symlink(planted, folder.File("grd" + std::to_string(n) + ".tmp"));
+
+    GridHolder g(RasterGrid::Create(0, 0, 1, 1, 999, 99, 0, 0));
+    ASSERT_NE(g.grid, nullptr);
+    ASSERT_EQ(g.grid->in_memory, 0);
+    for (int i = 0; i < 100000; i += 7)
+        RasterGrid::SetCell(g.grid, i, i * 0.5, '1', '0', 0);
+    EXPECT_EQ(RasterGrid::GetCell(g.grid, 7 * 1000).z, 3500.0);
+
+    const std::string scratch = g.grid->scratch_path;
+    EXPECT_EQ(std::filesystem::path(scratch).parent_path(), folder.path);
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::lstat(scratch.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(std::filesystem::exists(planted));
+
+    // A link put in place of the scratch file is not written through.
+    std::filesystem::remove(scratch);
+    std::filesystem::create_symlink(victim, scratch);
+    RasterGrid::SetCell(g.grid, 50000, 1.0, '1', '0', 0);
+    RasterGrid::FlushWindow(g.grid);
+    EXPECT_EQ(std::filesystem::file_size(victim), 4u);
+
+    std::filesystem::remove(scratch);
+    RasterGrid::Release(&g.grid);
+    EXPECT_EQ(folder.Count(), 6u); // the victim and the planted links only
+}
+
+TEST(RasterGridStoreTest, ScratchFilesGoToThePrivateStateFolderByDefault)
+{
+    TempFolder folder;
+    const char* old = std::getenv("ZYVANT_HOME");
+    const std::string saved = old != nullptr ? old : "";
+    ::setenv("ZYVANT_HOME", folder.path.c_str(), 1);
+    SetGridScratchFolder("");
+    GridHolder g(RasterGrid::Create(0, 0, 1, 1, 999, 99, 0, 0));
+    ASSERT_NE(g.grid, nullptr);
+    const std::string scratch = g.grid->scratch_path;
+    RasterGrid::Release(&g.grid);
+    if (old != nullptr)
+        ::setenv("ZYVANT_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("ZYVANT_HOME");
+    SetGridScratchFolder(folder.path.c_str());
+
+    EXPECT_EQ(std::filesystem::path(scratch).parent_path(), folder.path / "state");
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::lstat((folder.path / "state").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_FALSE(std::filesystem::exists(scratch));
+}

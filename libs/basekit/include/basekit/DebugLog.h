@@ -137,19 +137,30 @@ protected:
     std::atomic<uint32_t> m_filterMask{0xFFFFF};
 };
 
-// A log in a file, appended to.
+// A log in a file, appended to. The file cannot grow without bound: when an
+// entry would take it past the size limit it is moved aside as "<file>.1"
+// (an older "<file>.1" becomes "<file>.2", and so on) and a new file begins;
+// of the moved files only as many are kept as fit, with the current file,
+// into the total limit.
 class DebugLogFile : public DebugLog
 {
 public:
     DebugLogFile();
     ~DebugLogFile() override;
 
+    // Limits of every file log from now on, in bytes; a total below the file
+    // size keeps no older file. Defaults: 16 MB a file, 64 MB in all.
+    static void SetSizeLimits(uint64_t max_file_bytes, uint64_t max_total_bytes);
+
 protected:
     void CloseFile() override;
     ErrorID OpenFile() override;
     void Write(const void* data, unsigned length) override;
+    // Moves the full file aside and opens a new one.
+    void Rotate();
 
     FILE* m_file = nullptr;
+    uint64_t m_fileBytes = 0;
 };
 
 // A log sent out of a serial port at 115200 baud, 8 data bits, no parity, one

@@ -19,6 +19,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <mutex>
+#include <platform/CheckedFormat.h>
 #include <set>
 #include <type_traits>
 
@@ -32,22 +33,23 @@ typedef bool (*GetErrorStringFunction)(ErrorID code, String& text);
 // Shows errors to the user: a title (may be empty) and the texts, newest first.
 typedef ErrorID (*ReportErrorsFunction)(const String& title, const StringList& errors);
 
-// The wide printf arguments of an error text. Text objects (String, qxString,
-// std::wstring...) are passed as their character pointer, so that an object is
-// never pushed through a C variable argument list; everything else must be a
-// plain value.
-template <class T> inline auto ErrorArgument(const T& value)
+// The printf arguments of an error text, typed and counted. Text objects
+// (String, qxString, std::wstring...) are passed as their character pointer;
+// everything else must be a plain number, character or pointer. The text of a
+// code is formatted with the checked formatter, so a text that asks for more
+// (or other) arguments than a call passes prints those conversions literally
+// instead of reading what was never passed.
+template <class T> inline FormatArgument ErrorArgument(const T& value)
 {
     if constexpr (requires { value.c_str(); })
-        return value.c_str();
+        return FormatArgument(value.c_str());
+    else if constexpr (std::is_array_v<T>)
+        return FormatArgument(static_cast<const std::remove_extent_t<T>*>(value));
     else
     {
         static_assert(std::is_trivially_copyable_v<std::decay_t<T>>,
                       "error text arguments must be plain values or text objects");
-        if constexpr (std::is_array_v<T>)
-            return static_cast<const std::remove_extent_t<T>*>(value);
-        else
-            return value;
+        return FormatArgument(value);
     }
 }
 
@@ -127,7 +129,8 @@ public:
     // Records code with the wide printf arguments of its text and returns code.
     template <class... Args> ErrorID ErrorString(ErrorID code, const Args&... args)
     {
-        return RecordError(code, ErrorArgument(args)...);
+        const FormatArgument arguments[] = {ErrorArgument(args)..., FormatArgument(0)};
+        return RecordError(code, arguments, sizeof...(Args));
     }
 
     ErrorID GetLastErrorCode() const { return m_lastError.load(std::memory_order_relaxed); }
@@ -166,15 +169,15 @@ public:
     // The text of code from the error-text function, whatever it answers.
     static String LoadErrorString(ErrorID code);
 
-    // Records code with C variable arguments (wide printf arguments of the
-    // code's text); the form that ErrorString reaches.
-    ErrorID RecordError(ErrorID code, ...);
+    // Records code with count typed arguments for the code's text; the form
+    // that ErrorString reaches.
+    ErrorID RecordError(ErrorID code, const FormatArgument* arguments, std::size_t count);
 
     // The error-text function shared by all Errors objects.
     static GetErrorStringFunction m_getStringFunction;
 
 protected:
-    void UpdateError(ErrorID code, va_list arguments);
+    void UpdateError(ErrorID code, const FormatArgument* arguments, std::size_t count);
     void UpdateError(const wchar_t* file, int line);
 
     friend ErrorID ErrorLine(const wchar_t* file, int line);
@@ -203,7 +206,7 @@ extern autocreate_ptr<Errors> g_errors;
 // code.
 template <class... Args> inline ErrorID ErrorString(ErrorID code, const Args&... args)
 {
-    return g_errors->RecordError(code, ErrorArgument(args)...);
+    return g_errors->ErrorString(code, args...);
 }
 
 // Attaches file and line to the next error recorded on any thread; returns 5.

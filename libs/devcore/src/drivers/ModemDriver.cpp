@@ -10,6 +10,7 @@
 #include <devcore/ports/IPort.h>
 #include <devcore/ports/Port.h>
 #include <devcore/protocols/Protocol.h>
+#include <platform/Files.h>
 #include <string>
 
 const unsigned ModemDriver::DEFAULT_IP_PORT = 2100;
@@ -839,10 +840,14 @@ ErrorID ModemDriver::FinishReceivingSourceTable(const wchar_t* path, char* buffe
     if (path != nullptr)
     {
         target = NarrowPath(path);
-        temporary = target + ".tmp";
-        file = std::fopen(temporary.c_str(), "wb");
+        if (Files::CreateTempBeside(target, temporary))
+            file = Files::Open(temporary, "wb");
         if (file == nullptr)
+        {
+            if (!temporary.empty())
+                Files::RemoveFile(temporary);
             return ErrorString(24, String(target.c_str()));
+        }
     }
 
     const char* first = std::strstr(buffer, "STR");
@@ -874,12 +879,12 @@ ErrorID ModemDriver::FinishReceivingSourceTable(const wchar_t* path, char* buffe
     }
     if (file != nullptr)
     {
+        written = Files::Flush(file) && written;
         written = std::fclose(file) == 0 && written;
-        if (!written || std::rename(temporary.c_str(), target.c_str()) != 0)
-        {
-            std::remove(temporary.c_str());
+        if (!written)
+            Files::RemoveFile(temporary);
+        if (!written || !Files::CommitReplace(temporary, target))
             return ErrorString(24, String(target.c_str()));
-        }
     }
     return 0;
 }

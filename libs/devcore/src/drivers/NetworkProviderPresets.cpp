@@ -173,28 +173,19 @@ std::vector<std::string> SplitLines(const std::string& content)
 // the old file whole.
 bool WriteTextFile(const std::string& path, const std::string& content)
 {
-    const std::string temporary = path + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    bool ok = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = ::fsync(::fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0)
-        return true;
-    std::remove(temporary.c_str());
-    return false;
+    return Files::ReplaceFileContents(path, content);
 }
 
 // The stored form of a secret line; false when it cannot be sealed (the
 // secret is then not written at all).
 bool SealLine(const std::string& secret, std::string& line)
 {
+    // While the key of the stored secrets is lost, an empty secret may be one
+    // that could not be opened: writing it would destroy the sealed one.
     if (secret.empty())
     {
         line.clear();
-        return true;
+        return !SecretStore::IsKeyLost();
     }
     return SecretStore::Protect(secret, line);
 }

@@ -1,9 +1,13 @@
+#include <basekit/DebugLog.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <devcore/ports/BluetoothList.h>
 #include <fcntl.h>
+#include <platform/Files.h>
+#include <platform/SecretStore.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -88,7 +92,8 @@ String OsPath(const String& path)
 // Splits a line at the separator into up to four fields with their limits.
 void SplitLine(const std::string& line, char separator, std::string fields[4])
 {
-    static const size_t kLimits[4] = {63, 63, 63, 31};
+    // The PIN field is cut to 31 characters once opened; its sealed form is longer.
+    static const size_t kLimits[4] = {63, 63, 63, 255};
     size_t start = 0;
     for (int i = 0; i < 4; ++i)
     {
@@ -466,6 +471,17 @@ ErrorID BluetoothList::Load(const String& folder)
         }
         std::string fields[4];
         SplitLine(line, m_separator, fields);
+        // Lists written before PINs were sealed hold them in the clear.
+        if (SecretStore::IsProtected(fields[3]))
+        {
+            std::string pin;
+            if (!SecretStore::Unprotect(fields[3], pin) && g_debug->IsDebugLoggingOn(INSTRUMENT_PORT))
+                g_debug->WriteDebugComment(INSTRUMENT_PORT, "%s",
+                                           "BluetoothList::Load a stored PIN could not be opened");
+            fields[3] = pin;
+        }
+        if (fields[3].size() > 31)
+            fields[3].resize(31);
         AddDevice(String(fields[0].c_str()), String(fields[1].c_str()), String(fields[3].c_str()),
                   String(fields[2].c_str()));
     }
@@ -483,41 +499,38 @@ ErrorID BluetoothList::Save(const String& folder) const
 {
     const String path = GetPathName(folder);
     const std::string target = OsPath(path).c_utf8_str();
-    const std::string temporary = target + ".tmp";
-    // The file holds PINs: readable by its owner only.
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    FILE* file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
-    if (!file)
-    {
-        if (fd >= 0)
-            ::close(fd);
-        return ErrorString(25, path);
-    }
-    bool ok = true;
+    // PINs are stored sealed. While the key of stored secrets is lost, an empty
+    // PIN may be one that could not be opened; saving would destroy the sealed
+    // one in the file, so the list is not saved.
+    std::string content;
     for (const BluetoothDevice& device : m_devices)
     {
+        const std::string pin(device.pin, strnlen(device.pin, sizeof(device.pin)));
+        std::string sealed;
+        if (pin.empty() ? SecretStore::IsKeyLost() : !SecretStore::Protect(pin, sealed))
+            return ErrorString(25, path);
         String address;
         ConvertBtAddressToStr(device.address, address);
-        std::string record(device.name, strnlen(device.name, sizeof(device.name)));
-        record += m_separator;
-        record.append(device.user_name, strnlen(device.user_name, sizeof(device.user_name)));
-        record += m_separator;
-        record += address.c_char_str();
-        record += m_separator;
-        record.append(device.pin, strnlen(device.pin, sizeof(device.pin)));
-        record += '\n';
-        if (std::fwrite(record.data(), 1, record.size(), file) != record.size())
-            ok = false;
+        content.append(device.name, strnlen(device.name, sizeof(device.name)));
+        content += m_separator;
+        content.append(device.user_name, strnlen(device.user_name, sizeof(device.user_name)));
+        content += m_separator;
+        content += address.c_char_str();
+        content += m_separator;
+        content += sealed;
+        content += '\n';
     }
-    if (std::fflush(file) != 0 || ::fsync(::fileno(file)) != 0)
-        ok = false;
-    if (std::fclose(file) != 0)
-        ok = false;
-    if (!ok || std::rename(temporary.c_str(), target.c_str()) != 0)
-    {
-        std::remove(temporary.c_str());
+    const bool written =
+        Files::ReplaceFile(target,
+                           [&](FILE* file)
+                           {
+                               // Readable by its owner only, like every file of secrets.
+                               return ::fchmod(::fileno(file), 0600) == 0 &&
+                                      (content.empty() || std::fwrite(content.data(), 1, content.size(),
+                                                                      file) == content.size());
+                           });
+    if (!written)
         return ErrorString(25, path);
-    }
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <devcore/PortBitMaps.h>
 #include <devcore/ports/BluetoothList.h>
 #include <devcore/ports/PortSettingsClass.h>
+#include <platform/SecretStore.h>
 #include <string>
 
 namespace
@@ -14,7 +15,9 @@ constexpr int32_t kBluetoothPort = 0x10000;
 // Only the low 48 bits of a Bluetooth address are used.
 constexpr uint64_t kBtAddressMask = 0xFFFFFFFFFFFFull;
 // The settings text of a line is read up to this many characters.
-constexpr unsigned kMaxIniSettingsText = 127;
+// Room for a Bluetooth text whose PIN is stored sealed (a sealed PIN takes
+// about three times the characters of the PIN) besides a full device name.
+constexpr unsigned kMaxIniSettingsText = 511;
 
 // Copies text as 8-bit text into a fixed field of size bytes, cutting it to
 // size - 1 characters.
@@ -188,14 +191,19 @@ long long LeadingInteger(const wchar_t* p)
 
 // The Bluetooth form: the 48-bit address in decimal, "~", the PIN and, with a
 // name, "|" and the name. Address 0 gives the empty text.
-String BluetoothSettingsText(const PortSettings& settings)
+String BluetoothSettingsText(const PortSettings& settings, const std::string* sealedPin = nullptr);
+
+// The settings text with the PIN replaced by its sealed form (empty: none).
+String SealedPinText(const PortSettings& settings, const std::string& sealed);
+
+String BluetoothSettingsText(const PortSettings& settings, const std::string* sealedPin)
 {
     const uint64_t address = settings.m_bt_address & kBtAddressMask;
     if (address == 0)
         return String();
     String text = Decimal(address);
     text += L'~';
-    text += FIELD_TEXT(settings.m_bt_pin);
+    text += sealedPin != nullptr ? String(sealedPin->c_str()) : FIELD_TEXT(settings.m_bt_pin);
     String name = FIELD_TEXT(settings.m_bt_name);
     if (!name.IsEmpty())
     {
@@ -404,6 +412,27 @@ String PortSettingsClass::PortSettingsString(const PortSettings& settings)
     return String();
 }
 
+namespace
+{
+String SealedPinText(const PortSettings& settings, const std::string& sealed)
+{
+    String port_class = FIELD_TEXT(settings.m_port_class);
+    if (port_class.IsEmpty())
+        port_class = PortSettingsClass::PortClassFromPortCategory(settings.m_category);
+    switch (WrittenForm(port_class))
+    {
+    case TextForm::Bluetooth:
+        return BluetoothSettingsText(settings, &sealed);
+    case TextForm::LongRangeBluetooth:
+        return BluetoothSettingsText(settings, &sealed) + L"~" +
+               (settings.m_bt_address_text_set ? L"true" : L"false") + L"~" +
+               FIELD_TEXT(settings.m_bt_address_text);
+    default:
+        return PortSettingsClass::PortSettingsString(settings);
+    }
+}
+} // namespace
+
 bool PortSettingsClass::PortSettingsFromSettingsString(const String& text, PortSettings& settings)
 {
     const String port_class = FIELD_TEXT(settings.m_port_class);
@@ -440,16 +469,36 @@ bool PortSettingsClass::PortSettingsFromSettingsString(const String& text, PortS
 
 String PortSettingsClass::GetIniString() const
 {
-    return GetPortCategoryINIString(m_settings.m_category) + L"," + FIELD_TEXT(m_settings.m_port_class) +
-           L"," + PortSettingsString(m_settings);
+    // The line is stored in the settings file: the Bluetooth PIN goes there
+    // sealed, never in the clear (ParseBluetoothSettings opens it again).
+    // When it cannot be sealed the line carries no PIN at all.
+    PortSettings stored = m_settings;
+    if (stored.m_bt_pin[0] != '\0')
+    {
+        std::string sealed;
+        const std::string pin(stored.m_bt_pin, strnlen(stored.m_bt_pin, sizeof(stored.m_bt_pin)));
+        if (!SecretStore::Protect(pin, sealed))
+        {
+            sealed.clear();
+            if (g_debug->IsDebugLoggingOn(INSTRUMENT_PORT))
+                g_debug->WriteDebugComment(
+                    INSTRUMENT_PORT, "%s",
+                    "PortSettingsClass::GetIniString the PIN cannot be sealed; left out");
+        }
+        return GetPortCategoryINIString(stored.m_category) + L"," + FIELD_TEXT(stored.m_port_class) + L"," +
+               SealedPinText(stored, sealed);
+    }
+    return GetPortCategoryINIString(stored.m_category) + L"," + FIELD_TEXT(stored.m_port_class) + L"," +
+           PortSettingsString(stored);
 }
 
 String PortSettingsClass::GetIniStringForLog() const
 {
-    PortSettingsClass masked(*this);
-    if (masked.m_settings.m_bt_pin[0] != '\0')
-        COPY_TO_FIELD(masked.m_settings.m_bt_pin, String(L"****"));
-    return masked.GetIniString();
+    PortSettings masked = m_settings;
+    if (masked.m_bt_pin[0] != '\0')
+        COPY_TO_FIELD(masked.m_bt_pin, String(L"****"));
+    return GetPortCategoryINIString(masked.m_category) + L"," + FIELD_TEXT(masked.m_port_class) + L"," +
+           PortSettingsString(masked);
 }
 
 bool PortSettingsClass::ParseIni(const String& line)
@@ -500,6 +549,14 @@ ErrorID ParseBluetoothSettings(const String& text, uint64_t& address, String& pi
     }
     name = CombineBTDeviceNameAndSPP_service_instance(ExtractBTDeviceNameFromCombinedName(rest),
                                                       ExtractSPP_service_instanceFromCombinedName(rest));
+    if (SecretStore::IsProtected(pin.c_char_str()))
+    {
+        std::string open;
+        if (!SecretStore::Unprotect(pin.c_char_str(), open) && g_debug->IsDebugLoggingOn(INSTRUMENT_PORT))
+            g_debug->WriteDebugComment(INSTRUMENT_PORT, "%s",
+                                       "ParseBluetoothSettings a stored PIN could not be opened");
+        pin = String(open.c_str());
+    }
 
     if (g_debug->IsDebugLoggingOn(0xFFFFFFFFu))
     {

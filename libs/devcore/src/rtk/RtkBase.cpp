@@ -133,8 +133,11 @@ double RtkRecordText::ToDouble(const std::string& text)
 bool RtkRecordText::SealPassword(const std::string& password, std::string& field)
 {
     field.clear();
+    // While the key of the stored passwords is lost, an empty password may be
+    // one that could not be opened: writing it would destroy the sealed one,
+    // so the record is not written at all.
     if (password.empty())
-        return true;
+        return !SecretStore::IsKeyLost();
     return SecretStore::Protect(password, field);
 }
 
@@ -189,7 +192,7 @@ bool RtkRecordText::WriteFile(const String& path, const std::string& content)
     ok = Files::Flush(f) && ok;
     ok = std::fclose(f) == 0 && ok;
     if (ok)
-        ok = Files::Rename(temp, Files::ReplaceTarget(target));
+        ok = Files::CommitReplace(temp, target);
     if (!ok)
         Files::RemoveFile(temp);
     return ok;

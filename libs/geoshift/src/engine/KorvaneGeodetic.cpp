@@ -44,6 +44,7 @@
 #include <geoshift/projections/TransverseMercatorGGRS87ProjectionTransformer.h>
 #include <geoshift/projections/TransverseMercatorProjectionTransformer.h>
 #include <geoshift/projections/UTMProjectionTransformer.h>
+#include <platform/Files.h>
 #include <pugixml.hpp>
 #include <sys/stat.h>
 
@@ -986,26 +987,7 @@ bool KorvaneGeodetic::OutputWKTFile(const char* path, WKTFormat format, WKTDistU
     OutputWKT(format, m_crdsys_name.c_str(), m_projection_parameters, text, unit);
     // Written beside the target and renamed over it, so a failed write never
     // leaves a half-written file in its place.
-    std::string temporary = std::string(path) + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::out | std::ios::trunc);
-        if (!out)
-            return false;
-        out << text;
-        out.flush();
-        if (!out)
-        {
-            out.close();
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path) != 0)
-    {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return Files::ReplaceFileContents(path, text);
 }
 
 std::string KorvaneGeodetic::OutputWKTString(WKTFormat format, WKTDistUnit unit)

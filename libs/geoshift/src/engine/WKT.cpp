@@ -1,3 +1,5 @@
+#include <basekit/Errors.h>
+#include <basekit/String.h>
 #include <basekit/WKTParser.h>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +19,18 @@ constexpr double kUSFoot = 0.30480060960121924;
 constexpr double kIntlFoot = 0.3048;
 constexpr double kGoldCoastFoot = 0.3047997101815088;
 constexpr double kClarkeFoot = 0.304797265;
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+constexpr double kDegreesPerRadian = 57.29577951308232;
+// A failure described by its text.
+constexpr int kErrDescribed = 30;
+
+// Records why a text cannot be used, naming the reader.
+void Refuse(const std::string& why)
+{
+    String text(L"ParseWKT: ");
+    text += String(why.c_str());
+    ErrorString(kErrDescribed, text);
+}
 
 // The node's text without its quotes, as 8-bit text; empty for no node.
 std::string NodeText(const WKTNode* node)
@@ -46,6 +60,8 @@ struct ParameterTarget
 {
     double* first = nullptr;
     double* second = nullptr;
+    // An angle, in the angular unit of the geographic system.
+    bool angular = false;
 };
 
 ParameterTarget FindParameter(ProjectionParameters& p, const std::string& name, bool& isLinear)
@@ -66,26 +82,44 @@ ParameterTarget FindParameter(ProjectionParameters& p, const std::string& name, 
     {
         t.first = &p.m_dCentralMeridian;
         t.second = &p.m_lonOrigin;
+        t.angular = true;
     }
     else if (SameNoCase(name, "latitude_of_origin") || SameNoCase(name, "latitude_of_center"))
     {
         t.first = &p.m_dScaleOrRefLatitude;
         t.second = &p.m_latOrigin;
+        t.angular = true;
     }
     else if (SameNoCase(name, "scale_factor"))
         t.first = &p.m_projection_scale;
     else if (SameNoCase(name, "zone_width"))
         t.first = &p.m_zone_width;
     else if (SameNoCase(name, "standard_parallel_1") || SameNoCase(name, "standard_parallel1"))
+    {
         t.first = &p.m_dCentralOrNorthLatitude;
+        t.angular = true;
+    }
     else if (SameNoCase(name, "standard_parallel_2") || SameNoCase(name, "standard_parallel2"))
+    {
         t.first = &p.m_dSkewOrSouthLatitude;
+        t.angular = true;
+    }
     else if (SameNoCase(name, "axis") || SameNoCase(name, "azimuth"))
+    {
         t.first = &p.m_dSkewOrSouthLatitude;
-    else if (name == "pseudo_standard_parallel_1")
+        t.angular = true;
+    }
+    // ESRI writes the Krovak parallel capitalised.
+    else if (name == "pseudo_standard_parallel_1" || name == "Pseudo_Standard_Parallel_1")
+    {
         t.first = &p.m_dCentralOrNorthLatitude;
+        t.angular = true;
+    }
     else if (name == "rectified_grid_angle")
+    {
         t.first = &p.m_rectified_grid_angle;
+        t.angular = true;
+    }
     else
     {
         double* constants[11] = {&p.m_T1, &p.m_T2, &p.m_T3, &p.m_T4,  &p.m_T5, &p.m_T6,
@@ -123,6 +157,46 @@ double UnitFactorByName(const std::string& name)
     if (SameNoCase(name, "Foot_Clarke"))
         return kClarkeFoot;
     return 1.0;
+}
+
+// The angular unit of the geographic system in degrees (1 without a UNIT),
+// and its prime meridian in degrees east of Greenwich (0 without a PRIMEM).
+// WKT writers give the prime meridian in degrees whatever the angular unit.
+// False, with the reason recorded, for a unit or meridian that cannot be used.
+bool ReadAngularFrame(const WKTNode* geogcs, double& degreesPerUnit, double& primeMeridian)
+{
+    degreesPerUnit = 1.0;
+    primeMeridian = 0.0;
+    if (const WKTNode* unit = geogcs->FindFirstChildNode(WKT_NODE_UNIT, false))
+    {
+        const WKTNode* factorNode = unit->GetChildNodeByIndex(1);
+        const double factor = factorNode ? factorNode->GetDouble() : 0.0;
+        if (!(factor > 0.0) || !std::isfinite(factor) || factor > 10.0)
+        {
+            Refuse("the angular unit \"" + NodeText(unit->GetChildNodeByIndex(0)) +
+                   "\" has no usable size in radians.");
+            return false;
+        }
+        // The degree written with fewer digits than a double holds is the
+        // degree, so that its values are taken exactly as written. The
+        // compound form this program writes (and has stored in jobs and
+        // exports) names the radian while its parameters are degrees, so a
+        // unit of exactly one radian keeps being read as degrees.
+        const bool degree = std::fabs(factor / kRadiansPerDegree - 1.0) < 1e-12;
+        degreesPerUnit = degree || factor == 1.0 ? 1.0 : factor * kDegreesPerRadian;
+    }
+    if (const WKTNode* meridian = geogcs->FindFirstChildNode(WKT_NODE_PRIMEM, false))
+    {
+        const WKTNode* value = meridian->GetChildNodeByIndex(1);
+        primeMeridian = value ? value->GetDouble() : 0.0;
+        if (!std::isfinite(primeMeridian) || std::fabs(primeMeridian) > 360.0)
+        {
+            Refuse("the prime meridian \"" + NodeText(meridian->GetChildNodeByIndex(0)) +
+                   "\" has no usable longitude.");
+            return false;
+        }
+    }
+    return true;
 }
 
 void ReadGeographic(const WKTNode* geogcs, ProjectionParameters& p)
@@ -175,14 +249,45 @@ void ReadAxis(const WKTNode* axis, ProjectionParameters& p)
         p.m_south_oriented = SameNoCase(direction, "North") ? 1 : 0;
 }
 
-std::string ReadProjected(const WKTNode* projcs, bool haveName, std::string& name, ProjectionParameters& p)
+// The polar stereographic with a standard parallel instead of a scale
+// factor: the scale at the pole that gives true scale on that parallel.
+double PolarScaleOfParallel(const ProjectionParameters& p, double parallelDegrees)
+{
+    const double f = p.m_dF;
+    const double e2 = f * (2.0 - f);
+    const double e = std::sqrt(e2);
+    const double phi = std::fabs(parallelDegrees) * kRadiansPerDegree;
+    const double s = std::sin(phi);
+    const double m = std::cos(phi) / std::sqrt(1.0 - e2 * s * s);
+    const double t =
+        std::tan(0.7853981633974483 - phi / 2.0) / std::pow((1.0 - e * s) / (1.0 + e * s), e / 2.0);
+    const double polar = std::sqrt(std::pow(1.0 + e, 1.0 + e) * std::pow(1.0 - e, 1.0 - e));
+    return t > 0.0 ? m * polar / (2.0 * t) : 1.0;
+}
+
+struct ProjectedFrame
+{
+    double primeMeridian = 0.0;
+    bool usable = true;
+};
+
+std::string ReadProjected(const WKTNode* projcs, bool haveName, std::string& name, ProjectionParameters& p,
+                          ProjectedFrame& frame)
 {
     if (!haveName)
         name = NodeText(projcs->GetChildNodeByIndex(0));
 
+    double degreesPerUnit = 1.0;
     const WKTNode* geogcs = projcs->GetChildNodeByIndex(1);
     if (geogcs && geogcs->GetNodeType() == WKT_NODE_GEOGCS)
+    {
         ReadGeographic(geogcs, p);
+        if (!ReadAngularFrame(geogcs, degreesPerUnit, frame.primeMeridian))
+        {
+            frame.usable = false;
+            return std::string();
+        }
+    }
 
     double unitFactor = 1.0;
     if (const WKTNode* unit = projcs->FindFirstChildNode(WKT_NODE_UNIT, false))
@@ -195,6 +300,8 @@ std::string ReadProjected(const WKTNode* projcs, bool haveName, std::string& nam
 
     bool secondParallel = false;
     bool gridAngle = false;
+    bool planeRotation = false;
+    double planeRotationValue = 0.0;
     std::list<const WKTNode*> nodes;
     projcs->FindAllChildNodes(WKT_NODE_PARAMETER, nodes);
     for (const WKTNode* parameter : nodes)
@@ -209,10 +316,18 @@ std::string ReadProjected(const WKTNode* projcs, bool haveName, std::string& nam
             p.m_denmark_area = std::atoi(NodeText(key->Next()).c_str());
             continue;
         }
+        if (SameNoCase(text, "XY_Plane_Rotation"))
+        {
+            planeRotation = true;
+            planeRotationValue = value * degreesPerUnit;
+            continue;
+        }
         bool linear = false;
         ParameterTarget target = FindParameter(p, text, linear);
         if (!target.first)
             continue;
+        if (target.angular)
+            value *= degreesPerUnit;
         *target.first = linear ? value * unitFactor : value;
         if (target.second)
             *target.second = value;
@@ -234,10 +349,54 @@ std::string ReadProjected(const WKTNode* projcs, bool haveName, std::string& nam
     }
     else if (SameNoCase(projection, "Cassini"))
         projection = "Cassini_Soldner";
-    else if (SameNoCase(projection, "Hotine_Oblique_Mercator_Azimuth_Natural_Origin"))
+    else if (SameNoCase(projection, "Hotine_Oblique_Mercator_Azimuth_Natural_Origin") ||
+             SameNoCase(projection, "Rectified_Skew_Orthomorphic_Natural_Origin"))
+    {
+        // Without a rectified grid angle the skew grid is the rectified one
+        // turned by the azimuth (the grid angle equals the azimuth).
         projection = "Hotine_Oblique_Mercator";
-    else if (SameNoCase(projection, "Hotine_Oblique_Mercator_Azimuth_Center") && !gridAngle)
-        p.m_rectified_grid_angle = p.m_dSkewOrSouthLatitude;
+        if (planeRotation)
+            p.m_rectified_grid_angle = planeRotationValue;
+        else if (!gridAngle)
+            p.m_rectified_grid_angle = p.m_dSkewOrSouthLatitude;
+    }
+    else if (SameNoCase(projection, "Hotine_Oblique_Mercator_Azimuth_Center") ||
+             SameNoCase(projection, "Rectified_Skew_Orthomorphic_Center"))
+    {
+        projection = "Hotine_Oblique_Mercator_Azimuth_Center";
+        if (planeRotation)
+            p.m_rectified_grid_angle = planeRotationValue;
+        else if (!gridAngle)
+            p.m_rectified_grid_angle = p.m_dSkewOrSouthLatitude;
+    }
+    else if (SameNoCase(projection, "Krovak"))
+        projection = "Krovak_Oblique_Conic_Conformal";
+    else if (SameNoCase(projection, "Albers_Conic_Equal_Area"))
+        projection = "Albers";
+    else if (SameNoCase(projection, "Polar_Stereographic") ||
+             SameNoCase(projection, "Stereographic_North_Pole") ||
+             SameNoCase(projection, "Stereographic_South_Pole"))
+    {
+        // The pole is the origin. A latitude of origin short of a pole (the
+        // GDAL form) or a standard parallel (the ESRI form) is the parallel
+        // of true scale, which sets the scale factor at the pole.
+        double parallel = 0.0;
+        bool north = true;
+        if (SameNoCase(projection, "Polar_Stereographic"))
+        {
+            parallel = p.m_dScaleOrRefLatitude;
+            north = parallel >= 0.0;
+        }
+        else
+        {
+            parallel = p.m_dCentralOrNorthLatitude;
+            north = SameNoCase(projection, "Stereographic_North_Pole");
+        }
+        if (std::fabs(std::fabs(parallel) - 90.0) > 1e-12)
+            p.m_projection_scale = PolarScaleOfParallel(p, parallel);
+        p.m_dScaleOrRefLatitude = p.m_latOrigin = north ? 90.0 : -90.0;
+        projection = "Stereographic";
+    }
 
     std::list<const WKTNode*> axes;
     projcs->FindAllChildNodes(WKT_NODE_AXIS, axes);
@@ -400,8 +559,10 @@ bool ParseWKT(const char* text, ProjectionParameters& parameters, std::string* n
         csName = NodeText(root->GetChildNodeByIndex(0));
         haveName = true;
     }
-    if (const WKTNode* projcs = parser.FindFirstNodeType(WKT_NODE_PROJCS))
-        projection = ReadProjected(projcs, haveName, csName, parameters);
+    ProjectedFrame frame;
+    const WKTNode* projcs = parser.FindFirstNodeType(WKT_NODE_PROJCS);
+    if (projcs)
+        projection = ReadProjected(projcs, haveName, csName, parameters, frame);
 
     if (const WKTNode* vertical = parser.FindFirstNodeType(WKT_NODE_VERT_DATUM))
     {
@@ -417,7 +578,37 @@ bool ParseWKT(const char* text, ProjectionParameters& parameters, std::string* n
     if (projectionName)
         *projectionName = projection;
     Projections::ProjectionType type = Projections::NoProjection;
-    bool known = !projection.empty() && GetProjectionType(projection.c_str(), type);
+    bool known = frame.usable && !projection.empty() && GetProjectionType(projection.c_str(), type);
+    if (frame.usable && !known && projcs)
+        Refuse(projection.empty()
+                   ? std::string("the projected system names no projection.")
+                   : "the projection \"" + projection + "\" is not one this program can compute.");
+    if (known && frame.primeMeridian != 0.0)
+    {
+        // Longitudes of the parameters count from the prime meridian; the
+        // engine counts from Greenwich. The national grids computed by fixed
+        // formulas or grids cannot be moved.
+        switch (static_cast<int>(type))
+        {
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 15:
+        case 16:
+        case 18:
+            Refuse("the prime meridian is not Greenwich, which the projection \"" + projection +
+                   "\" cannot take.");
+            known = false;
+            break;
+        default:
+            parameters.m_dCentralMeridian += frame.primeMeridian;
+            parameters.m_lonOrigin += frame.primeMeridian;
+            break;
+        }
+    }
     parameters.m_ProjInt = known ? type : Projections::NoProjection;
     return known;
 }

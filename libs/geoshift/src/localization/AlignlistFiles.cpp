@@ -8,6 +8,7 @@
 #include <geoshift/engine/GeoshiftService.h>
 #include <geoshift/grids/GeoidTransformer.h>
 #include <geoshift/localization/Alignlist.h>
+#include <platform/Files.h>
 #include <pugixml.hpp>
 #include <sstream>
 #include <string>
@@ -89,33 +90,7 @@ ErrorID DescribedError(const char* where, const String& what)
 // the old one's permissions. False on any failure.
 bool ReplaceFile(const std::string& path, const std::string& content)
 {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    struct stat old;
-    fchmod(fd, stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-    bool ok = true;
-    const char* data = content.data();
-    size_t left = content.size();
-    while (ok && left > 0)
-    {
-        const ssize_t written = write(fd, data, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        ok = written > 0;
-        if (ok)
-        {
-            data += written;
-            left -= static_cast<size_t>(written);
-        }
-    }
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok)
-        std::remove(temporary.c_str());
-    return ok;
+    return Files::ReplaceFileContents(path, content);
 }
 
 // The first record: descend from the document's first child through first

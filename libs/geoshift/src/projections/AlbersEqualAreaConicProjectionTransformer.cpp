@@ -59,7 +59,7 @@ bool AlbersEqualAreaConic(const ellipsoid& ell, const zoneCnstnt& zone, geodCoor
     {
         const double phi = point.latitude;
         const double rho = (a / n) * std::sqrt(C - n * AlbersQ(phi, e, e2));
-        const double theta = n * (point.longitude - zone.cmOrAzimuth);
+        const double theta = n * ReduceLongitude(point.longitude - zone.cmOrAzimuth);
         const double easting = zone.falseEasting + rho * std::sin(theta);
         const double northing = zone.falseNorthing + rho0 - rho * std::cos(theta);
         const double k = rho * n / (a * AlbersM(phi, e2));
@@ -85,7 +85,7 @@ bool AlbersEqualAreaConic(const ellipsoid& ell, const zoneCnstnt& zone, geodCoor
         phi += (w * w / (2.0 * std::cos(phi))) *
                (q / (1.0 - e2) - s / w + (1.0 / (2.0 * e)) * std::log((1.0 - e * s) / (1.0 + e * s)));
     }
-    const double lambda = zone.cmOrAzimuth + theta / n;
+    const double lambda = ReduceLongitude(zone.cmOrAzimuth + theta / n);
     if (!Finite(phi, lambda))
         return false;
     point.latitude = phi;
@@ -138,7 +138,8 @@ ErrorID AlbersEqualAreaConicProjectionTransformer::TransformGeodeticToGrid(doubl
 {
     const char* where = "AlbersEqualAreaConicProjectionTransformer::TransformGeodeticToGrid";
     return ProjectToGrid(
-        CheckFinite(latitude, longitude, height, where), [&] { return Check(where); },
+        CheckPosition(CheckFinite(latitude, longitude, height, where), latitude, where),
+        [&] { return Check(where); },
         [&](geodCoord& point) { return AlbersEqualAreaConic(m_ellipsoid, m_zone, point, 1); },
         PointScale::OfResult, where, latitude, longitude, height, x, y, z, scale);
 }

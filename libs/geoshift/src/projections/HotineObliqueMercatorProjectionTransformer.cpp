@@ -10,7 +10,7 @@ using namespace ProjectionChecks;
 
 HotineObliqueMercatorProjectionTransformer::HotineObliqueMercatorProjectionTransformer()
     : m_variant_b(false), m_centre_lon(0.0), m_centre_lat(0.0), m_rectified_angle(0.0), m_azimuth(0.0),
-      m_scale_factor(1.0), m_false_easting(0.0), m_false_northing(0.0), m_hotine{}
+      m_scale_factor(1.0), m_false_easting(0.0), m_false_northing(0.0), m_hotine{}, m_constants{}
 {
 }
 
@@ -23,7 +23,7 @@ HotineObliqueMercatorProjectionTransformer::HotineObliqueMercatorProjectionTrans
       m_rectified_angle(parameters.m_rectified_grid_angle * kRadiansPerDegree),
       m_azimuth(parameters.m_dSkewOrSouthLatitude * kRadiansPerDegree),
       m_scale_factor(parameters.m_projection_scale), m_false_easting(parameters.m_dFalseEastings),
-      m_false_northing(parameters.m_dFalseNorthings), m_hotine{}
+      m_false_northing(parameters.m_dFalseNorthings), m_hotine{}, m_constants{}
 {
 }
 
@@ -44,6 +44,7 @@ void HotineObliqueMercatorProjectionTransformer::Init()
     m_hotine.eccentricity = m_ellipsoid.eccentricity;
     m_hotine.eccSquared = m_ellipsoid.eccentricity * m_ellipsoid.eccentricity;
     m_hotine.invFlattening = m_ellipsoid.flattening != 0.0 ? 1.0 / m_ellipsoid.flattening : 0.0;
+    m_constants.Prepare(m_hotine);
 }
 
 ErrorID HotineObliqueMercatorProjectionTransformer::TransformGeodeticToGrid(double latitude, double longitude,
@@ -56,7 +57,10 @@ ErrorID HotineObliqueMercatorProjectionTransformer::TransformGeodeticToGrid(doub
         CheckFinite(latitude, longitude, height, where),
         [&] { return !(m_hotine.semiMajor > 0.0) ? ReportNotInitialised(where) : 0; },
         [&](geodCoord& point)
-        { return HotineObliqueMercatorForward(m_hotine, point) && Finite(point.easting, point.northing); },
+        {
+            return HotineObliqueMercatorForward(m_constants, m_hotine, point) &&
+                   Finite(point.easting, point.northing);
+        },
         PointScale::One, where, latitude, longitude, height, x, y, z, scale);
 }
 
@@ -69,7 +73,10 @@ ErrorID HotineObliqueMercatorProjectionTransformer::TransformGridToGeodetic(doub
         CheckFinite(x, y, z, where),
         [&] { return !(m_hotine.semiMajor > 0.0) ? ReportNotInitialised(where) : 0; },
         [&](geodCoord& point)
-        { return HotineObliqueMercatorInverse(m_hotine, point) && Finite(point.latitude, point.longitude); },
+        {
+            return HotineObliqueMercatorInverse(m_constants, m_hotine, point) &&
+                   Finite(point.latitude, point.longitude);
+        },
         where, x, y, z, latitude, longitude, height);
 }
 

@@ -38,7 +38,9 @@ bool KrovakObliqueConicProjectionTransformer::Init()
     m_krovak_zone.pseudoParallelScale = m_scale_factor;
     m_krovak_zone.falseNorthing = m_false_northing;
     m_krovak_zone.falseEasting = m_false_easting;
-    return m_datum.GetELLIPSOID(&m_krovak_zone.ell);
+    const bool filled = m_datum.GetELLIPSOID(&m_krovak_zone.ell);
+    m_constants.Prepare(m_krovak_zone);
+    return filled;
 }
 
 ErrorID KrovakObliqueConicProjectionTransformer::TransformGeodeticToGrid(double latitude, double longitude,
@@ -54,7 +56,8 @@ ErrorID KrovakObliqueConicProjectionTransformer::TransformGeodeticToGrid(double 
     point.latitude = latitude;
     point.longitude = longitude;
     point.pointScale = 1.0;
-    if (latLong2XY_KrovakObliqueConic(&m_krovak_zone, &point) != 0 || !Finite(point.easting, point.northing))
+    if (KrovakObliqueConicForward(m_krovak_zone, m_constants, point) != 0 ||
+        !Finite(point.easting, point.northing))
         return ReportNoResult(where);
     // The record holds Krovak X in its easting and Y in its northing.
     const double sign = m_east_north ? -1.0 : 1.0;
@@ -80,7 +83,7 @@ ErrorID KrovakObliqueConicProjectionTransformer::TransformGridToGeodetic(double 
     point.northing = sign * x;
     point.easting = sign * y;
     point.pointScale = 1.0;
-    if (XY2latLong_KrovakObliqueConic(&m_krovak_zone, &point) != 0 ||
+    if (KrovakObliqueConicInverse(m_krovak_zone, m_constants, point) != 0 ||
         !Finite(point.latitude, point.longitude))
         return ReportNoResult(where);
     latitude = point.latitude;

@@ -41,15 +41,16 @@ bool Compute(const LambertCone& cone, const zoneCnstnt& zone, geodCoord& point, 
         // The terms that do not wait for the powers come first, so that the
         // processor can work on them while the chain of powers runs; t(phi)
         // and m(phi) share the sine of the latitude.
-        const double theta = n * (point.longitude - lonF);
+        const double theta = n * ReduceLongitude(point.longitude - lonF);
         const double sinTheta = std::sin(theta);
         const double cosTheta = std::cos(theta);
         const double sinPhi = std::sin(phi);
         const double m = std::cos(phi) / std::sqrt(1.0 - cone.e2 * sinPhi * sinPhi);
-        const double tanHalf = std::tan(kQuarterPi - phi / 2.0);
-        const double es = e * sinPhi;
-        const double t = tanHalf / std::pow((1.0 - es) / (1.0 + es), cone.halfE);
-        const double r = cone.aF * std::pow(t, n) * k0;
+        // t^n from the isometric latitude psi = atanh(sin phi) - e atanh(e
+        // sin phi), since log t = -psi: one exponential instead of a tangent
+        // and two powers.
+        const double psi = std::atanh(sinPhi) - e * std::atanh(e * sinPhi);
+        const double r = cone.aF * std::exp(-n * psi) * k0;
         const double easting = zone.falseEasting + r * sinTheta;
         const double northing = zone.falseNorthing + cone.rF - r * cosTheta;
         const double k = r * n / (cone.semiMajor * m);
@@ -97,7 +98,7 @@ bool Compute(const LambertCone& cone, const zoneCnstnt& zone, geodCoord& point, 
     const double x = from * from;
     const double es = std::isfinite(x) ? e * ((1.0 - x) / (1.0 + x)) : -e;
     const double latitude = kHalfPi - 2.0 * std::atan(t * std::pow((1.0 - es) / (1.0 + es), cone.halfE));
-    const double longitude = cone.inverseN * theta + lonF;
+    const double longitude = ReduceLongitude(cone.inverseN * theta + lonF);
     if (!Finite(latitude, longitude))
         return false;
     point.latitude = latitude;
@@ -112,6 +113,12 @@ ErrorID LambertForward(const LambertCone& cone, const ellipsoid& ell, const zone
 {
     if (!(ell.semiMajor > 0.0))
         return ReportNotInitialised(where);
+    if (const ErrorID result = CheckLatitude(latitude, where))
+        return result;
+    // The pole on the far side of the cone's apex lies at infinity.
+    if (std::fabs(std::fabs(latitude) - kHalfPi) < 1e-10 &&
+        latitude * (zone.northParallel + zone.southParallel) < 0.0)
+        return Report(kErrDescribed, where, L"the pole opposite the cone's apex cannot be projected.");
     geodCoord point{};
     point.latitude = latitude;
     point.longitude = longitude;

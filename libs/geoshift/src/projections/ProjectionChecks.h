@@ -50,6 +50,31 @@ inline bool Finite(double a, double b)
     return std::isfinite(a) && std::isfinite(b);
 }
 
+// A latitude beyond the poles is no position on the ellipsoid: the formulas
+// would still give finite numbers, so it is refused before them. Finite input
+// is assumed (checked first).
+inline ErrorID CheckLatitude(double latitude, const char* where)
+{
+    if (std::fabs(latitude) <= kHalfPi)
+        return 0;
+    return Report(kErrDescribed, where, L"the latitude lies beyond the poles (more than 90 degrees).");
+}
+
+// The finiteness result of a geodetic position, then its latitude check.
+inline ErrorID CheckPosition(ErrorID finite, double latitude, const char* where)
+{
+    return finite != 0 ? finite : CheckLatitude(latitude, where);
+}
+
+// A longitude (or longitude difference) taken into -pi..pi, so that a
+// receiver's 0..360 degree longitudes and any whole turns give the same point.
+inline double ReduceLongitude(double longitude)
+{
+    if (longitude >= -kPi && longitude <= kPi)
+        return longitude;
+    return std::remainder(longitude, kTwoPi);
+}
+
 // Writes a forward result, refusing one that is no finite number.
 inline ErrorID SetGridResult(const char* where, double easting, double northing, double height,
                              double pointScale, double& x, double& y, double& z, double* scale)

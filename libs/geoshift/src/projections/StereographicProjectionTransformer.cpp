@@ -1,5 +1,6 @@
 #include "ProjectionChecks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <geoshift/ProjectionParameters.h>
 #include <geoshift/projections/StereographicProjectionTransformer.h>
@@ -11,9 +12,6 @@ using namespace ProjectionChecks;
 
 namespace
 {
-// Newton's method (double stereographic) converges quadratically: once a
-// step is below 1e-7 rad the error left is far below a micrometre.
-constexpr double kNewtonTolerance = 1e-7;
 // The fixed-point iterations of the ellipsoidal stereographic shrink the
 // error only by about e^2 per step, so a step of 1e-7 rad would still leave
 // up to a millimetre; they run until the step is negligible.
@@ -65,37 +63,68 @@ bool IsSetUp(const ellipsoid& ell, const zoneCnstnt& zone)
 }
 } // namespace
 
-bool TransformDoubleStereographic(const ellipsoid& ell, const zoneCnstnt& zone, geodCoord& point,
-                                  bool forward)
+void DoubleStereographicConstants::Prepare(const ellipsoid& ell, const zoneCnstnt& zone)
 {
+    semiMajor = ell.semiMajor;
+    eccentricity = ell.eccentricity;
+    originLat = zone.originLat;
+    scaleFactor = zone.scaleFactor;
     const double a = ell.semiMajor;
-    const double e = ell.eccentricity;
-    const double e2 = e * e;
-    const double k0 = zone.scaleFactor;
+    e = ell.eccentricity;
+    e2 = e * e;
     const double phi0 = zone.originLat;
-    const double lambda0 = zone.cmOrAzimuth;
-
     const double s0 = std::sin(phi0);
     const double c0 = std::cos(phi0);
     const double w0 = 1.0 - e2 * s0 * s0;
     const double rho0 = a * (1.0 - e2) / std::pow(w0, 1.5);
     const double nu0 = a / std::sqrt(w0);
     const double R = std::sqrt(rho0 * nu0);
-    const double n = std::sqrt(1.0 + e2 * c0 * c0 * c0 * c0 / (1.0 - e2));
+    n = std::sqrt(1.0 + e2 * c0 * c0 * c0 * c0 / (1.0 - e2));
+    inverseN = 1.0 / n;
     const double chi0 = std::asin(s0 / n);
-    auto w = [e](double psi) { return std::tan(kQuarterPi + psi / 2.0) * EccentricityFactor(psi, e); };
-    const double K = std::tan(kQuarterPi + chi0 / 2.0) * std::pow(w(phi0), -n);
+    sinChi0 = std::sin(chi0);
+    cosChi0 = std::cos(chi0);
+    // K = tan(pi/4 + chi0/2) / w(phi0)^n, with log w(psi) = atanh(sin psi) -
+    // e atanh(e sin psi) (the isometric latitude).
+    logK = std::log(std::tan(kQuarterPi + chi0 / 2.0)) - n * (std::atanh(s0) - e * std::atanh(e * s0));
+    twoK0R = 2.0 * zone.scaleFactor * R;
+}
+
+bool TransformDoubleStereographic(const ellipsoid& ell, const zoneCnstnt& zone, geodCoord& point,
+                                  bool forward)
+{
+    DoubleStereographicConstants constants;
+    constants.Prepare(ell, zone);
+    return TransformDoubleStereographic(constants, zone, point, forward);
+}
+
+bool TransformDoubleStereographic(const DoubleStereographicConstants& c, const zoneCnstnt& zone,
+                                  geodCoord& point, bool forward)
+{
+    const double e = c.e;
+    const double lambda0 = zone.cmOrAzimuth;
 
     if (forward)
     {
-        const double chi = 2.0 * std::atan(K * std::pow(w(point.latitude), n)) - kHalfPi;
-        const double L = n * (point.longitude - lambda0);
-        const double B = 1.0 + std::sin(chi) * std::sin(chi0) + std::cos(chi) * std::cos(chi0) * std::cos(L);
+        // The Gauss sphere's conformal latitude chi from q = tan(pi/4 + chi/2)
+        // = K w(phi)^n, without an angle: sin chi = (q^2 - 1)/(q^2 + 1) and
+        // cos chi = 2 q/(q^2 + 1).
+        const double s = std::sin(point.latitude);
+        const double q = std::exp(c.logK + c.n * (std::atanh(s) - e * std::atanh(e * s)));
+        double sinChi = 1.0, cosChi = 0.0;
+        if (std::isfinite(q))
+        {
+            const double q2 = q * q;
+            sinChi = (q2 - 1.0) / (q2 + 1.0);
+            cosChi = 2.0 * q / (q2 + 1.0);
+        }
+        const double L = c.n * ReduceLongitude(point.longitude - lambda0);
+        const double sinL = std::sin(L);
+        const double cosL = std::cos(L);
+        const double B = 1.0 + sinChi * c.sinChi0 + cosChi * c.cosChi0 * cosL;
         const double northing =
-            zone.falseNorthing +
-            2.0 * k0 * R * (std::cos(chi0) * std::sin(chi) - std::sin(chi0) * std::cos(chi) * std::cos(L)) /
-                B;
-        const double easting = zone.falseEasting + 2.0 * k0 * R * std::cos(chi) * std::sin(L) / B;
+            zone.falseNorthing + c.twoK0R * (c.cosChi0 * sinChi - c.sinChi0 * cosChi * cosL) / B;
+        const double easting = zone.falseEasting + c.twoK0R * cosChi * sinL / B;
         if (!Finite(easting, northing))
             return false;
         point.northing = northing;
@@ -103,39 +132,42 @@ bool TransformDoubleStereographic(const ellipsoid& ell, const zoneCnstnt& zone, 
         return true;
     }
 
-    const double x = (point.easting - zone.falseEasting) / k0;
-    const double y = (point.northing - zone.falseNorthing) / k0;
+    const double x = point.easting - zone.falseEasting;
+    const double y = point.northing - zone.falseNorthing;
     const double rho = std::sqrt(x * x + y * y);
     // At the origin the direction from it is undefined, and so is every
     // quotient below; the origin is its own answer.
     if (rho == 0.0)
     {
-        point.latitude = phi0;
-        point.longitude = lambda0;
+        point.latitude = zone.originLat;
+        point.longitude = ReduceLongitude(lambda0);
         return true;
     }
-    const double c = 2.0 * std::atan(rho / (2.0 * R));
-    const double chi = std::asin(std::cos(c) * std::sin(chi0) + y * std::sin(c) * std::cos(chi0) / rho);
-    const double L = std::asin(x * std::sin(c) / (rho * std::cos(chi)));
-    const double longitude = (n * lambda0 + L) / n;
+    // c = 2 atan(t) with t = rho / (2 k0 R): cos c and sin c without an angle.
+    const double t = rho / c.twoK0R;
+    const double t2 = t * t;
+    const double cosC = (1.0 - t2) / (1.0 + t2);
+    const double sinC = 2.0 * t / (1.0 + t2);
+    const double sinChi = cosC * c.sinChi0 + y * sinC * c.cosChi0 / rho;
+    const double cosChi = std::sqrt(std::max(0.0, 1.0 - sinChi * sinChi));
+    const double L = std::asin(x * sinC / (rho * cosChi));
+    const double longitude = ReduceLongitude(lambda0 + L * c.inverseN);
 
-    const double target = std::tan(kQuarterPi + chi / 2.0);
-    double phi = chi;
+    // The isometric latitude of the point, atanh(sin phi) - e atanh(e sin phi)
+    // = (atanh(sin chi) - log K) / n, solved for sin phi by Newton's method.
+    const double psi = (std::atanh(sinChi) - c.logK) * c.inverseN;
+    double s = std::tanh(psi);
     for (int i = 0; i < kMaxIterations; ++i)
     {
-        const double T = std::tan(kQuarterPi + phi / 2.0);
-        const double P = EccentricityFactor(phi, e);
-        const double sinPhi = std::sin(phi);
-        const double cq = std::cos(kQuarterPi + phi / 2.0);
-        const double f = K * std::pow(T * P, n) - target;
-        const double fPrime = n * K * std::pow(T * P, n - 1.0) * P *
-                              (1.0 / (2.0 * cq * cq) - e2 * std::cos(phi) * T / (1.0 - e2 * sinPhi * sinPhi));
-        const double next = phi - f / fPrime;
-        const bool done = std::fabs(next - phi) < kNewtonTolerance;
-        phi = next;
-        if (done || !std::isfinite(phi))
+        const double es = e * s;
+        const double f = std::atanh(s) - e * std::atanh(es) - psi;
+        const double fPrime = 1.0 / (1.0 - s * s) - c.e2 / (1.0 - es * es);
+        const double step = f / fPrime;
+        s -= step;
+        if (!(std::fabs(step) > 1e-15) || !std::isfinite(s))
             break;
     }
+    const double phi = std::asin(std::max(-1.0, std::min(1.0, s)));
     if (!Finite(phi, longitude))
         return false;
     point.latitude = phi;
@@ -262,7 +294,7 @@ bool TransformEllipsoidalStereographic(const ellipsoid& ell, const zoneCnstnt& z
     if (!Finite(phi, lambda))
         return false;
     point.latitude = phi;
-    point.longitude = lambda;
+    point.longitude = ReduceLongitude(lambda);
     return true;
 }
 
@@ -291,6 +323,7 @@ void StereographicProjectionTransformer::Init()
     m_zone.falseNorthing = m_false_northing;
     m_zone.falseEasting = m_false_easting;
     m_zone.originLat = m_lat_origin;
+    m_constants.Prepare(m_ellipsoid, m_zone);
 }
 
 ErrorID StereographicProjectionTransformer::Check(const char* where) const
@@ -314,7 +347,7 @@ ErrorID StereographicProjectionTransformer::TransformGeodeticToGrid(double latit
     const char* where = "StereographicProjectionTransformer::TransformGeodeticToGrid";
     return ProjectToGrid(
         CheckFinite(latitude, longitude, height, where), [&] { return Check(where); },
-        [&](geodCoord& point) { return TransformDoubleStereographic(m_ellipsoid, m_zone, point, true); },
+        [&](geodCoord& point) { return TransformDoubleStereographic(m_constants, m_zone, point, true); },
         PointScale::OfResult, where, latitude, longitude, height, x, y, z, scale);
 }
 
@@ -325,7 +358,7 @@ ErrorID StereographicProjectionTransformer::TransformGridToGeodetic(double x, do
     const char* where = "StereographicProjectionTransformer::TransformGridToGeodetic";
     return ProjectToGeodetic(
         CheckFinite(x, y, z, where), [&] { return Check(where); },
-        [&](geodCoord& point) { return TransformDoubleStereographic(m_ellipsoid, m_zone, point, false); },
+        [&](geodCoord& point) { return TransformDoubleStereographic(m_constants, m_zone, point, false); },
         where, x, y, z, latitude, longitude, height);
 }
 
@@ -376,7 +409,8 @@ ErrorID ObliqueStereographicProjectionTransformer::TransformGeodeticToGrid(doubl
 {
     const char* where = "ObliqueStereographicProjectionTransformer::TransformGeodeticToGrid";
     return ProjectToGrid(
-        CheckFinite(latitude, longitude, height, where), [&] { return Check(where); },
+        CheckPosition(CheckFinite(latitude, longitude, height, where), latitude, where),
+        [&] { return Check(where); },
         [&](geodCoord& point) { return TransformEllipsoidalStereographic(m_ellipsoid, m_zone, point, true); },
         PointScale::OfResult, where, latitude, longitude, height, x, y, z, scale);
 }

@@ -60,7 +60,8 @@ int UTMProjectionTransformer::GetUTMZone(double latitude, double longitude)
 
     if (lat > 0.0)
     {
-        int band = static_cast<int>(std::floor((lat + 80.0) * 0.125));
+        // lat + 80 is positive here, so truncation is the floor.
+        int band = static_cast<int>((lat + 80.0) * 0.125);
         if (band > 19)
             band = 19;
         if (band == 19)

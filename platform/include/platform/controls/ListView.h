@@ -4,7 +4,13 @@
 // Report view is the one made whole: a header of columns above rows of
 // items, each with a text per column, an image, a state (selected,
 // focused, check box as state image 1 or 2) and a pointer-sized value.
-// The other views show the same items as one column of rows.
+// The list view (LVS_LIST) runs the items down columns of one width (the
+// widest label, or LVM_SETCOLUMNWIDTH of column 0), the columns left to
+// right; Left and Right move a column across and it scrolls by whole
+// columns. The icon view (LVS_ICON) puts cells left to right in rows, each
+// with the large image (LVSIL_NORMAL) above its label on up to two lines;
+// Up and Down move a row and it scrolls by whole rows. The small-icon view
+// shows the items as one column of rows.
 //
 // Every change of an item's state, image, value or text - by the user or
 // by LVM_SETITEMSTATE and LVM_SETITEM - first asks the parent with
@@ -21,6 +27,13 @@
 // rows once (WM_MEASUREITEM) and paints each one (WM_DRAWITEM,
 // ODT_LISTVIEW). The header's notifications reach the list view's parent
 // as they are; a click on a column also sends LVN_COLUMNCLICK.
+//
+// LVM_EDITLABEL opens an edit box over an item's label: the parent is asked
+// first with LVN_BEGINLABELEDIT (non-zero refuses; the box exists by then,
+// so LVM_GETEDITCONTROL lets the parent limit it). Enter or the box losing
+// the focus ends the edit, Escape cancels it; either way the parent gets
+// LVN_ENDLABELEDIT with the edited text (null when cancelled) and answers
+// non-zero to have the item take it. Deleting items cancels an open edit.
 #include <platform/Window.h>
 
 // ---- Header ---------------------------------------------------------------------
@@ -38,6 +51,9 @@ constexpr UINT HDM_GETITEMRECT = HDM_FIRST + 7;
 constexpr UINT HDM_INSERTITEMW = HDM_FIRST + 10;
 constexpr UINT HDM_GETITEMW = HDM_FIRST + 11;
 constexpr UINT HDM_SETITEMW = HDM_FIRST + 12;
+constexpr UINT HDM_ORDERTOINDEX = HDM_FIRST + 15;
+constexpr UINT HDM_SETORDERARRAY = HDM_FIRST + 18;
+constexpr UINT HDM_GETORDERARRAY = HDM_FIRST + 17;
 constexpr UINT HDM_INSERTITEM = HDM_INSERTITEMW;
 constexpr UINT HDM_GETITEM = HDM_GETITEMW;
 constexpr UINT HDM_SETITEM = HDM_SETITEMW;
@@ -212,6 +228,10 @@ constexpr UINT LVM_INSERTCOLUMNW = LVM_FIRST + 97;
 constexpr UINT LVM_GETITEMTEXTW = LVM_FIRST + 115;
 constexpr UINT LVM_SETITEMTEXTW = LVM_FIRST + 116;
 constexpr UINT LVM_EDITLABELW = LVM_FIRST + 118;
+// Column display order: an array of column indexes, left to right; SET
+// takes only a permutation of all columns (wParam: their number).
+constexpr UINT LVM_SETCOLUMNORDERARRAY = LVM_FIRST + 58;
+constexpr UINT LVM_GETCOLUMNORDERARRAY = LVM_FIRST + 59;
 constexpr UINT LVM_GETITEM = LVM_GETITEMW;
 constexpr UINT LVM_SETITEM = LVM_SETITEMW;
 constexpr UINT LVM_INSERTITEM = LVM_INSERTITEMW;

@@ -11,7 +11,12 @@
 // WM_ENTERIDLE (MSGF_MENU, the menu window) whenever the loop has nothing
 // to do, and WM_EXITMENULOOP; TPM_NONOTIFY leaves out the notifications.
 // The chosen id is returned with TPM_RETURNCMD, else posted to the owner as
-// WM_COMMAND. Pop-up items are shown, but sub-menus are not opened.
+// WM_COMMAND. A pop-up item opens its sub-menu beside it (to the right,
+// or to the left when the screen has no room) when the pointer rests on it,
+// when it is tapped, or with Right or Enter; Left and Escape close the
+// innermost sub-menu (Escape on the tracked menu ends it). The owner hears
+// WM_INITMENUPOPUP for each sub-menu as it opens (lParam: the item's
+// position). An item of any open menu may be chosen.
 #include <platform/Window.h>
 
 constexpr UINT MF_INSERT = 0x0000;

@@ -279,10 +279,23 @@ public:
             Send(LVM_SORTITEMS, static_cast<WPARAM>(data), reinterpret_cast<LPARAM>(compare)));
     }
     int HitTest(POINT point, UINT* flags = nullptr) const;
+    // Opens the in-place editor of the item's label; null when the parent
+    // refused or the item does not exist.
+    CEdit* EditLabel(int index);
+    CEdit* GetEditControl() const;
     CWnd* GetHeaderCtrl() const { return CWnd::FromHandle(reinterpret_cast<HWND>(Send(LVM_GETHEADER))); }
+
+    ~CListCtrl() override
+    {
+        // The editor belongs to the control, never to this object.
+        if (m_edit.m_hWnd)
+            m_edit.Detach();
+    }
 
 private:
     LRESULT Send(UINT m, WPARAM w = 0, LPARAM l = 0) const { return ::SendMessageW(m_hWnd, m, w, l); }
+    CEdit* EditorObject(HWND edit) const;
+    mutable CEdit m_edit;
 };
 
 class CTabCtrl : public CWnd

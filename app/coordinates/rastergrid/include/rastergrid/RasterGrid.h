@@ -179,8 +179,10 @@ struct RasterGrid
 // number from 1 up whose file does not exist + ".tmp". The text lives in a
 // process-wide buffer until the next call.
 const char* MakeTempFileName(const char* folder, const char* prefix);
-// The folder that paged grids keep their scratch files in; the system's
-// temporary folder until set.
+// The folder that paged grids keep their scratch files in; the program's
+// private state folder until set (an empty text goes back to that). Scratch
+// files are made there with an unguessable name, mode 0600, never through a
+// link, and deleted when their grid is released.
 void SetGridScratchFolder(const char* folder);
 const char* GetGridScratchFolder();
 // Copies source to target and deletes the source: 0, or 1 when the copy

@@ -6,8 +6,9 @@
 // File format: one device a line, the fields name, user name, address and
 // PIN separated by the control character STX (2); the address is written as
 // six lower-case hexadecimal bytes with colons, the most significant first.
-// Lines without a separator are skipped. The PIN is part of the format, so
-// the file is written readable for its owner only.
+// Lines without a separator are skipped. The PIN is stored sealed with the
+// platform's secret store (a PIN in the clear, from an older list, is still
+// read), and the file is written readable for its owner only.
 //
 // Address texts (six bytes, two hexadecimal digits each, the most
 // significant first): "aa:bb:cc:dd:ee:ff", "aa.bb.cc.dd.ee.ff",
@@ -16,7 +17,8 @@
 // "no address".
 //
 // A port's Bluetooth settings text is the address as an unsigned decimal
-// number, "~" and the PIN, and "|" and the device name when there is a name.
+// number, "~" and the PIN, and "|" and the device name when there is a name;
+// in the settings file's line the PIN stands sealed.
 
 #include <basekit/Errors.h>
 #include <basekit/String.h>

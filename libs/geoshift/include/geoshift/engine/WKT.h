@@ -7,8 +7,15 @@
 // the engine can use: the projected system's name, datum, ellipsoid, TOWGS84
 // shift (seven values, or ten for a Molodensky-Badekas shift with its
 // rotation point), linear unit, projection and its parameters, axis
-// directions, EPSG code and, inside a COMPD_CS, the vertical datum. Angles are
-// always taken as degrees and the prime meridian as Greenwich.
+// directions, EPSG code and, inside a COMPD_CS, the vertical datum. Angular
+// parameters are in the geographic system's angular unit (grads, degrees...;
+// a unit of exactly one radian is read as degrees, the form this program
+// writes), and longitudes count from its prime meridian (given in degrees);
+// both are converted to degrees from Greenwich. A unit or prime meridian that
+// cannot be honoured, or a projection the engine does not have, is refused
+// with a text on the error list. The GDAL and ESRI names of the projections
+// the engine has (Krovak, the polar stereographic with its standard parallel,
+// Albers, the rectified skew orthomorphic) are read as those projections.
 //
 // Writing produces one of three dialects: OGC WKT with TOWGS84, axes and the
 // EPSG authority; the same inside a COMPD_CS with a vertical system; or ESRI

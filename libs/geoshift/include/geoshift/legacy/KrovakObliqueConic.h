@@ -1,8 +1,10 @@
 #pragma once
 
 // Krovak oblique conformal conic projection (the Czech and Slovak S-JTSK
-// grid and grids defined by the same method, EPSG method 9819). All
-// constants are derived from the zone record on every call.
+// grid and grids defined by the same method, EPSG method 9819). The C
+// routines derive the constants from the zone record on every call; a
+// caller projecting many points derives them once (KrovakObliqueConicConstants)
+// and uses the routines that take them.
 //
 // Grid values follow the Krovak convention: X = rho*cos(theta), the
 // southing-type coordinate, is held in the position's `easting`, and
@@ -32,3 +34,27 @@ extern "C"
     // Returns 0.
     int XY2latLong_KrovakObliqueConic(const zoneCnstntKrovakObliqueConic* zone, geodCoord* pos);
 }
+
+// The constants of one zone that do not depend on the point.
+struct KrovakObliqueConicConstants
+{
+    double e, B, halfEB, halfE, inverseB;
+    double n, inverseN;
+    double rho0;
+    // rho0 tan(pseudo parallel / 2 + pi/4)^n and tan(pseudo parallel / 2 + pi/4).
+    double rhoScale, tanParallel;
+    // k and k^(-1/B).
+    double k, kInverseRoot;
+    // cos and sin of the cone axis co-latitude.
+    double cosAxis, sinAxis;
+
+    void Prepare(const zoneCnstntKrovakObliqueConic& zone);
+};
+
+// The routines above with the constants already derived from the zone record;
+// the results are the same. The longitude is taken the short way round from
+// the origin, and the inverse gives longitudes within -pi..pi.
+int KrovakObliqueConicForward(const zoneCnstntKrovakObliqueConic& zone, const KrovakObliqueConicConstants& c,
+                              geodCoord& pos);
+int KrovakObliqueConicInverse(const zoneCnstntKrovakObliqueConic& zone, const KrovakObliqueConicConstants& c,
+                              geodCoord& pos);

@@ -10,8 +10,9 @@
 //
 // The two standard parallels must differ and must not lie symmetric about
 // the equator: the cone constant is undefined or 0 there, and such a set-up
-// is refused. The longitude difference is used as it is, not reduced into
-// -pi..pi. Heights pass through unchanged. Angles are radians, longitudes
+// is refused. The longitude difference is taken the short way round, the
+// inverse gives longitudes within -pi..pi, and a latitude beyond the poles is
+// refused. Heights pass through unchanged. Angles are radians, longitudes
 // east-positive; grid values in the units of the semi-major axis.
 
 #include <geoshift/engine/Datum.h>

@@ -6,8 +6,9 @@
 // variant B (EPSG method 9815), whose grid origin is the projection centre.
 // The forward is closed; the inverse takes the latitude from the conformal
 // latitude by a series in e^8, good to about 1e-10 rad (below a
-// millimetre). Every call derives the projection constants from the record
-// afresh, so the routines keep no state between calls.
+// millimetre). The constants of a projection are derived once
+// (HotineObliqueMercatorConstants) and used for every point; the routines
+// taking only the parameter record derive them for that one call.
 //
 // Angles are radians, longitudes east-positive; grid values in the units of
 // the semi-major axis.
@@ -37,7 +38,31 @@ struct HotineObliqueMercatorParameters
     double falseNorthing;
 };
 
-// Latitude and longitude of the point to its easting and northing. Both
+// The constants of one projection that do not depend on the point (EPSG
+// notation).
+struct HotineObliqueMercatorConstants
+{
+    double e, e2;
+    double B, A, H, G;
+    double gamma0, lambda0, uc;
+    double cosGamma0, sinGamma0, cosGammaC, sinGammaC;
+    double signLat;
+    double halfE, aOverB, bOverA, inverseB;
+    // The series from the conformal to the geodetic latitude.
+    double c1, c2, c3, c4;
+
+    void Prepare(const HotineObliqueMercatorParameters& parameters);
+};
+
+// The same as the routines below with the constants already derived from
+// the parameter record.
+bool HotineObliqueMercatorForward(const HotineObliqueMercatorConstants& constants,
+                                  const HotineObliqueMercatorParameters& parameters, geodCoord& point);
+bool HotineObliqueMercatorInverse(const HotineObliqueMercatorConstants& constants,
+                                  const HotineObliqueMercatorParameters& parameters, geodCoord& point);
+
+// Latitude and longitude of the point to its easting and northing. The
+// longitude is taken the short way round from the projection's centre. Both
 // routines return true: a point without an image (a pole, a parameter set
 // without an ellipsoid) comes out as values that are not finite, which the
 // caller checks.

@@ -50,5 +50,7 @@ private:
     double m_false_easting;
     double m_false_northing;
     HotineObliqueMercatorParameters m_hotine;
+    // Derived by Init from m_hotine.
+    HotineObliqueMercatorConstants m_constants;
 };
 } // namespace Geoshift

@@ -57,5 +57,7 @@ private:
     double m_false_northing;
     bool m_east_north;
     zoneCnstntKrovakObliqueConic m_krovak_zone;
+    // Derived by Init from the zone record.
+    KrovakObliqueConicConstants m_constants{};
 };
 } // namespace Geoshift

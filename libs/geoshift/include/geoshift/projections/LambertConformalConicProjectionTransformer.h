@@ -7,8 +7,11 @@
 // fixed-point iteration until a step is below 1e-9 rad, which leaves well
 // under 0.1 mm. The point scale factor comes with the forward only.
 //
-// The longitude difference from the central meridian is used as it is, not
-// reduced into -pi..pi. The inverse takes the angle from the central meridian
+// The longitude difference from the central meridian is taken the short way
+// round (a longitude counted 0..360 degrees is the same point), and the
+// inverse gives longitudes within -pi..pi. A latitude beyond the poles, and
+// the pole on the far side of the cone's apex (at infinity on the grid), are
+// refused. The inverse takes the angle from the central meridian
 // with the one-argument arctangent, so it holds within 90 degrees of cone
 // angle from the central meridian, which covers every practical zone.
 // Heights pass through unchanged. Angles are radians, longitudes

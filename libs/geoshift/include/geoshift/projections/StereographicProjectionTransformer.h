@@ -14,7 +14,10 @@
 // A Working Manual (USGS Professional Paper 1395, chapter 21), with the
 // north and south polar aspects (origin latitude exactly +-90 degrees, as in
 // the Universal Polar Stereographic), the equatorial aspect (0) and the
-// oblique aspect (any other). The forward gives the point scale factor.
+// oblique aspect (any other). The forward gives the point scale factor and
+// refuses a latitude beyond the poles; the inverse gives longitudes within
+// -pi..pi. The double stereographic takes the longitude difference the short
+// way round.
 //
 // The two give different coordinates for the same parameters. Heights pass
 // through unchanged. Angles are radians, longitudes east-positive; grid
@@ -35,6 +38,32 @@ namespace Geoshift
 // False, with the point unchanged, when the result is not a finite number.
 bool TransformDoubleStereographic(const ellipsoid& ell, const zoneCnstnt& zone, geodCoord& point,
                                   bool forward);
+
+// The constants of one double stereographic that depend only on the
+// ellipsoid and the origin, derived once for a projection.
+struct DoubleStereographicConstants
+{
+    // What the constants were derived from.
+    double semiMajor = 0.0, eccentricity = 0.0, originLat = 0.0, scaleFactor = 0.0;
+    double e = 0.0, e2 = 0.0;
+    // The Gauss sphere: exponent n, log of the constant K, sine and cosine of
+    // the origin's conformal latitude, and 2 k0 R.
+    double n = 0.0, inverseN = 0.0, logK = 0.0;
+    double sinChi0 = 0.0, cosChi0 = 0.0;
+    double twoK0R = 0.0;
+
+    void Prepare(const ellipsoid& ell, const zoneCnstnt& zone);
+    bool IsFor(const ellipsoid& ell, const zoneCnstnt& zone) const
+    {
+        return semiMajor == ell.semiMajor && eccentricity == ell.eccentricity &&
+               originLat == zone.originLat && scaleFactor == zone.scaleFactor;
+    }
+};
+// The same with the constants already derived; the longitude is taken the
+// short way round from the central meridian and the inverse gives longitudes
+// within -pi..pi.
+bool TransformDoubleStereographic(const DoubleStereographicConstants& constants, const zoneCnstnt& zone,
+                                  geodCoord& point, bool forward);
 
 // The ellipsoidal stereographic on the ellipsoid record and the zone record
 // (central meridian east-positive in originLon, latitude of origin in
@@ -77,6 +106,8 @@ private:
     double m_central_meridian; // radians, east-positive
     double m_false_easting;
     double m_false_northing;
+    // Derived by Init.
+    DoubleStereographicConstants m_constants;
 };
 
 class ObliqueStereographicProjectionTransformer : public ZyvantProjectionTransformer83

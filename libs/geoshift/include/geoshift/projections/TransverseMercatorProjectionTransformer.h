@@ -3,20 +3,23 @@
 // Transverse Mercator projection of an ellipsoid, and its south-orientated
 // variant.
 //
-// Forward: the ellipsoidal series of Snyder, Map Projections - A Working
-// Manual (USGS Professional Paper 1395, formulas 8-9 to 8-11, meridian
-// distance 3-21), giving easting, northing and the point scale factor.
-// Inverse: the legacy library's Transverse Mercator inverse, after the NGS
-// State Plane Coordinate System of 1983 (footpoint latitude from a
-// third-flattening series). The two directions use different series. Within
-// about five degrees of the central meridian each agrees with the exact
-// projection to a millimetre (the forward meridian distance, truncated after
-// e^6, accounts for up to half a millimetre of northing); the forward error
-// grows to some 1.5 mm at six degrees and a few centimetres at nine.
+// Both directions use Krüger's series in the third flattening n, carried to
+// the sixth order (as published by Karney, "Transverse Mercator with an
+// accuracy of a few nanometers", J. Geodesy 85, 2011): the conformal latitude
+// (from a series in the geodetic latitude, good to 1e-14 rad) is mapped to
+// the spherical Transverse Mercator and then to the ellipsoid by a
+// trigonometric series summed with Clenshaw's method on complex numbers; the
+// inverse runs the same steps backwards. Within 30 degrees of the central
+// meridian the result is exact to well under a micrometre, far inside the
+// area of use of every national Transverse Mercator grid.
 //
-// The forward takes the longitude difference the short way round, so zones
-// next to the 180th meridian work on both sides of it.
-// Heights pass through unchanged. Angles are radians, longitudes east-positive.
+// The longitude difference is taken the short way round (any number of whole
+// turns is removed), so zones next to the 180th meridian work on both sides of
+// it. A latitude beyond the poles is refused. The inverse of a grid position
+// beyond the pole (a northing far past the zone's band) gives the position on
+// the other side of the pole it stands for, never a latitude beyond +-90
+// degrees. Heights pass through unchanged. Angles are radians, longitudes
+// east-positive.
 
 #include <geoshift/engine/Datum.h>
 #include <geoshift/engine/ZyvantProjectionTransformer.h>
@@ -26,21 +29,36 @@ class ProjectionParameters;
 
 namespace Geoshift
 {
-// The quantities of the forward series that depend only on the ellipsoid and
-// the latitude of origin, derived once for a zone rather than for every point.
+// The constants of the series that depend only on the ellipsoid and the
+// latitude of origin, derived once for a zone rather than for every point.
 struct TransverseMercatorSeries
 {
     // What the series was derived from.
     double semiMajor = 0.0;
     double eccentricity = 0.0;
     double originLat = 0.0;
-    // e^2 and the second eccentricity squared.
-    double e2 = 0.0;
-    double ep2 = 0.0;
-    // The coefficients of the meridian distance and the distance of the
-    // latitude of origin.
-    double m0 = 0.0, m2 = 0.0, m4 = 0.0, m6 = 0.0;
-    double M0 = 0.0;
+    // 1 - e^2.
+    double e2m = 0.0;
+    // The rectifying radius: the length of a quarter meridian divided by pi/2.
+    double rectifyingRadius = 0.0;
+    // Krüger's coefficients of the forward (alpha) and inverse (beta) series,
+    // alpha[j - 1] for the term of order j.
+    double alpha[6] = {};
+    double beta[6] = {};
+    // The series from the geodetic latitude to the conformal one and back,
+    // in sin(2 j latitude).
+    double toConformal[6] = {};
+    double fromConformal[6] = {};
+    // The same series as polynomials in cos 2x (times sin 2x), and the
+    // polynomial of the forward series' derivative, for faster evaluation.
+    double alphaPolynomial[6] = {};
+    double alphaDerivative[7] = {};
+    double betaPolynomial[6] = {};
+    double toConformalPolynomial[6] = {};
+    double fromConformalPolynomial[6] = {};
+    // The rectified distance of the latitude of origin from the equator (metres
+    // on the unscaled projection).
+    double originDistance = 0.0;
 
     // Derives the series; from an ellipsoid record and a latitude of origin.
     void Prepare(const ellipsoid& ell, double latitudeOfOrigin);
@@ -60,6 +78,10 @@ void TransverseMercatorForward(double latitude, double longitude, ellipsoid ell,
 // latitude of origin; the results are the same to the bit.
 void TransverseMercatorForward(double latitude, double longitude, const TransverseMercatorSeries& series,
                                const zoneCnstnt& zone, double& easting, double& northing, double* scale);
+// The inverse with the series derived for the zone: latitude within
+// -pi/2..pi/2 and longitude within -pi..pi.
+void TransverseMercatorInverse(double easting, double northing, const TransverseMercatorSeries& series,
+                               const zoneCnstnt& zone, double& latitude, double& longitude);
 
 class TransverseMercatorProjectionTransformer : public ZyvantProjectionTransformer83
 {
@@ -73,12 +95,12 @@ public:
 
     // x easting, y northing, z the height. Returns 0; 20 when the projection
     // has no usable ellipsoid (not initialised, or a sphere), 30 for a
-    // position that is not finite.
+    // position that is not finite or a latitude beyond the poles.
     ErrorID TransformGeodeticToGrid(double latitude, double longitude, double height, bool orthometric,
                                     double& x, double& y, double& z, double* scale) override;
-    // Latitude and longitude within -pi..pi. Returns 0; 20 as above, 30 for
-    // coordinates that are not finite or a zone the inverse refuses (scale
-    // factor 0).
+    // Latitude within -pi/2..pi/2, longitude within -pi..pi. Returns 0; 20 as
+    // above, 30 for coordinates that are not finite or a zone with scale
+    // factor 0.
     ErrorID TransformGridToGeodetic(double x, double y, double z, bool orthometric, double& latitude,
                                     double& longitude, double& height) override;
     ProjectionTransformer* Clone() const override;
@@ -107,8 +129,7 @@ protected:
 
 private:
     // Derived by Init from the ellipsoid and zone records.
-    TransverseMercatorSeries m_forward_series;
-    tmSeries m_inverse_series{};
+    TransverseMercatorSeries m_series;
 };
 
 // Transverse Mercator with both grid axes reversed: easting grows to the west

@@ -1,0 +1,95 @@
+#pragma once
+
+// Plane geometry of the coordinate-geometry commands, the map, the road engines and stakeout:
+// distances, polar points, signed areas, feet of perpendiculars with station and offset,
+// intersections of lines, segments and circular arcs, bulge <-> arc conversion and distances along
+// polylines of lines and arcs.
+//
+// Points: x is east, y is north. Angles are radians, math angles counter-clockwise from the x axis
+// in [0, 2π). An arc runs counter-clockwise from its start angle to its end angle about its centre.
+// A bulge is tan(Δ/4) of the signed central angle Δ (positive: counter-clockwise; 0: a straight
+// segment). Fixed tolerances: 1e-6 for coordinates, parameters and angles, 1e-12 for squared and
+// normalised lengths. Nothing here keeps state or allocates.
+
+#include <cstddef>
+
+struct PointXY
+{
+    double x = 0.0;
+    double y = 0.0;
+};
+
+struct PointXYZ
+{
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+};
+
+// One vertex of a polyline: its position and the bulge of the segment that starts at it.
+struct PolylineVertex
+{
+    double x = 0.0;
+    double y = 0.0;
+    double bulge = 0.0;
+};
+
+constexpr int kIntersectionFound = 5100;
+constexpr int kNoIntersection = 5000;
+
+double Distance2D(double x1, double y1, double x2, double y2);
+double Distance2DXY(double x1, double y1, double x2, double y2);
+double Distance3D(double x1, double y1, double z1, double x2, double y2, double z2);
+double Distance2DPoints(const PointXYZ& a, const PointXYZ& b);
+double DirectionAngleOfPoints(const PointXYZ& from, const PointXYZ& to);
+bool IsInsideRange2D(double x1, double y1, double x2, double y2, double tolerance);
+bool IsInsideRange3D(double x1, double y1, double z1, double x2, double y2, double z2, double tolerance);
+
+int PolarComponents(double angle, double distance, double& dx, double& dy);
+void PolarOffset(double& x, double& y, double x0, double y0, double angle, double distance);
+void PolarPoint(const PointXYZ& origin, double angle, double distance, PointXYZ& out);
+void PolarPointOrSame(const PointXYZ& origin, double angle, double distance, PointXYZ& out);
+// A + e·along + n·across with e the unit direction A→B and n its left normal; z = 0.
+// False (and out unchanged) when A and B coincide.
+bool PointFromLocalFrame(const PointXYZ& a, const PointXYZ& b, double along, double across, PointXYZ& out);
+
+double TriangleSignedArea(double x1, double y1, double x2, double y2, double x3, double y3);
+double QuadrilateralSignedArea(const PointXY& p1, const PointXY& p2, const PointXY& p3, const PointXY& p4);
+double AngleAtVertex(double x1, double y1, double x2, double y2, double x3, double y3);
+
+// Mode 1: signed distance from A to the foot (negative before A); other modes: distance P to foot.
+double PerpendicularFoot(const PointXYZ& a, const PointXYZ& b, const PointXYZ& p, int mode, PointXYZ* foot);
+// Side: 0 on the line, -1 left, +1 right; position: -1 at A, 1 at B, -2 before A, 2 beyond B, 0 between.
+double OffsetFromLine(const PointXYZ& p, const PointXYZ& a, const PointXYZ& b, PointXYZ& foot, int* side,
+                      int* position, double tolerance);
+bool StationOffsetOnSegment(const PointXYZ& p, const PointXYZ& a, const PointXYZ& b, double& station,
+                            double stationAtA, double& side, double* bestOffset, bool openAtStart);
+bool IsPointInsideSegment(const PointXYZ& a, const PointXYZ& b, const PointXYZ& p, double tolerance);
+
+// Kind: 0 crossing lines, 1 parallel, 2 collinear. Collinear segments meet only where their ends
+// touch (within 1e-6) when bounded; unbounded, the nearest ends stand for the meeting point.
+int ComputeSegmentIntersection(const PointXYZ& p1, const PointXYZ& p2, const PointXYZ& p3, const PointXYZ& p4,
+                               bool bounded, PointXYZ& out, int* kind);
+// z is an elevation, interpolated along the first segment. 0 none, 1 one point, 2 an overlap.
+int IntersectSegmentsWithElevation(const PointXYZ& a1, const PointXYZ& a2, const PointXYZ& b1,
+                                   const PointXYZ& b2, PointXYZ& first, PointXYZ& second);
+int IntersectSegmentAndArc(const PointXYZ& a, const PointXYZ& b, const PointXYZ& centre, double radius,
+                           double start, double end, PointXYZ& first, PointXYZ& second);
+int IntersectArcs(const PointXYZ& c1, double r1, double start1, double end1, const PointXYZ& c2, double r2,
+                  double start2, double end2, PointXYZ& first, PointXYZ& second);
+bool IsPointOnArcSweep(const PointXYZ& centre, const PointXYZ& p, double start, double end, double radius);
+
+// The arc through two points with a bulge. Bulge 0 gives radius 0 and the chord's midpoint.
+void ComputeCurveElements(double bulge, double x1, double y1, double x2, double y2, double& radius,
+                          double& centralAngle, double& turnSign, double& centreX, double& centreY,
+                          const double* chord);
+// The same arc as centre, radius and counter-clockwise ordered angles; direction -1 when the arc
+// runs from P1 to P2 counter-clockwise, 1 otherwise. False for a bulge of 0 or coincident points,
+// which have no arc (the outputs are left unchanged).
+bool ArcFromChordAndBulge(const PointXYZ& p1, const PointXYZ& p2, double bulge, PointXYZ& centre,
+                          double& start, double& end, double& radius, int& direction);
+double BulgeFromArc(const PointXYZ& start, const PointXYZ& end, const PointXYZ& centre);
+
+// Distance from the first vertex along the polyline to the point; found is set when at least one
+// segment was examined.
+double DistanceAlongPolyline(const PolylineVertex* vertices, std::size_t count, PointXYZ& point, bool& found);
