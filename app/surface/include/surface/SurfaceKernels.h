@@ -10,9 +10,7 @@
 namespace zyvant::surface
 {
 
-// --- General helpers the kernels build on ------------------------------
-// Twice-halved cross product: positive when the corners turn counter-clockwise.
-double TriangleSignedArea(double x1, double y1, double x2, double y2, double x3, double y3);
+// --- General helpers, reached through entries of the library's own --------
 double Distance2DPoints(const ScXYZ& p, const ScXYZ& q);
 // out = origin + distance in the direction angle (radians); out.z = origin.z.
 void PolarPoint(const ScXYZ& origin, double angle, double distance, ScXYZ& out);

@@ -1,4 +1,5 @@
 // Conversions between the bulge form and the centre form of circular arcs.
+#include "core/util/GeometryPrimitives.h"
 #include "surface/SurfaceKernels.h"
 
 #include <cmath>
@@ -54,7 +55,7 @@ double ArcBulgeFromCenterAndTurn(const ScXYZ& P, const ScXYZ& Q, const ScXYZ& ce
     const double h = c < 2 * R ? R - std::sqrt(R * R - c * c / 4) : 0.0;
     if (h / R < 1e-12)
         return std::fabs(c - 2 * R) < 1e-6 ? -turn : 0.0;
-    const double S = TriangleSignedArea(P.x, P.y, Q.x, Q.y, centre.x, centre.y);
+    const double S = ::TriangleSignedArea(P.x, P.y, Q.x, Q.y, centre.x, centre.y);
     const bool shortArc = (S > 0 && turn == -1) || (S <= 0 && turn != -1);
     return shortArc ? -turn * 2 * h / c : -turn * 2 * (2 * R - h) / c;
 }
@@ -76,7 +77,7 @@ double ArcBulgeFromCenter(const ScXYZ& P, const ScXYZ& Q, const ScXYZ& centre)
         return w > kPi ? -2 * h / c : 2 * h / c;
     if (t > w)
         w += kTwoPi;
-    const double S = TriangleSignedArea(P.x, P.y, Q.x, Q.y, centre.x, centre.y);
+    const double S = ::TriangleSignedArea(P.x, P.y, Q.x, Q.y, centre.x, centre.y);
     const double L = S > 0 ? -1.0 : 1.0;
     if (w - t > kPi)
         return -2 * L * (2 * R - h) / c;

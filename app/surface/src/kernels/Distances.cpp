@@ -1,4 +1,5 @@
-// Distances, point matching and the general helpers the kernels build on.
+// Distances, point matching and the library's entries to the general helpers.
+#include "core/util/GeometryPrimitives.h"
 #include "surface/SurfaceKernels.h"
 
 #include <cmath>
@@ -6,22 +7,16 @@
 namespace zyvant::surface
 {
 
-double TriangleSignedArea(double x1, double y1, double x2, double y2, double x3, double y3)
-{
-    return ((x2 - x1) * (y3 - y1) - (x3 - x1) * (y2 - y1)) / 2.0;
-}
-
 double Distance2DPoints(const ScXYZ& p, const ScXYZ& q)
 {
-    const double dx = p.x - q.x, dy = p.y - q.y;
-    return std::sqrt(dy * dy + dx * dx);
+    return ::Distance2DPoints(PointXYZ{p.x, p.y, p.z}, PointXYZ{q.x, q.y, q.z});
 }
 
 void PolarPoint(const ScXYZ& origin, double angle, double distance, ScXYZ& out)
 {
-    out.x = origin.x + std::cos(angle) * distance;
-    out.y = origin.y + std::sin(angle) * distance;
-    out.z = origin.z;
+    PointXYZ result;
+    ::PolarPoint(PointXYZ{origin.x, origin.y, origin.z}, angle, distance, result);
+    out = {result.x, result.y, result.z};
 }
 
 double SumOfSquares3(double a, double b, double c)

@@ -1,4 +1,5 @@
 // Point in triangle, triangle area in space, circumcentre.
+#include "core/util/GeometryPrimitives.h"
 #include "surface/SurfaceKernels.h"
 
 #include <cmath>
@@ -15,12 +16,12 @@ bool PointInTriangleXY(double px, double py, double ax, double ay, double bx, do
     if ((py - ay > tol && py - by > tol && py - cy > tol) ||
         (ay - py > tol && by - py > tol && cy - py > tol))
         return false;
-    const double S = TriangleSignedArea(ax, ay, bx, by, cx, cy);
+    const double S = ::TriangleSignedArea(ax, ay, bx, by, cx, cy);
     if (std::fabs(S) < tol * tol)
         return false;
-    const double S1 = TriangleSignedArea(ax, ay, bx, by, px, py);
-    const double S2 = TriangleSignedArea(px, py, bx, by, cx, cy);
-    const double S3 = TriangleSignedArea(ax, ay, px, py, cx, cy);
+    const double S1 = ::TriangleSignedArea(ax, ay, bx, by, px, py);
+    const double S2 = ::TriangleSignedArea(px, py, bx, by, cx, cy);
+    const double S3 = ::TriangleSignedArea(ax, ay, px, py, cx, cy);
     if (S1 * S < 0 || S2 * S < 0 || S3 * S < 0)
         return false;
     return std::fabs((std::fabs(S) - std::fabs(S1) - std::fabs(S2) - std::fabs(S3)) / S) < tol;

@@ -1,5 +1,6 @@
 #include "surface/TrianglePairWork.h"
 
+#include "core/util/GeometryPrimitives.h"
 #include "surface/SurfaceKernels.h"
 
 #include <cmath>
@@ -30,7 +31,7 @@ void CounterClockwise(ScXYZ* polygon, const ScXYZ& p0, const ScXYZ& p1, const Sc
     polygon[0] = p0;
     polygon[1] = p1;
     polygon[2] = p2;
-    if (TriangleSignedArea(p0.x, p0.y, p1.x, p1.y, p2.x, p2.y) < 0)
+    if (::TriangleSignedArea(p0.x, p0.y, p1.x, p1.y, p2.x, p2.y) < 0)
     {
         polygon[0] = p1;
         polygon[1] = p0;
