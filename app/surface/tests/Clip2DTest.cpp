@@ -1,5 +1,7 @@
 #include "surface/Clip2D.h"
 
+#include "surface/TrianglePairWork.h"
+
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -101,4 +103,50 @@ TEST(Clip2D, OneSidedTolerantAndRefused)
     n = 2;
     EXPECT_EQ(Clip2D(seven, &n, 7, line, right, &rn, tol), kClipRefused);
     EXPECT_EQ(n, 2);
+}
+
+TEST(ImplicitLines, CrossingsPerpendicularsAndPlanes)
+{
+    ImplicitLine2D a, b;
+    a.SetThroughPoints({0, 0, 0}, {1, 0, 0});
+    b.SetThroughPoints({5, -1, 0}, {5, 1, 0});
+    ScXYZ out{7, 7, 7};
+    ASSERT_TRUE(IntersectImplicitLines(a, b, out));
+    EXPECT_DOUBLE_EQ(out.x, 5);
+    EXPECT_DOUBLE_EQ(out.y, 0);
+    // Short un-normalised lines: the bound applies to the product of their lengths.
+    ImplicitLine2D c, d;
+    c.SetThroughPoints({0, 0, 0}, {0.01, 0, 0});
+    d.SetThroughPoints({0, 0, 0}, {0, 0.01, 0});
+    out = {7, 7, 7};
+    EXPECT_FALSE(IntersectImplicitLines(c, d, out));
+    EXPECT_EQ(out.x, 7);
+
+    MakePerpendicularAt(a, {3, 2, 0}); // becomes x = 3
+    ImplicitLine2D horizontal;
+    horizontal.SetThroughPoints({0, 7, 0}, {10, 7, 0});
+    ASSERT_TRUE(IntersectImplicitLines(a, horizontal, out));
+    EXPECT_DOUBLE_EQ(out.x, 3);
+    EXPECT_DOUBLE_EQ(out.y, 7);
+
+    ImplicitLine2D same;
+    SetImplicitLineNormalized(same, {2, 2, 0}, {2, 2, 0});
+    EXPECT_EQ(same.A, 0);
+    EXPECT_EQ(same.B, 0);
+    EXPECT_EQ(same.C, 0);
+    ClipLine kept;
+    SetImplicitLineWithPoints(kept, {0, 0, 1}, {3, 4, 2});
+    EXPECT_DOUBLE_EQ(kept.A, 0.8);
+    EXPECT_EQ(kept.Q.z, 2);
+
+    // z = 0 and x = 0 cross along the y axis; parallel planes do not cross.
+    ClipLine along;
+    ASSERT_EQ(IntersectPlanes({0, 0, 1, 0}, {1, 0, 0, 0}, along), 1);
+    EXPECT_NEAR(along.P.x, 0, 1e-12);
+    EXPECT_NEAR(along.Q.x, 0, 1e-12);
+    EXPECT_NE(along.P.y, along.Q.y);
+    EXPECT_EQ(IntersectPlanes({0, 0, 1, 0}, {0, 0, 2, -4}, along), 0);
+    ScXYZ foot;
+    PlaneFootOfOrigin({0, 0, 2, -4}, foot);
+    EXPECT_DOUBLE_EQ(foot.z, 2);
 }

@@ -34,6 +34,19 @@ public:
     ScXYZ P, Q;
 };
 
+// The implicit line of the linework codes is the same record.
+using ImplicitLine2D = LineEquation;
+
+// The line through P perpendicular to L (set through L's own operation).
+void MakePerpendicularAt(LineEquation& L, const ScXYZ& P);
+// The crossing of two lines; false (out untouched) when the un-normalised
+// determinant is 0.001 or less in size.
+bool IntersectImplicitLines(const LineEquation& L1, const LineEquation& L2, ScXYZ& out);
+// Normalised coefficients through P1 and P2 (a = b = c = 0 when they coincide).
+void SetImplicitLineNormalized(LineEquation& L, const ScXYZ& P1, const ScXYZ& P2);
+// As SetImplicitLineNormalized, keeping the two points in the line.
+void SetImplicitLineWithPoints(ClipLine& L, const ScXYZ& P1, const ScXYZ& P2);
+
 // 1 when the foot of v on P-Q lies on the segment (-1e-6 < t < 1.000001) and v
 // is within tol of it in plan.
 int PointNearSegment(const ScXYZ& P, const ScXYZ& Q, const ScXYZ& v, double tol, int mode);

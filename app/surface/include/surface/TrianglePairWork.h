@@ -31,9 +31,11 @@ struct TrianglePairWork
 
 // Plane through three consecutive vertices: normal (p1 - p0) x (p2 - p0).
 void PlaneThroughPoints(Plane3D& plane, const ScXYZ* points);
-// The plan line where two planes cross, set into `line`; 0 for parallel
-// planes or a line beyond 1e13.
-int IntersectPlanes(const Plane3D& e1, const Plane3D& e2, ClipLine& line);
+// The point of the plane nearest the origin.
+void PlaneFootOfOrigin(const Plane3D& plane, ScXYZ& out);
+// The line where two planes cross, handed to the receiver as two of its
+// points (Q and Q + direction); 0 for parallel planes or a line beyond 1e13.
+int IntersectPlanes(const Plane3D& e1, const Plane3D& e2, LineEquation& receiver);
 
 void SetReferenceTriangle(TrianglePairWork& work, const ScXYZ& p0, const ScXYZ& p1, const ScXYZ& p2);
 void SetComparedTriangle(TrianglePairWork& work, const ScXYZ& p0, const ScXYZ& p1, const ScXYZ& p2);

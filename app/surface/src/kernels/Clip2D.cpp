@@ -30,6 +30,40 @@ void ClipLine::SetThroughPoints(const ScXYZ& p, const ScXYZ& q)
     Q = q;
 }
 
+void MakePerpendicularAt(LineEquation& L, const ScXYZ& P)
+{
+    L.SetThroughPoints(P, {P.x + L.A, P.y + L.B, P.z});
+}
+
+bool IntersectImplicitLines(const LineEquation& L1, const LineEquation& L2, ScXYZ& out)
+{
+    const double det = L2.A * L1.B - L2.B * L1.A;
+    if (std::fabs(det) <= 0.001)
+        return false;
+    out.x = (L2.B * L1.C - L2.C * L1.B) / det;
+    out.y = (L2.C * L1.A - L2.A * L1.C) / det;
+    out.z = 0;
+    return true;
+}
+
+void SetImplicitLineNormalized(LineEquation& L, const ScXYZ& P1, const ScXYZ& P2)
+{
+    const double dy = P2.y - P1.y, dx = P1.x - P2.x;
+    double n = std::sqrt(dy * dy + dx * dx);
+    if (n == 0.0)
+        n = 1.0;
+    L.A = dy / n;
+    L.B = dx / n;
+    L.C = -(P1.y * L.B + P1.x * L.A);
+}
+
+void SetImplicitLineWithPoints(ClipLine& L, const ScXYZ& P1, const ScXYZ& P2)
+{
+    SetImplicitLineNormalized(L, P1, P2);
+    L.P = P1;
+    L.Q = P2;
+}
+
 int PointNearSegment(const ScXYZ& P, const ScXYZ& Q, const ScXYZ& v, double tol, int)
 {
     const double dx = Q.x - P.x, dy = Q.y - P.y;

@@ -61,7 +61,13 @@ void PlaneThroughPoints(Plane3D& plane, const ScXYZ* points)
     plane.d = -Dot(n, points[0]);
 }
 
-int IntersectPlanes(const Plane3D& e1, const Plane3D& e2, ClipLine& line)
+void PlaneFootOfOrigin(const Plane3D& plane, ScXYZ& out)
+{
+    const double k = -plane.d / SumOfSquares3(plane.a, plane.b, plane.c);
+    out = {k * plane.a, k * plane.b, k * plane.c};
+}
+
+int IntersectPlanes(const Plane3D& e1, const Plane3D& e2, LineEquation& receiver)
 {
     const ScXYZ n1{e1.a, e1.b, e1.c}, n2{e2.a, e2.b, e2.c};
     const ScXYZ dir = Cross(n1, n2);
@@ -71,13 +77,13 @@ int IntersectPlanes(const Plane3D& e1, const Plane3D& e2, ClipLine& line)
     const double t = Dot(w, n2);
     if (std::fabs(t) <= 1e-8)
         return 0;
-    const double k = -e1.d / SumOfSquares3(e1.a, e1.b, e1.c);
-    const ScXYZ p0{k * e1.a, k * e1.b, k * e1.c};
+    ScXYZ p0;
+    PlaneFootOfOrigin(e1, p0);
     const double s = (-e2.d - Dot(p0, n2)) / t;
     if (!(std::fabs(s) <= 1e13))
         return 0;
     const ScXYZ q{p0.x + s * w.x, p0.y + s * w.y, p0.z + s * w.z};
-    line.SetThroughPoints(q, {q.x + dir.x, q.y + dir.y, q.z + dir.z});
+    receiver.SetThroughPoints(q, {q.x + dir.x, q.y + dir.y, q.z + dir.z});
     return 1;
 }
 
