@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <random>
 #include <set>
 #include <vector>
@@ -135,4 +136,44 @@ TEST(QuadTree, BoxMakersSplitsAndDegenerateBoxes)
     empty.Build(nullptr, 0, 100);
     EXPECT_EQ(empty.Query({0, 0, 1, 1, nullptr}, payloads, &n, 300), 0);
     EXPECT_EQ(n, 0);
+}
+
+TEST(QuadTree, FirstCrossingOfTwoPolylines)
+{
+    auto list = [](std::initializer_list<ScXYZ> points)
+    {
+        ScVertex* l = nullptr;
+        for (const ScXYZ& p : points)
+            l = AppendVertex(&p, l);
+        return l;
+    };
+    ScVertex* road = list({{0, 0, 10}, {10, 0, 20}, {20, 0, 30}});
+    ScVertex* fence = list({{15, -5, 0}, {15, 5, 0}, {5, 5, 0}, {5, -5, 0}});
+    ScXYZ crossing;
+    ASSERT_TRUE(FirstPolylineCrossing(road, fence, crossing, nullptr, false));
+    EXPECT_NEAR(crossing.x, 5, 1e-9);
+    EXPECT_NEAR(crossing.z, 15, 1e-9); // the first polyline's elevation there
+
+    PolylineQuadTree tree;
+    tree.Build(fence, 100);
+    EXPECT_EQ(tree.Count(), 3);
+    ASSERT_TRUE(FirstPolylineCrossing(road, fence, crossing, &tree, false));
+    EXPECT_NEAR(crossing.x, 5, 1e-9);
+
+    // A crossing at a walked segment's start is skipped on request.
+    ScVertex* fromStart = list({{5, 0, 0}, {20, 0, 0}});
+    ASSERT_TRUE(FirstPolylineCrossing(fromStart, fence, crossing, &tree, true));
+    EXPECT_NEAR(crossing.x, 15, 1e-9);
+
+    // An arc segment counts as an arc.
+    ScVertex* arc = list({{-1, 0, 0}, {1, 0, 0}});
+    arc->bulge = -1; // clockwise half circle over the top: through (0, 1)
+    ScVertex* pole = list({{0, 0.5, 0}, {0, 3, 0}});
+    ASSERT_TRUE(FirstPolylineCrossing(pole, arc, crossing, nullptr, false));
+    EXPECT_NEAR(crossing.y, 1, 1e-9);
+
+    ScVertex* single = list({{0, 0, 0}});
+    EXPECT_FALSE(FirstPolylineCrossing(single, fence, crossing, nullptr, false));
+    for (ScVertex* l : {road, fence, fromStart, arc, pole, single})
+        FreeTinNodeList(l);
 }

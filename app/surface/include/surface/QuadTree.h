@@ -5,6 +5,7 @@
 // Boxes that straddle a node's split lines stay at that node. Queries return
 // the stored boxes that overlap (or touch) a query box.
 
+#include "surface/ScVertex.h"
 #include "surface/SegmentKernels.h"
 
 #include <cstdint>
@@ -116,5 +117,31 @@ private:
     std::unique_ptr<GrowingQuadTreeBox[]> pool_;
     std::vector<GrowingQuadTreeBox*> results_;
 };
+
+// A static quadtree over the segments of one polyline (payload: the
+// segment's start vertex).
+class PolylineQuadTree
+{
+public:
+    void Init(int32_t n);
+    void Build(const ScVertex* firstVertex, int32_t leafSize);
+    const QuadTree& Tree() const { return tree_; }
+    int32_t Count() const { return count_; }
+
+private:
+    QuadTree tree_;
+    std::vector<QuadTreeBox> boxes_;
+    int32_t count_ = 0;
+};
+
+// > 0 when the two segments (each straight or an arc by its start vertex's
+// bulge) meet within the tolerance, writing the meeting point.
+int IntersectPolylineSegments(const ScVertex* start1, const ScVertex* end1, const ScVertex* start2,
+                              const ScVertex* end2, double tol, ScXYZ& out);
+// The crossing of `first` with `second` nearest the start of the first segment
+// of `first` that crosses at all; its z is first's elevation there. With
+// skipAtStart, crossings exactly at a walked segment's start are ignored.
+bool FirstPolylineCrossing(const ScVertex* first, const ScVertex* second, ScXYZ& crossing,
+                           const PolylineQuadTree* prebuilt, bool skipAtStart);
 
 } // namespace zyvant::surface
