@@ -57,17 +57,22 @@ TEST(ScBufferedFile, WritesOnFlushAndReadsWholeItems)
     }
     EXPECT_EQ(std::ftell(file), 14);
     std::rewind(file);
-    ScBufferedFile in(file);
-    int32_t read[3] = {};
-    EXPECT_EQ(in.Read(read, 4, 2), 2u);
-    EXPECT_EQ(read[1], 2);
-    // 6 bytes remain: one whole 4-byte item of the three asked for.
-    EXPECT_EQ(in.Read(read, 4, 3), 1u);
-    EXPECT_EQ(read[0], 3);
-    EXPECT_FALSE(in.IsEof());
-    char rest[2];
-    EXPECT_EQ(in.Read(rest, 1, 2), 2u);
-    EXPECT_TRUE(in.IsEof());
+    {
+        ScBufferedFile in(file);
+        int32_t read[3] = {};
+        EXPECT_EQ(in.Read(read, 4, 2), 2u);
+        EXPECT_EQ(read[1], 2);
+        // 6 bytes remain: one whole 4-byte item of the three asked for.
+        EXPECT_EQ(in.Read(read, 4, 3), 1u);
+        EXPECT_EQ(read[0], 3);
+        EXPECT_FALSE(in.IsEof());
+        char rest[2];
+        EXPECT_EQ(in.Read(rest, 1, 2), 2u);
+        EXPECT_TRUE(in.IsEof());
+    }
+    // Bytes read ahead are never written back when the reader goes away.
+    std::fseek(file, 0, SEEK_END);
+    EXPECT_EQ(std::ftell(file), 14);
     std::fclose(file);
 
     // A file that cannot take the bytes: the flush says so.
@@ -89,13 +94,15 @@ TEST(ScBufferedFile, WritesOnFlushAndReadsWholeItems)
         values[i] = int32_t(i);
     ASSERT_EQ(std::fwrite(values.data(), 4, values.size(), big), values.size());
     std::rewind(big);
-    ScBufferedFile reader(big);
-    int32_t v = -1;
     size_t n = 0;
-    while (reader.Read(&v, 4, 1) == 1)
     {
-        ASSERT_EQ(v, int32_t(n));
-        ++n;
+        ScBufferedFile reader(big);
+        int32_t v = -1;
+        while (reader.Read(&v, 4, 1) == 1)
+        {
+            ASSERT_EQ(v, int32_t(n));
+            ++n;
+        }
     }
     EXPECT_EQ(n, values.size());
     std::fclose(big);

@@ -67,6 +67,9 @@ private:
     FILE* file = nullptr;
     ScUniBuffer buffer;
     uint32_t position = 0;
+    // The buffer holds bytes written and not yet flushed (rather than bytes
+    // read ahead, which must never be written back).
+    bool writing = false;
 };
 
 } // namespace zyvant::surface

@@ -128,6 +128,13 @@ size_t ScBufferedFile::Write(const void* bytes, size_t size, size_t count)
 {
     if (!buffered)
         return std::fwrite(bytes, size, count, file);
+    if (!writing)
+    {
+        // Switching from reading: drop what was read ahead.
+        buffer.Clear();
+        position = 0;
+        writing = true;
+    }
     const char* item = static_cast<const char*>(bytes);
     for (size_t i = 0; i < count; ++i, item += size)
     {
@@ -142,7 +149,7 @@ size_t ScBufferedFile::Write(const void* bytes, size_t size, size_t count)
 
 int ScBufferedFile::Flush()
 {
-    if (!buffered || buffer.GetLength() == 0)
+    if (!buffered || !writing || buffer.GetLength() == 0)
         return 0;
     const uint32_t n = buffer.GetLength();
     // The C library may hold the bytes back; fflush surfaces a full disk now.
@@ -157,6 +164,15 @@ size_t ScBufferedFile::Read(void* destination, size_t size, size_t count)
 {
     if (!buffered)
         return std::fread(destination, size, count, file);
+    if (writing)
+    {
+        // Switching from writing: what was written goes to the file first.
+        if (buffer.GetLength() > 0 && !Flush())
+            return 0;
+        writing = false;
+        buffer.Clear();
+        position = 0;
+    }
     if (size == 0 || count > (SIZE_MAX - position) / size)
         return 0;
     const uint64_t wanted = uint64_t(position) + uint64_t(size) * count;
