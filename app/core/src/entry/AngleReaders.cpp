@@ -68,8 +68,17 @@ double AzimuthAddition(int reference)
 
 bool EndsWith(const std::wstring& s, const wchar_t* suffix)
 {
-    const std::size_t n = std::wcslen(suffix);
-    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+    // Suffixes are short literals: compared in place, without a length scan of the library.
+    std::size_t n = 0;
+    while (suffix[n] != L'\0')
+        ++n;
+    if (s.size() < n)
+        return false;
+    const wchar_t* tail = s.data() + (s.size() - n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (tail[i] != suffix[i])
+            return false;
+    return true;
 }
 
 void TrimRight(std::wstring& s)
@@ -181,7 +190,7 @@ double QuadrantBearingToAzimuth(double value, int unit, int numberKind, int quad
 
 double AngleTextToRadians(const char* number, int unit, int numberKind)
 {
-    const double v = number != nullptr ? std::atof(number) : 0.0;
+    const double v = number != nullptr ? entry::AtoF(number) : 0.0;
     switch (unit)
     {
     case 0:
@@ -507,7 +516,7 @@ int ConvertBearingTerms(const std::wstring& typedUpper, const std::wstring& type
                             PackQuadrantBearingText(term, letterQuadrant, termUnit);
                             TermToChars(term, number);
                         }
-                        value = std::atof(number);
+                        value = AtoF(number);
                         if (CheckQuadrantBearingValue(value, termUnit) != 0)
                             return fail(2);
                         if (quadrant != nullptr)

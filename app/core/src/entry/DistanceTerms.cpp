@@ -59,8 +59,17 @@ const Suffix kSuffixes[] = {
 
 bool EndsWith(const std::wstring& s, const wchar_t* suffix)
 {
-    const std::size_t n = std::wcslen(suffix);
-    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+    // Suffixes are short literals: compared in place, without a length scan of the library.
+    std::size_t n = 0;
+    while (suffix[n] != L'\0')
+        ++n;
+    if (s.size() < n)
+        return false;
+    const wchar_t* tail = s.data() + (s.size() - n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (tail[i] != suffix[i])
+            return false;
+    return true;
 }
 
 bool ReadsAsNumber(const std::wstring& text, double* value, bool wholeOnly = false)
@@ -218,8 +227,8 @@ namespace entry
 std::wstring FixedText(double value)
 {
     char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.16f", value);
-    return std::wstring(buffer, buffer + std::strlen(buffer));
+    const int n = FixedText16(value, buffer, sizeof buffer);
+    return std::wstring(buffer, buffer + n);
 }
 
 void StripUnitSuffix(std::wstring& text)

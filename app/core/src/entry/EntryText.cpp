@@ -2,14 +2,54 @@
 
 #include "core/util/TextHelpers.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwctype>
 
 namespace entry
 {
+
+double AtoF(const char* text)
+{
+    // Decimal numbers (the usual case) are read with from_chars, which rounds exactly as the C
+    // library does; anything else it would read differently (white space in front, hexadecimal,
+    // a value out of range) goes to the C library.
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    if ((*p >= '0' && *p <= '9') || *p == '.')
+    {
+        if (!(p[0] == '0' && (p[1] == 'x' || p[1] == 'X')))
+        {
+            double value = 0.0;
+            const std::from_chars_result r = std::from_chars(p, p + std::strlen(p), value);
+            if (r.ec == std::errc{})
+                return negative ? -value : value;
+            if (r.ptr == p)
+                return 0.0;
+        }
+    }
+    else if (*p != ' ' && !(*p >= '\t' && *p <= '\r') && *p != 'i' && *p != 'I' && *p != 'n' && *p != 'N')
+        return 0.0;
+    return std::strtod(text, nullptr);
+}
+
+int FixedText16(double value, char* buffer, std::size_t size)
+{
+    // The text of "%.16f", exactly as printf writes it.
+    const std::to_chars_result r =
+        std::to_chars(buffer, buffer + size - 1, value, std::chars_format::fixed, 16);
+    if (r.ec != std::errc{})
+    {
+        buffer[0] = '\0';
+        return 0;
+    }
+    *r.ptr = '\0';
+    return static_cast<int>(r.ptr - buffer);
+}
 
 int NumberKind(const char* text, double* value)
 {
@@ -50,18 +90,24 @@ int NumberKind(const char* text, double* value)
     }
     if (*p != '\0')
         return 0;
+    const char* digitsStart = text[0] == '+' || text[0] == '-' ? text + 1 : text;
     if (!real)
     {
-        errno = 0;
-        const long long whole = std::strtoll(text, nullptr, 10);
-        if (errno != ERANGE && whole > -2147483648LL && whole < 2147483647LL)
+        long long whole = 0;
+        const std::from_chars_result r = std::from_chars(digitsStart, p, whole);
+        if (r.ec == std::errc{} && whole < 2147483648LL)
         {
-            if (value != nullptr)
-                *value = static_cast<double>(whole);
-            return 2;
+            if (text[0] == '-')
+                whole = -whole;
+            if (whole > -2147483648LL && whole < 2147483647LL)
+            {
+                if (value != nullptr)
+                    *value = static_cast<double>(whole);
+                return 2;
+            }
         }
     }
-    const double number = std::strtod(text, nullptr);
+    const double number = AtoF(text);
     if (!std::isfinite(number) || number > 1.7e308 || number < -1.7e308)
         return 0;
     if (value != nullptr)
@@ -92,16 +138,18 @@ double LeadingNumber(const std::wstring& term)
 {
     char buffer[256];
     TermToChars(term, buffer);
-    return std::atof(buffer);
+    return AtoF(buffer);
 }
 
 std::wstring MarkedValue(double value, const wchar_t* prefix)
 {
     char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "<%.16f", value);
+    const int n = FixedText16(value, buffer, sizeof buffer);
     std::wstring result = prefix;
-    for (const char* p = buffer; *p != '\0'; ++p)
-        result += static_cast<wchar_t>(*p);
+    result.reserve(result.size() + 1 + static_cast<std::size_t>(n));
+    result += kMark;
+    for (int i = 0; i < n; ++i)
+        result += static_cast<wchar_t>(buffer[i]);
     return result;
 }
 
