@@ -3,6 +3,7 @@
 #include "core/util/ArcSegment.h"
 #include "core/util/Conversions.h"
 
+#include <basekit/Errors.h>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -293,4 +294,12 @@ TEST(Geometry, ArcSegmentDerivedValues)
     arc.radius = 5;
     ArcSegment::ComputeDerived(&arc);
     EXPECT_EQ(arc.radius, 5);
+}
+
+TEST(Geometry, RoadElevationWithoutARoadDesignEngine)
+{
+    // No made-up elevation: the "no result" value, and the reason on the error stack.
+    EXPECT_EQ(RoadElevationAtPoint(nullptr, P(10, 20, 30), 0, 0), -98765432.1);
+    EXPECT_EQ(g_errors->GetLastErrorCode(), 30);
+    g_errors->RemoveLastError();
 }

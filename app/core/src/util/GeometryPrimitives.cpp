@@ -2,6 +2,7 @@
 
 #include "core/util/Conversions.h"
 
+#include <basekit/Errors.h>
 #include <cmath>
 #include <initializer_list>
 
@@ -643,4 +644,10 @@ double DistanceAlongPolyline(const PolylineVertex* vertices, std::size_t count, 
             break;
     }
     return total;
+}
+
+double RoadElevationAtPoint(RoadDesign*, const PointXYZ&, std::intptr_t, std::intptr_t)
+{
+    ErrorString(30, L"Road design elevations are not in this build");
+    return -core::kMissingCoordinate;
 }

@@ -12,6 +12,7 @@
 // normalised lengths. Nothing here keeps state or allocates.
 
 #include <cstddef>
+#include <cstdint>
 
 struct PointXY
 {
@@ -128,3 +129,14 @@ double DistanceAlongPolyline(const NodeA* first, const NodeB* second, PointXYZ& 
         return walk(second);
     return 0.0;
 }
+
+// A design of the road design engine.
+class RoadDesign;
+
+// The design elevation of the road at a plane point: the point is placed on the design's
+// centerline and the design's elevation is taken at that station and offset (the two pass-through
+// words go to the design's elevation step unchanged). -98765432.1 when the point cannot be placed
+// or the design has no elevation there. This build has no road design engine: the answer is always
+// -98765432.1, with error 30 saying so on the error stack.
+double RoadElevationAtPoint(RoadDesign* design, const PointXYZ& point, std::intptr_t passThrough1,
+                            std::intptr_t passThrough2);
