@@ -444,6 +444,11 @@ int ConvertBearingTerms(const std::wstring& typedUpper, const std::wstring& type
     if (quadrant != nullptr)
         *quadrant = 0;
     std::wstring rewritten;
+    rewritten.reserve(working.size() + 32);
+    std::wstring term;
+    // The error span is that of the last term read; it is looked up only once, not for every term.
+    std::wstring lastTerm;
+    bool anyTerm = false;
     int result = 0;
     ForEachTerm(working,
                 [&](const std::wstring& whole) -> bool
@@ -453,14 +458,16 @@ int ConvertBearingTerms(const std::wstring& typedUpper, const std::wstring& type
                         rewritten += whole;
                         return true;
                     }
-                    TermErrorSpan(typedUpper, whole, errorStart, errorLength);
+                    lastTerm = whole;
+                    anyTerm = true;
                     auto fail = [&](int code)
                     {
                         result = code;
+                        TermErrorSpan(typedUpper, whole, errorStart, errorLength);
                         SetErrorText(typed, errorStart, errorLength, errorText);
                         return false;
                     };
-                    std::wstring term = whole;
+                    term = whole;
                     if (bearingPass == 0)
                         RemoveBlanks(term, false);
                     const wchar_t sign = TakeLeadingSign(term);
@@ -576,7 +583,11 @@ int ConvertBearingTerms(const std::wstring& typedUpper, const std::wstring& type
                     return true;
                 });
     if (result == 0)
+    {
+        if (anyTerm)
+            TermErrorSpan(typedUpper, lastTerm, errorStart, errorLength);
         working.swap(rewritten);
+    }
     return result;
 }
 
@@ -585,6 +596,11 @@ int ConvertAngleTerms(const std::wstring& typedUpper, const std::wstring& typed,
 {
     errorText.clear();
     std::wstring rewritten;
+    rewritten.reserve(working.size() + 32);
+    std::wstring term;
+    // The error span is that of the last term read; it is looked up only once, not for every term.
+    std::wstring lastTerm;
+    bool anyTerm = false;
     int result = 0;
     const bool latLong = latLongKind == 70 || latLongKind == 71;
     ForEachTerm(working,
@@ -595,14 +611,16 @@ int ConvertAngleTerms(const std::wstring& typedUpper, const std::wstring& typed,
                         rewritten += whole;
                         return true;
                     }
-                    TermErrorSpan(typedUpper, whole, errorStart, errorLength);
+                    lastTerm = whole;
+                    anyTerm = true;
                     auto fail = [&](int code)
                     {
                         result = code;
+                        TermErrorSpan(typedUpper, whole, errorStart, errorLength);
                         SetErrorText(typed, errorStart, errorLength, errorText);
                         return false;
                     };
-                    std::wstring term = whole;
+                    term = whole;
                     RemoveBlanks(term, false);
                     const wchar_t sign = TakeLeadingSign(term);
                     std::wstring suffix;
@@ -626,11 +644,17 @@ int ConvertAngleTerms(const std::wstring& typedUpper, const std::wstring& typed,
                     double v = AngleTextToRadians(number, termUnit, kind);
                     if (!latLong)
                         v = ReduceRadians(v);
-                    rewritten += WithSign(sign, MarkedValue(v));
+                    if (sign != 0)
+                        rewritten += sign;
+                    AppendMarkedValue(rewritten, v);
                     return true;
                 });
     if (result == 0)
+    {
+        if (anyTerm)
+            TermErrorSpan(typedUpper, lastTerm, errorStart, errorLength);
         working.swap(rewritten);
+    }
     return result;
 }
 

@@ -141,15 +141,19 @@ double LeadingNumber(const std::wstring& term)
     return AtoF(buffer);
 }
 
-std::wstring MarkedValue(double value, const wchar_t* prefix)
+void AppendMarkedValue(std::wstring& text, double value)
 {
     char buffer[400];
     const int n = FixedText16(value, buffer, sizeof buffer);
-    std::wstring result = prefix;
-    result.reserve(result.size() + 1 + static_cast<std::size_t>(n));
-    result += kMark;
+    text += kMark;
     for (int i = 0; i < n; ++i)
-        result += static_cast<wchar_t>(buffer[i]);
+        text += static_cast<wchar_t>(buffer[i]);
+}
+
+std::wstring MarkedValue(double value, const wchar_t* prefix)
+{
+    std::wstring result = prefix;
+    AppendMarkedValue(result, value);
     return result;
 }
 

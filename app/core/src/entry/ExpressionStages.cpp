@@ -176,15 +176,38 @@ void DmsTextToPacked(std::wstring& text)
     RemoveMarkChar(text, L'\'', 0);
 }
 
+namespace
+{
+// True when packing can change the text: it has a degree, minute or second mark, or more than one
+// point. Packing leaves any other text as it is.
+bool NeedsPacking(const std::wstring& text, wchar_t degree)
+{
+    int points = 0;
+    for (const wchar_t c : text)
+        if (c == degree || c == L'\'' || c == L'"' || (c == L'.' && ++points > 1))
+            return true;
+    return false;
+}
+} // namespace
+
 void PackDmsTerms(std::wstring& text)
 {
+    const wchar_t degree = DegreeSign();
+    if (!NeedsPacking(text, degree))
+        return;
     std::wstring rebuilt;
+    rebuilt.reserve(text.size());
+    std::wstring t;
     ForEachTerm(text,
-                [&rebuilt](const std::wstring& term) -> bool
+                [&](const std::wstring& term) -> bool
                 {
-                    std::wstring t = term;
-                    if (t.find(kMark) == std::wstring::npos)
-                        DmsTextToPacked(t);
+                    if (term.find(kMark) != std::wstring::npos || !NeedsPacking(term, degree))
+                    {
+                        rebuilt += term;
+                        return true;
+                    }
+                    t = term;
+                    DmsTextToPacked(t);
                     rebuilt += t;
                     return true;
                 });
