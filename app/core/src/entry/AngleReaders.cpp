@@ -313,6 +313,9 @@ int TakeAngleUnitSuffix(std::wstring& term, std::wstring& suffix)
 
 int TakeQuadrantLetters(std::wstring& term)
 {
+    // Only a term that begins with N or S is a quadrant bearing; any other is left as it is.
+    if (term.empty() || (term[0] != L'N' && term[0] != L'S'))
+        return -1;
     const std::wstring original = term;
     bool north = false;
     bool south = false;
@@ -428,11 +431,6 @@ void SetErrorText(const std::wstring& typed, int start, int length, std::wstring
     else
         errorText =
             typed.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(std::max(length, 0)));
-}
-
-std::wstring WithSign(wchar_t sign, const std::wstring& text)
-{
-    return sign != 0 ? std::wstring(1, sign) + text : text;
 }
 } // namespace
 
@@ -579,7 +577,9 @@ int ConvertBearingTerms(const std::wstring& typedUpper, const std::wstring& type
                             term = MarkedValue(azimuth);
                         }
                     }
-                    rewritten += WithSign(sign, term);
+                    if (sign != 0)
+                        rewritten += sign;
+                    rewritten += term;
                     return true;
                 });
     if (result == 0)
