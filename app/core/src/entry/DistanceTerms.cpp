@@ -238,7 +238,9 @@ void StripUnitSuffix(std::wstring& text)
                                             L"I",   L"MM", L"M",  L"G",  L"'",  L"\""};
     for (const wchar_t* suffix : kStrip)
     {
-        const std::size_t n = std::wcslen(suffix);
+        std::size_t n = 0;
+        while (suffix[n] != L'\0')
+            ++n;
         if (text.size() > n && EndsWith(text, suffix))
         {
             text.erase(text.size() - n);
@@ -297,7 +299,10 @@ DistanceUnit ReadUnitSuffix(std::wstring& text, int* groundMark, int* unitOut)
     for (const Suffix& s : kSuffixes)
         if (EndsWith(text, s.text))
         {
-            text.erase(text.size() - std::wcslen(s.text));
+            std::size_t n = 0;
+            while (s.text[n] != L'\0')
+                ++n;
+            text.erase(text.size() - n);
             if (unitOut != nullptr)
                 *unitOut = static_cast<int>(s.unit);
             return s.unit;

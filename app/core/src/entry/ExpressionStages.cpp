@@ -223,6 +223,8 @@ int NormalizeDistanceTerms(const std::wstring& typedUpper, const std::wstring& t
     bool lastHasExponent = false;
     std::size_t i = 0;
     std::wstring term;
+    std::wstring spanTerm;
+    std::wstring check;
     auto isOp = [](wchar_t c) { return c == L'+' || c == L'-' || c == L'*' || c == L'/'; };
     while (i <= text.size())
     {
@@ -258,12 +260,17 @@ int NormalizeDistanceTerms(const std::wstring& typedUpper, const std::wstring& t
                 break;
             continue;
         }
-        TermErrorSpan(typedUpper, term, selectionStart, selectionLength);
-        if (selectionStart < 0)
+        // The selection is that of the last term read; it is looked up only when it is needed.
+        spanTerm = term;
+        auto setSpan = [&]()
         {
-            selectionStart = 0;
-            selectionLength = static_cast<int>(typed.size());
-        }
+            TermErrorSpan(typedUpper, spanTerm, selectionStart, selectionLength);
+            if (selectionStart < 0)
+            {
+                selectionStart = 0;
+                selectionLength = static_cast<int>(typed.size());
+            }
+        };
         wchar_t sign = 0;
         if (term[0] == L'+' || term[0] == L'-')
         {
@@ -283,7 +290,7 @@ int NormalizeDistanceTerms(const std::wstring& typedUpper, const std::wstring& t
         }
         if (plainNumberMode == 0 && NormalizeFeetInchTerm(term, fraction, displayOption, fieldUnit) == 1)
             ++rewritten;
-        std::wstring check = term;
+        check = term;
         double chains = 0.0;
         double links = 0.0;
         bool ok = false;
@@ -300,6 +307,7 @@ int NormalizeDistanceTerms(const std::wstring& typedUpper, const std::wstring& t
         }
         if (!ok)
         {
+            setSpan();
             const std::size_t start =
                 std::min<std::size_t>(static_cast<std::size_t>(selectionStart), typed.size());
             badTerm = typed.substr(start, static_cast<std::size_t>(std::max(selectionLength, 0)));
@@ -313,12 +321,21 @@ int NormalizeDistanceTerms(const std::wstring& typedUpper, const std::wstring& t
             ++rewritten;
         }
         if (sign != 0)
-            term.insert(0, 1, sign);
+            rebuilt += sign;
         rebuilt += term;
         if (i >= text.size())
             break;
     }
     (void)lastHasExponent;
+    if (!spanTerm.empty())
+    {
+        TermErrorSpan(typedUpper, spanTerm, selectionStart, selectionLength);
+        if (selectionStart < 0)
+        {
+            selectionStart = 0;
+            selectionLength = static_cast<int>(typed.size());
+        }
+    }
     if (rewritten > 0)
         text.swap(rebuilt);
     return 0;
