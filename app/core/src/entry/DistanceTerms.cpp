@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace
 {
@@ -72,10 +73,23 @@ bool EndsWith(const std::wstring& s, const wchar_t* suffix)
     return true;
 }
 
-bool ReadsAsNumber(const std::wstring& text, double* value, bool wholeOnly = false)
+bool ReadsAsNumber(std::wstring_view text, double* value, bool wholeOnly = false)
 {
+    // Plain ASCII parts of a term (the usual case) are read in place; others through the term's
+    // 8-bit conversion.
     char buffer[256];
-    entry::TermToChars(text, buffer);
+    std::size_t i = 0;
+    for (; i < text.size() && i < 255; ++i)
+    {
+        const wchar_t c = text[i];
+        if (c <= 0 || c >= 0x80)
+            break;
+        buffer[i] = static_cast<char>(c);
+    }
+    if (i == text.size() || i == 255)
+        buffer[i] = '\0';
+    else
+        entry::TermToChars(std::wstring(text), buffer);
     const int kind = entry::NumberKind(buffer, value);
     return wholeOnly ? kind == 2 : (kind == 1 || kind == 2);
 }
@@ -255,12 +269,14 @@ bool ParseChainsAndLinks(const std::wstring& text, double& chains, double& links
     links = 0.0;
     if (EndsWith(text, L"CH") || EndsWith(text, L"C"))
     {
-        const std::wstring number = text.substr(0, text.size() - (EndsWith(text, L"CH") ? 2 : 1));
+        const std::wstring_view number =
+            std::wstring_view(text).substr(0, text.size() - (EndsWith(text, L"CH") ? 2 : 1));
         return ReadsAsNumber(number, &chains);
     }
     if (EndsWith(text, L"LI") || EndsWith(text, L"L"))
     {
-        const std::wstring rest = text.substr(0, text.size() - (EndsWith(text, L"LI") ? 2 : 1));
+        const std::wstring_view rest =
+            std::wstring_view(text).substr(0, text.size() - (EndsWith(text, L"LI") ? 2 : 1));
         std::size_t p = text.find(L"CH");
         std::size_t length = 2;
         if (p == std::wstring::npos)
@@ -368,7 +384,7 @@ int Marked(std::wstring& term)
     const std::size_t feetMark = t.find(L'\'');
     if (feetMark != std::wstring::npos)
     {
-        if (!ReadsAsNumber(t.substr(0, feetMark), &feet))
+        if (!ReadsAsNumber(std::wstring_view(t).substr(0, feetMark), &feet))
             return 0;
         t.erase(0, feetMark + 1);
     }
@@ -377,7 +393,7 @@ int Marked(std::wstring& term)
     if (fraction)
     {
         const std::size_t slash = t.rfind(L'/');
-        if (!ReadsAsNumber(t.substr(slash + 1), &denominator) || denominator == 0.0)
+        if (!ReadsAsNumber(std::wstring_view(t).substr(slash + 1), &denominator) || denominator == 0.0)
             return 0;
         t.erase(slash);
     }
@@ -385,7 +401,7 @@ int Marked(std::wstring& term)
     const std::size_t blank = t.rfind(L' ');
     if (blank != std::wstring::npos)
     {
-        if (!ReadsAsNumber(t.substr(blank + 1), &numerator))
+        if (!ReadsAsNumber(std::wstring_view(t).substr(blank + 1), &numerator))
             return 0;
         t.erase(blank);
     }
@@ -444,8 +460,9 @@ int NormalizeFeetInchTerm(std::wstring& term, bool fractionTaken, int displayOpt
         const std::size_t feetMark = term.find(L'\'');
         double feet = 0.0;
         double inches = 0.0;
-        if (feetMark != std::wstring::npos && ReadsAsNumber(term.substr(0, feetMark), &feet) &&
-            ReadsAsNumber(term.substr(feetMark + 1, term.size() - feetMark - 2), &inches))
+        if (feetMark != std::wstring::npos &&
+            ReadsAsNumber(std::wstring_view(term).substr(0, feetMark), &feet) &&
+            ReadsAsNumber(std::wstring_view(term).substr(feetMark + 1, term.size() - feetMark - 2), &inches))
         {
             term = FixedText(feet + inches * kFootPerInch) + L"'";
             return 1;
@@ -463,11 +480,12 @@ int NormalizeFeetInchTerm(std::wstring& term, bool fractionTaken, int displayOpt
         double inches = 0.0;
         double numerator = 0.0;
         double denominator = 0.0;
-        if (!ReadsAsNumber(feetText, &feet) || !ReadsAsNumber(term.substr(p1 + 1, p2 - p1 - 1), &inches))
+        if (!ReadsAsNumber(feetText, &feet) ||
+            !ReadsAsNumber(std::wstring_view(term).substr(p1 + 1, p2 - p1 - 1), &inches))
             return 0;
         if (p3 != std::wstring::npos)
         {
-            if (!ReadsAsNumber(term.substr(p2 + 1, p3 - p2 - 1), &numerator))
+            if (!ReadsAsNumber(std::wstring_view(term).substr(p2 + 1, p3 - p2 - 1), &numerator))
                 numerator = 0.0;
             const std::wstring d = term.substr(p3 + 1);
             if (d.empty() || !IsFractionDenominator(d))
