@@ -88,6 +88,9 @@ double SumSignedTerms(const std::wstring& text, bool convert, int distanceType)
 int CheckFactorTerms(const std::wstring& typedUpper, const std::wstring& typed, const std::wstring& text,
                      int& selectionStart, int& selectionLength, std::wstring& offending, bool distance)
 {
+    // Only factor terms are checked: a text without a product or quotient has none.
+    if (text.find_first_of(L"*/") == std::wstring::npos)
+        return 0;
     int result = 0;
     ForEachTerm(text,
                 [&](const std::wstring& term) -> bool
