@@ -257,6 +257,8 @@ namespace entry
 
 void RemoveBlanks(std::wstring& text, bool keepBeforeFraction)
 {
+    if (text.find(L' ') == std::wstring::npos)
+        return;
     std::wstring result;
     result.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i)

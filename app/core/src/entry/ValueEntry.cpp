@@ -276,7 +276,7 @@ double ParseAngleEntry(void* reporterArgument, EntryErrorReporter* field, const 
     int bearingCount = 0;
     int quadrant = 0;
     {
-        std::wstring before = e.working_;
+        // The bearing stage changes the text only when it succeeds.
         const int r =
             entry::ConvertBearingTerms(e.upper_, e.typed_, e.working_, start, length, part, unitCode, 0,
                                        isNorthAzi, &quadrant, bearingCount, latLongType);
@@ -287,8 +287,6 @@ double ParseAngleEntry(void* reporterArgument, EntryErrorReporter* field, const 
             StripHemisphereLetter(part, latLongType, hemisphereIn);
             return e.Fail(Plain(r == 1 ? 2739 : 2820, start, length, part), true);
         }
-        if (r != 0)
-            e.working_ = before;
     }
     if (bearing)
     {
