@@ -528,22 +528,22 @@ int ConvertBearingTerms(const std::wstring& typedUpper, const std::wstring& type
                             return fail(2);
                         if (quadrant != nullptr)
                             *quadrant = letterQuadrant;
-                        term = MarkedValue(
-                            QuadrantBearingToAzimuth(value, termUnit, kind, letterQuadrant, nullptr));
+                        SetMarkedValue(
+                            term, QuadrantBearingToAzimuth(value, termUnit, kind, letterQuadrant, nullptr));
                     }
                     else if (marked && (latLongKind == 70 || latLongKind == 71))
                     {
                         if (IsLatLongOutOfRange(value, termUnit, latLongKind))
                             return fail(3);
-                        term = MarkedValue(AngleTextToRadians(number, termUnit, kind),
-                                           hemisphereSign == -1 ? L"-" : L"");
+                        SetMarkedValue(term, AngleTextToRadians(number, termUnit, kind),
+                                       hemisphereSign == -1 ? L"-" : L"");
                     }
                     else if (marked)
                     {
                         if (IsAngleOutOfRange(value, termUnit))
                             return fail(3);
-                        term = MarkedValue(ReduceRadians(AngleTextToRadians(number, termUnit, kind) +
-                                                         AzimuthAddition(azimuthReference)));
+                        SetMarkedValue(term, ReduceRadians(AngleTextToRadians(number, termUnit, kind) +
+                                                           AzimuthAddition(azimuthReference)));
                     }
                     else if (bearingPass == 0)
                     {
@@ -565,7 +565,7 @@ int ConvertBearingTerms(const std::wstring& typedUpper, const std::wstring& type
                         {
                             if (IsAngleOutOfRange(value, termUnit))
                                 return fail(3);
-                            term = MarkedValue(ReduceRadians(AngleTextToRadians(number, termUnit, kind)));
+                            SetMarkedValue(term, ReduceRadians(AngleTextToRadians(number, termUnit, kind)));
                         }
                         else
                         {
@@ -576,7 +576,7 @@ int ConvertBearingTerms(const std::wstring& typedUpper, const std::wstring& type
                             ++bearingCount;
                             if (quadrant != nullptr)
                                 *quadrant = q;
-                            term = MarkedValue(azimuth);
+                            SetMarkedValue(term, azimuth);
                         }
                     }
                     if (sign != 0)

@@ -150,6 +150,12 @@ void AppendMarkedValue(std::wstring& text, double value)
         text += static_cast<wchar_t>(buffer[i]);
 }
 
+void SetMarkedValue(std::wstring& text, double value, const wchar_t* prefix)
+{
+    text.assign(prefix);
+    AppendMarkedValue(text, value);
+}
+
 std::wstring MarkedValue(double value, const wchar_t* prefix)
 {
     std::wstring result = prefix;

@@ -25,6 +25,8 @@ int FixedText16(double value, char* buffer, std::size_t size);
 double LeadingNumber(const std::wstring& term);
 // "<%.16lf" of the value, with prefix in front.
 std::wstring MarkedValue(double value, const wchar_t* prefix = L"");
+// text becomes prefix and "<%.16lf" of the value, in the storage it already has.
+void SetMarkedValue(std::wstring& text, double value, const wchar_t* prefix = L"");
 // Appends "<%.16lf" of the value to text.
 void AppendMarkedValue(std::wstring& text, double value);
 std::wstring Upper(const std::wstring& text);
