@@ -245,6 +245,18 @@ std::wstring FixedText(double value)
     return std::wstring(buffer, buffer + n);
 }
 
+namespace
+{
+// text becomes "%.16f" of the value followed by tail, in the storage it already has.
+void AssignFixedText(std::wstring& text, double value, const wchar_t* tail = L"")
+{
+    char buffer[400];
+    const int n = FixedText16(value, buffer, sizeof buffer);
+    text.assign(buffer, buffer + n);
+    text += tail;
+}
+} // namespace
+
 void StripUnitSuffix(std::wstring& text)
 {
     static const wchar_t* const kStrip[] = {L"IFT", L"IN", L"FT", L"F",  L"CM", L"DM", L"CH",
@@ -303,7 +315,7 @@ DistanceUnit ReadUnitSuffix(std::wstring& text, int* groundMark, int* unitOut)
     double links = 0.0;
     if (ParseChainsAndLinks(text, chains, links))
     {
-        text = FixedText(chains * 66.0 + links * 0.66);
+        AssignFixedText(text, chains * 66.0 + links * 0.66);
         return DistanceUnit::UsFoot;
     }
     if (EndsWith(text, L"G"))
@@ -329,7 +341,7 @@ DistanceUnit ReadUnitSuffix(std::wstring& text, int* groundMark, int* unitOut)
 double ConvertTermToFieldUnit(std::wstring& term, int fieldUnit, double groundFactor)
 {
     const double value = TermValueInFieldUnit(term, fieldUnit, groundFactor);
-    term = FixedText(value);
+    AssignFixedText(term, value);
     return value;
 }
 
@@ -417,7 +429,7 @@ int Marked(std::wstring& term)
     }
     else
         total = feet + inches * kFootPerInch + numerator / (denominator * 12.0);
-    term = FixedText(total) + L"'";
+    AssignFixedText(term, total, L"'");
     return 1;
 }
 } // namespace
@@ -448,13 +460,7 @@ int NormalizeFeetInchTerm(std::wstring& term, bool fractionTaken, int displayOpt
         }
     }
     if (marked)
-    {
-        std::wstring original = term;
-        const int r = Marked(term);
-        if (r == 0)
-            term = original;
-        return r;
-    }
+        return Marked(term); // changes the term only when it reads it
     if (!term.empty() && term.back() == L'"')
     {
         const std::size_t feetMark = term.find(L'\'');
@@ -464,7 +470,7 @@ int NormalizeFeetInchTerm(std::wstring& term, bool fractionTaken, int displayOpt
             ReadsAsNumber(std::wstring_view(term).substr(0, feetMark), &feet) &&
             ReadsAsNumber(std::wstring_view(term).substr(feetMark + 1, term.size() - feetMark - 2), &inches))
         {
-            term = FixedText(feet + inches * kFootPerInch) + L"'";
+            AssignFixedText(term, feet + inches * kFootPerInch, L"'");
             return 1;
         }
     }
@@ -507,7 +513,7 @@ int NormalizeFeetInchTerm(std::wstring& term, bool fractionTaken, int displayOpt
         double total = feet + inches * kFootPerInch;
         if (denominator != 0.0)
             total += numerator / (denominator * 12.0);
-        term = FixedText(total);
+        AssignFixedText(term, total);
         return 1;
     }
     return 0;
