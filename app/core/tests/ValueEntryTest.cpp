@@ -13,6 +13,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -691,8 +692,11 @@ TEST(EntryText, NumbersReadAndWrittenAsTheCLibraryDoes)
             EXPECT_EQ(std::signbit(got), std::signbit(expected)) << text;
         }
     }
-    const double values[] = {0.0,   -0.0,   1.0 / 3.0, -2.5e-17, 0.00000000000000005, 123456.789,
-                             1e300, -1e300, kPi,       1e-320,   4503599627370496.5,  0.1};
+    const double values[] = {0.0, -0.0, 1.0 / 3.0, -2.5e-17, 0.00000000000000005, 123456.789, 1e300, -1e300,
+                             kPi, 1e-320, 4503599627370496.5, 0.1,
+                             // ties at the 16th decimal go to the even digit
+                             std::ldexp(1, -17), std::ldexp(3, -17), -std::ldexp(5, -17), 1048575.9999999999,
+                             -1e-17};
     for (const double v : values)
     {
         char expected[400];
@@ -702,6 +706,19 @@ TEST(EntryText, NumbersReadAndWrittenAsTheCLibraryDoes)
         EXPECT_STREQ(got, expected) << v;
         EXPECT_EQ(n, static_cast<int>(std::strlen(expected)));
         EXPECT_EQ(N(entry::MarkedValue(v)), std::string("<") + expected);
+    }
+    // Many values of every magnitude a typed value reaches, including exact ties at the 16th decimal.
+    std::mt19937_64 random(17);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    for (int i = 0; i < 20000; ++i)
+    {
+        const double v = i % 4 == 3 ? std::ldexp(std::round(unit(random) * 1e6), -(i % 60))
+                                    : unit(random) * std::pow(10.0, (i % 27) - 20);
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%.16f", v);
+        char got[400];
+        entry::FixedText16(v, got, sizeof got);
+        ASSERT_STREQ(got, expected) << i;
     }
     // Whole numbers at the edges of the 32-bit range.
     double value = 0.0;

@@ -2,6 +2,7 @@
 
 #include "core/util/TextHelpers.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -37,9 +38,70 @@ double AtoF(const char* text)
     return std::strtod(text, nullptr);
 }
 
+namespace
+{
+// "%.16f" of a finite value below 2^20 in magnitude, from its exact binary value: value × 10^16 is
+// an integer mantissa times a power of two, which fits 128 bits and is rounded to the nearest whole
+// number (ties to even) as printf does. 0 when the value is outside that range.
+int FixedText16Small(double value, char* buffer, std::size_t size)
+{
+    if (!std::isfinite(value) || std::fabs(value) >= 1048576.0 || size < 40)
+        return 0;
+    // |value| = mantissa × 2^-shift with a whole mantissa.
+    const auto bits = std::bit_cast<unsigned long long>(value);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    unsigned long long mantissa = bits & 0xFFFFFFFFFFFFFULL;
+    if (biased != 0)
+        mantissa |= 1ULL << 52;
+    const int shift = 1075 - (biased != 0 ? biased : 1);
+    if (shift < 0 || shift > 120)
+        return 0;
+    constexpr unsigned long long kTen16 = 10000000000000000ULL;
+    const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * kTen16;
+    unsigned __int128 scaled = shift == 0 ? product : product >> shift;
+    if (shift > 0)
+    {
+        const unsigned __int128 rest = product - (scaled << shift);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        if (rest > half || (rest == half && (scaled & 1) != 0))
+            ++scaled;
+    }
+    unsigned long long whole = 0;
+    unsigned long long decimals = 0;
+    if ((scaled >> 64) == 0)
+    {
+        // The usual magnitudes: a 64-bit division is much cheaper than a 128-bit one.
+        const auto narrow = static_cast<unsigned long long>(scaled);
+        whole = narrow / kTen16;
+        decimals = narrow % kTen16;
+    }
+    else
+    {
+        whole = static_cast<unsigned long long>(scaled / kTen16);
+        decimals = static_cast<unsigned long long>(scaled % kTen16);
+    }
+    char* p = buffer;
+    if (std::signbit(value))
+        *p++ = '-';
+    const std::to_chars_result r = std::to_chars(p, buffer + size, whole);
+    p = r.ptr;
+    *p++ = '.';
+    for (int i = 15; i >= 0; --i)
+    {
+        p[i] = static_cast<char>('0' + decimals % 10);
+        decimals /= 10;
+    }
+    p += 16;
+    *p = '\0';
+    return static_cast<int>(p - buffer);
+}
+} // namespace
+
 int FixedText16(double value, char* buffer, std::size_t size)
 {
     // The text of "%.16f", exactly as printf writes it.
+    if (const int n = FixedText16Small(value, buffer, size); n > 0)
+        return n;
     const std::to_chars_result r =
         std::to_chars(buffer, buffer + size - 1, value, std::chars_format::fixed, 16);
     if (r.ec != std::errc{})
