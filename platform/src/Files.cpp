@@ -311,27 +311,3 @@ bool Files::ReplaceFileContents(std::string_view target, std::string_view bytes)
         { return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size(); });
 }
 
-std::string Files::PrivateStateFolder()
-{
-    std::string folder;
-    if (char const* home = std::getenv("ZYVANT_HOME"); home != nullptr && *home != '\0')
-        folder = std::string(home) + "/state";
-    else if (char const* state = std::getenv("XDG_STATE_HOME"); state != nullptr && *state == '/')
-        folder = std::string(state) + "/zyvant";
-    else if (char const* user = std::getenv("HOME"); user != nullptr && *user == '/')
-        folder = std::string(user) + "/.local/state/zyvant";
-    else
-        return std::string();
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), ec);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return std::string();
-    struct stat st;
-    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-        return std::string();
-    // A folder that others could enter is closed; one they could write into
-    // cannot be trusted with files created by name.
-    if ((st.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
-        return std::string();
-    return folder;
-}

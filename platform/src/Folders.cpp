@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <dirent.h>
+#include <filesystem>
 #include <platform/DynamicLoader.h>
 #include <platform/Folders.h>
 #include <platform/SystemError.h>
@@ -144,6 +145,25 @@ std::string Folders::SystemFolder()
 std::string Folders::ConfigFolder()
 {
     return UserFolder("config", "XDG_CONFIG_HOME", ".config");
+}
+
+std::string Folders::PrivateStateFolder()
+{
+    const std::string folder = SystemFolder();
+    if (folder.empty() || folder[0] != '/')
+        return std::string(); // never a folder relative to the current one
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), ec);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return std::string();
+    struct stat st;
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return std::string();
+    // A folder that others could enter is closed; one they could write into
+    // cannot be trusted with files created by name.
+    if ((st.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
+        return std::string();
+    return folder;
 }
 
 bool Folders::EnsureFolders()

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
+#include <platform/Folders.h>
 #include <platform/SecretStore.h>
 #include <sodium.h>
 #include <sys/stat.h>
@@ -22,12 +23,8 @@ unsigned char g_key[crypto_secretbox_KEYBYTES];
 
 std::string DefaultKeyFile()
 {
-    std::string folder;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config != '\0')
-        folder = std::string(config) + "/zyvant";
-    else if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/')
-        folder = std::string(home) + "/.config/zyvant";
-    else
+    const std::string folder = Folders::ConfigFolder();
+    if (folder.empty() || folder[0] != '/')
         return std::string(); // never the current folder: no key at all
     return folder + "/secret.key";
 }

@@ -88,13 +88,6 @@ public:
     // Flushes a file that was written to and forces its data to the disk.
     static bool Flush(FILE* file);
 
-    // The private state folder of the program (scratch files, work copies): under
-    // $ZYVANT_HOME/state when that is set, else $XDG_STATE_HOME/zyvant, else
-    // $HOME/.local/state/zyvant. Created on first use with mode 0700; an existing
-    // one must be a real folder (no link) of this user that nobody else can enter,
-    // else the answer is empty. Never the current folder.
-    static std::string PrivateStateFolder();
-
     // Forces the entries of the folder that holds path (a rename into it) to the disk.
     static bool SyncFolderOf(std::string_view path);
 

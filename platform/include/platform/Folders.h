@@ -38,6 +38,12 @@ public:
     static std::string SystemFolder();
     static std::string ConfigFolder();
 
+    // The private state folder of the program (scratch files, work copies), the
+    // system folder above. Created on first use with mode 0700; an existing
+    // one must be a real folder (no link) of this user that nobody else can enter,
+    // else the answer is empty. Never the current folder.
+    static std::string PrivateStateFolder();
+
     // Creates the data root, the system folder (mode 0700) and the
     // configuration folder (mode 0700) when missing; false when one of them
     // cannot be made or is not a folder.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <new>
 #include <platform/Files.h>
+#include <platform/Folders.h>
 #include <rastergrid/RasterGrid.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -714,7 +715,7 @@ const char* GetGridScratchFolder()
     // state folder. When that cannot be had the text stays empty and paged
     // grids cannot be made.
     if (g_scratchFolder[0] == 0)
-        SetGridScratchFolder(Files::PrivateStateFolder().c_str());
+        SetGridScratchFolder(Folders::PrivateStateFolder().c_str());
     return g_scratchFolder;
 }
 
