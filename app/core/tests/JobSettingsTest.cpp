@@ -2,6 +2,7 @@
 #include <core/job/IniValueReaders.h>
 #include <core/job/Job.h>
 #include <core/job/SettingsLineWriter.h>
+#include <core/points/CrdFile.h>
 #include <core/util/TextHelpers.h>
 #include <cstring>
 #include <filesystem>
@@ -216,6 +217,8 @@ TEST_F(JobSettingsTest, ProgramSettingsSurviveARestart)
         job.EnsureLaserSettings()->laser_hgt = 1.75;
         job.m_gps_combined_scale_factor.SetCombinedFactor(0.99996);
         job.zone83 = 12;
+        job.SetNextPointId("1017");
+        job.SetPointIdIncrement(5);
         write_ini(&job, 1, 0);
     }
     RestoreSettingsFromTemp(1);
@@ -236,6 +239,9 @@ TEST_F(JobSettingsTest, ProgramSettingsSurviveARestart)
     EXPECT_NE(job.GetLightBarSettings(), nullptr);
     EXPECT_DOUBLE_EQ(job.m_gps_combined_scale_factor.GetCombinedFactor(), 0.99996);
     EXPECT_EQ(job.zone83, 12);
+    // The next point id and its step live in the coordinate file.
+    EXPECT_STREQ(job.GetCrdFile().GetNextName().GetNameChars(), "1017");
+    EXPECT_EQ(job.GetCrdFile().GetIncrement(), 5);
 }
 
 TEST_F(JobSettingsTest, DamagedProgramSettingsGiveDefaultsAndCannotForgeLines)

@@ -1,6 +1,7 @@
 #include <core/job/IniValueReaders.h>
 #include <core/job/Job.h>
 #include <core/job/SettingsLineWriter.h>
+#include <core/points/CrdFile.h>
 #include <core/util/TextHelpers.h>
 #include <cstdlib>
 #include <cstring>
@@ -73,7 +74,7 @@ bool ContainsNoCase(const char* text, const char* part)
 }
 } // namespace
 
-Job::Job(JobKind kind) : kind_(kind)
+Job::Job(JobKind kind) : m_crd_file(std::make_unique<CrdFile>()), kind_(kind)
 {
     m_gps_combined_scale_factor.SetOwner(this);
     m_ts_combined_scale_factor.SetOwner(this);
@@ -782,8 +783,8 @@ void Job::SetDefaultSettings()
     m_tile_image_map_wmts_layer.style.Clear();
     SetHeapString(&last_used_symbol, "POINT\\spt1.bmp", true);
     new_format = 1;
-    pntno2.Clear(true);
-    pntno2.SetNameChars("1");
+    m_crd_file->SetNewFileKind(new_format);
+    SetNextPointId("1");
     start_point.Clear(true);
     start_point.SetNameChars("1");
     start_point.SetCoordinates(5000.0, 5000.0, 100.0);
@@ -880,6 +881,23 @@ void Job::SetCoordinateFilePath(const char* path)
         FreeHeapString(&crdfile);
     else
         SetHeapString(&crdfile, path, true);
+    String widePath;
+    widePath.AssignUTF8(crdfile != nullptr ? crdfile : "");
+    m_crd_file->SetPath(widePath);
+}
+
+void Job::SetNextPointId(const char* name)
+{
+    pntno2.ClearName();
+    if (name != nullptr && *name != '\0')
+        pntno2.SetNameChars(name);
+    m_crd_file->SetNextName(name != nullptr ? name : "");
+}
+
+void Job::SetPointIdIncrement(int32_t increment)
+{
+    nPtIdIncrement = increment;
+    m_crd_file->SetIncrement(increment);
 }
 
 void Job::SetControlFile(const char* path)

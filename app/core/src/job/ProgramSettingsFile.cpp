@@ -4,6 +4,7 @@
 #include <core/job/IniValueReaders.h>
 #include <core/job/Job.h>
 #include <core/job/SettingsLineWriter.h>
+#include <core/points/CrdFile.h>
 #include <core/util/SystemUtilities.h>
 #include <core/util/TextHelpers.h>
 #include <cstdio>
@@ -354,7 +355,7 @@ std::string FormatProgramSettings(Job& job, int omitDesignFiles)
     w.Double("insthgt", "%.4f", job.insthgt);
     w.Int("bInsthgt_slant_measure", job.bInsthgt_slant_measure);
     w.Int("hangle_type", job.hangle_type);
-    w.Text("pntno2", job.pntno2.GetNameChars(), false);
+    w.Text("pntno2", job.GetCrdFile().GetNextName().GetNameChars(), false);
     w.Text("intervalpnt2_desc", job.intervalpnt2.GetDescChars(), false);
     // 12
     w.Int("num_rdgs", job.num_rdgs);
@@ -518,7 +519,7 @@ std::string FormatProgramSettings(Job& job, int omitDesignFiles)
     w.Int("m_inet_connection", job.m_inet_connection);
     w.Int("stop_stbgcl", job.stop_stbgcl);
     w.Int("inc_staintvlbeg", job.inc_staintvlbeg);
-    w.Int("nPtIdIncrement", job.nPtIdIncrement);
+    w.Int("nPtIdIncrement", job.GetCrdFile().GetIncrement());
     w.Int("useOnlyCodes", job.useOnlyCodes);
     w.Int("gps_offset_ref", job.gps_offset_ref);
     w.Int("bm_method", job.bm_method);
@@ -1554,16 +1555,16 @@ bool ReadSideEffectKey(Job& job, const std::string& key, char* value, ReadIniSta
         SetGlobalUnitSystem(job.is_metric);
     }
     else if (is("new_format"))
-        job.new_format = std::atoi(v);
-    else if (is("pntno2"))
     {
-        job.pntno2.Clear(true);
-        job.pntno2.SetNameChars(v);
+        job.new_format = std::atoi(v);
+        job.GetCrdFile().SetNewFileKind(job.new_format);
     }
+    else if (is("pntno2"))
+        job.SetNextPointId(v);
     else if (is("nPtIdIncrement"))
     {
         const int n = std::atoi(v);
-        job.nPtIdIncrement = (n >= -100 && n <= -1) || (n >= 1 && n <= 100) ? n : 1;
+        job.SetPointIdIncrement((n >= -100 && n <= -1) || (n >= 1 && n <= 100) ? n : 1);
     }
     else if (is("intervalpnt2_desc"))
         job.intervalpnt2.SetDescChars(v);

@@ -329,6 +329,10 @@ public:
     // maxLength, holds only accepted characters and its folder exists; the job name follows it.
     bool SetCoordinateFilePath(const char* path, int maxLength);
     const char* GetCoordinateFilePath() const { return crdfile; }
+    CrdFile& GetCrdFile() { return *m_crd_file; }
+    // The coordinate file's next point id and point-id increment, kept in step with the file.
+    void SetNextPointId(const char* name);
+    void SetPointIdIncrement(int32_t increment);
     void SetControlFile(const char* path);
     void SetControlFileFromSetting(const char* value);
     const char* GetControlFile() const { return controlfile; }
@@ -1053,7 +1057,7 @@ public:
     int32_t bUseInstrViewpoint = 0;
 
     // The coordinate file; its point list is the map's draw list.
-    CrdFile* m_crd_file = nullptr;
+    std::unique_ptr<CrdFile> m_crd_file;
 
 private:
     JobKind kind_;
