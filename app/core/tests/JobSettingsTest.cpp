@@ -552,3 +552,13 @@ TEST_F(JobSettingsTest, QuadrantBearings)
         EXPECT_STREQ(text, c.expected) << c.degrees;
     }
 }
+
+TEST_F(JobSettingsTest, UnreadableProgramSettingsAreNotRewritten)
+{
+    // A settings "file" that opens but cannot be read (here a folder of that name).
+    std::filesystem::create_directory(IniCopy());
+    Job job;
+    EXPECT_EQ(job.m_settings_read_failed, 1);
+    EXPECT_TRUE(std::filesystem::is_directory(IniCopy()));
+    EXPECT_DOUBLE_EQ(job.stake_diff, 0.03048);
+}

@@ -108,7 +108,8 @@ Job::Job(JobKind kind) : m_crd_file(std::make_unique<CrdFile>()), kind_(kind)
     use_single_btclick_store_rows_p = 5;
 
     read_ini(this);
-    write_ini(this, 1, 0);
+    if (m_settings_read_failed == 0)
+        write_ini(this, 1, 0);
 
     EnsureDepthSounderSettings();
     if (use_laser != 0 || use_lightbar != 0)
@@ -133,7 +134,8 @@ Job::Job(JobKind kind) : m_crd_file(std::make_unique<CrdFile>()), kind_(kind)
         SetGlobalUnitSystem(is_metric);
         if (is_metric == 1)
             DistanceUnit = 0;
-        write_ini(this, 1, 0);
+        if (m_settings_read_failed == 0)
+            write_ini(this, 1, 0);
         if (is_sp27 != 999)
             ApplyProjectionParameters();
         InitGeodetic();

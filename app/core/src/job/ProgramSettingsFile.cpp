@@ -1728,6 +1728,9 @@ void read_ini(Job* job)
                 line.pop_back();
             ReadProgramSettingsLine(*job, line, state);
         }
+        // A read that stopped on an error leaves the file's later settings unknown; rewriting it
+        // from memory would lose them.
+        job->m_settings_read_failed = file.bad() ? 1 : 0;
     }
     FinishProgramSettings(*job, state);
 }

@@ -562,6 +562,8 @@ public:
     int32_t e_dif_Auto_recalibrated = 1;
     int32_t isEnv3D = 1;
     int32_t zoneUTM_read = 0;
+    // The program settings file could not be read to its end; the job then leaves it alone.
+    int32_t m_settings_read_failed = 0;
     int32_t m_finnish_system = 0;
     char m_store_direction_mark = '-';
     uint8_t m_setup_flag = 0;
