@@ -5,6 +5,7 @@
 #include <basekit/SettingsDB.h>
 #include <basekit/String.h>
 #include <chrono>
+#include <core/job/SettingsDatabase.h>
 #include <devcore/DriverEnvironment.h>
 #include <filesystem>
 #include <platform/CodePage.h>
@@ -30,7 +31,6 @@ unsigned char g_useSound = 1;
 
 namespace
 {
-std::unique_ptr<SettingsManagement::SettingsDB> g_settingsDb;
 std::unique_ptr<FeatureUsageTracking> g_sessionRecord;
 
 // The program's copy of the code page and language handed to Basekit.
@@ -86,11 +86,6 @@ CZyvantApp* GetZyvantApp()
     return dynamic_cast<CZyvantApp*>(AfxGetApp());
 }
 
-SettingsManagement::SettingsDB* GetSettingsDatabase()
-{
-    return g_settingsDb.get();
-}
-
 FeatureUsageTracking* GetSessionRecord()
 {
     return g_sessionRecord.get();
@@ -133,27 +128,20 @@ bool CreateServiceObjects()
     ComputeProgramAndDataFolders();
     g_environment->SetConfigPath(String(GetProgramFolder().c_str()));
     g_environment->SetDataPath(String(GetDataFolder().c_str()));
-    std::string dbPath;
-    if (Folders::EnsureFolders())
-        dbPath = Folders::DataRoot() + "/ZyvantSettings.sqlite3";
-    String path;
-    path.AssignUTF8(dbPath.c_str());
-    auto db = std::make_unique<SettingsManagement::SettingsDB>(path);
-    if (dbPath.empty() || !db->InitializeDatabase())
+    // The settings database in the data root, opened once for the process.
+    SettingsManagement::SettingsDB* db = Folders::EnsureFolders() ? GetSettingsDatabase() : nullptr;
+    if (!db)
     {
-        std::wstring shown = WideFromUtf8(dbPath);
+        std::wstring shown = WideFromUtf8(Folders::DataRoot() + "/ZyvantSettings.sqlite3");
         AfxMessageBox((L"Unable to open database at " + shown).c_str(), MB_OK);
         return false;
     }
-    g_settingsDb = std::move(db);
-    String sound =
-        g_settingsDb->GetSetting(SettingsManagement::SettingsDB::GLOBAL, L"Program",
-                                 SettingsManagement::SettingsDB::USER_ID_ALL, L"g_bUseSound", L"1");
+    String sound = db->GetSetting(SettingsManagement::SettingsDB::GLOBAL, L"Program",
+                                  SettingsManagement::SettingsDB::USER_ID_ALL, L"g_bUseSound", L"1");
     g_useSound = sound == String(L"0") ? 0 : 1;
     // Usage counters go only to a service the user configured.
-    String service =
-        g_settingsDb->GetSetting(SettingsManagement::SettingsDB::GLOBAL, L"Program",
-                                 SettingsManagement::SettingsDB::USER_ID_ALL, L"UsageServiceUrl", L"");
+    String service = db->GetSetting(SettingsManagement::SettingsDB::GLOBAL, L"Program",
+                                    SettingsManagement::SettingsDB::USER_ID_ALL, L"UsageServiceUrl", L"");
     std::string serviceUrl = Utf8FromWide(service.c_str());
     if (serviceUrl.rfind("https://", 0) != 0 && serviceUrl.rfind("http://", 0) != 0)
         serviceUrl.clear();
@@ -167,7 +155,7 @@ void FreeServiceObjects()
     if (g_sessionRecord)
         g_sessionRecord->WaitForSender();
     g_sessionRecord.reset();
-    g_settingsDb.reset();
+    CloseSettingsDatabase();
 }
 
 bool CheckZyvantaidRecordLayouts()

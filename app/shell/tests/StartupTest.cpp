@@ -4,6 +4,7 @@
 #include "ShellTestSupport.h"
 
 #include <basekit/SettingsDB.h>
+#include <core/job/SettingsDatabase.h>
 #include <platform/Folders.h>
 #include <platform/Gdi.h>
 #include <platform/MessageBox.h>
@@ -86,7 +87,6 @@ TEST_F(Startup, ProgramStartsHeadlessWithItsMainWindowAndExitsCleanly)
     PostMessageW(main, WM_COMMAND, ID_APP_EXIT, 0);
     app.Run();
     EXPECT_EQ(nullptr, FindWindowW(kZyvantWindowClass, nullptr));
-    EXPECT_EQ(nullptr, GetSettingsDatabase());
     EXPECT_EQ(-1, WaitOnSleepEvent(0));
     EXPECT_EQ(nullptr, app.m_hResourceLibrary);
 }
@@ -106,7 +106,6 @@ TEST_F(Startup, SecondStartHandsOverToTheRunningProgram)
         EXPECT_FALSE(app.InitInstance());
         EXPECT_EQ(0, app.m_started) << "so exit skips its wait";
         EXPECT_EQ(nullptr, app.m_pMainWnd);
-        EXPECT_EQ(nullptr, GetSettingsDatabase());
         EXPECT_FALSE(std::filesystem::exists(home_ + "/data/ZyvantSettings.sqlite3"));
         EXPECT_TRUE(boxes.Calls().empty());
         app.ExitInstance();

@@ -73,8 +73,6 @@ int RemoveScratchFiles();
 // Starts the logging helper when it is installed beside the program.
 void StartLoggingProgram(CZyvantApp& app);
 
-// The process-wide settings database (null before start-up and after exit).
-SettingsManagement::SettingsDB* GetSettingsDatabase();
 // The session record of this run (null before start-up and after exit).
 class FeatureUsageTracking;
 FeatureUsageTracking* GetSessionRecord();
