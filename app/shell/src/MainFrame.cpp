@@ -12,6 +12,7 @@
 #include <shell/ZyvantApp.h>
 #include <shell/ZyvantView.h>
 #include <ui/framework/AppWindowList.h>
+#include <ui/layout/ScreenPlacement.h>
 
 std::atomic<long> g_cancelRequested{0};
 
@@ -57,17 +58,6 @@ int WaitOnSleepEvent(unsigned long milliseconds)
         return -1;
     event->Wait(milliseconds);
     return 1;
-}
-
-int ScaledBarHeight()
-{
-    HDC screen = GetDC(nullptr);
-    int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen)
-        ReleaseDC(nullptr, screen);
-    if (dpi <= 0)
-        dpi = 96;
-    return (26 * dpi + 48) / 96;
 }
 
 void RegisterWakeupProgram()

@@ -13,6 +13,7 @@
 #include <platform/Sync.h>
 #include <platform/framework/FrameWnd.h>
 #include <string>
+#include <ui/layout/ScreenPlacement.h>
 
 constexpr UINT WM_ZYVANT_WAKEUP = 0x401;       // posted by the power helper after the device wakes
 constexpr UINT WM_ZYVANT_WORKER_EVENT = 0x405; // wakes the measuring code's worker waits
@@ -29,8 +30,6 @@ SyncEvent& GetWorkerEvent(int which);
 // Waits on the "SleepEvent" for at most milliseconds: 1, or -1 at once when
 // there is no such event (no main frame).
 int WaitOnSleepEvent(unsigned long milliseconds);
-// Pixels of the system bar scaled to the screen's density.
-int ScaledBarHeight();
 
 class CMainFrame : public CFrameWnd
 {
