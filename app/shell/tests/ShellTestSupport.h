@@ -15,6 +15,13 @@ protected:
         ASSERT_NE(nullptr, mkdtemp(pattern));
         home_ = pattern;
         setenv("ZYVANT_HOME", home_.c_str(), 1);
+        // Programs of this user find each other's windows through the
+        // runtime folder; each test keeps its own so that no other test's
+        // (or a running program's) main window counts as a running instance.
+        std::string runtime = home_ + "/runtime";
+        std::filesystem::create_directory(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     }
     void TearDown() override
     {

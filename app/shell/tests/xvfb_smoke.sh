@@ -5,6 +5,9 @@ set -euo pipefail
 program="$1"
 export ZYVANT_HOME
 ZYVANT_HOME="$(mktemp -d)"
+# A runtime folder of its own: no other running program counts as this one.
+export XDG_RUNTIME_DIR="$ZYVANT_HOME/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 pid=""
 cleanup() {
   if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
