@@ -2,8 +2,11 @@
 // version check of a language module and the code that names its file.
 #include "ShellTestSupport.h"
 
+#include <basekit/String.h>
 #include <platform/Registry.h>
+#include <platform/ResourcesModule.h>
 #include <shell/Language.h>
+#include <shell/LanguageDlg.h>
 #include <shell/ZyvantApp.h>
 
 namespace
@@ -95,4 +98,37 @@ TEST_F(Language, ChoosesAnInstalledModuleOfThisVersionOnly)
                                                  std::wstring(lang.begin(), lang.end()) + L"zyvres_DEU.dll"));
     EXPECT_FALSE(IsResourceLibraryVersionCurrent(L"6.08.11", std::wstring(lang.begin(), lang.end()) +
                                                                  L"zyvres_NONE.dll"));
+}
+
+TEST_F(Language, DialogListsTheInstalledLanguagesOfThisBuild)
+{
+    std::string lang = home_ + "/Lang/";
+    MakeLanguageModule(lang, "KOR", "6.08.11");
+    MakeLanguageModule(lang, "DEU", "6.08.10");
+    // A program module that offers three languages.
+    std::string source = home_ + "/program.zres";
+    std::ofstream(source) << "string 19101 \"ENG\"\nstring 19102 \"English\"\nstring 19103 \"KOR\"\n"
+                             "string 19104 \"Korean\"\nstring 19105 \"DEU\"\nstring 19106 \"German\"\n"
+                             "string 19107 \"../X\"\nstring 19108 \"Escape\"\n";
+    ASSERT_EQ(
+        0,
+        std::system(
+            (std::string(ZYVANT_RESOURCE_COMPILER) + " " + source + " " + home_ + "/program.zrm").c_str()));
+    HINSTANCE module = LoadResourceModule(home_ + "/program.zrm");
+    ASSERT_NE(nullptr, module);
+    String::SetDefaultResource(module);
+    std::wstring korean = std::wstring(lang.begin(), lang.end()) + L"ZYVRES_kor.dll";
+    std::size_t current = 99;
+    auto languages = CollectInstalledLanguages(lang, korean, &current);
+    String::SetDefaultResource(nullptr);
+    UnregisterResourceModule(module);
+    ASSERT_EQ(2u, languages.size()) << "the module's own and Korean; German is of another version";
+    EXPECT_EQ(L"English", languages[0].name);
+    EXPECT_EQ(L"", languages[0].path);
+    EXPECT_EQ(L"Korean", languages[1].name);
+    EXPECT_EQ(1u, current) << "the module in use is found whatever its letter case";
+
+    EXPECT_EQ(12, GetLanguageIdFromName(L"French-Canadian"));
+    EXPECT_EQ(25, GetLanguageIdFromName(L"Russian (Ukraine)"));
+    EXPECT_EQ(-1, GetLanguageIdFromName(L"english"));
 }
