@@ -9,6 +9,7 @@
 #include <platform/Sync.h>
 #include <platform/controls/CommonControls.h>
 #include <platform/framework/WinApp.h>
+#include <shell/AboutDlg.h>
 #include <shell/ProgramFolders.h>
 #include <shell/ZyvantApp.h>
 #include <shell/ZyvantMessageBox.h>
@@ -158,4 +159,26 @@ TEST_F(MessageBoxFixture, AlertSoundsFollowTheSwitch)
     PlaySoundW(nullptr, nullptr, 0);
     if (made)
         std::filesystem::remove(ding);
+}
+
+TEST_F(MessageBoxFixture, SettingsResetNeedsTwoYes)
+{
+    CWnd* owner = CWnd::FromHandle(owner_);
+    struct Case
+    {
+        std::vector<WPARAM> keys;
+        bool confirmed;
+    };
+    // Both questions have No as the default button, so Enter alone declines.
+    const Case cases[] = {{{VK_RETURN}, false},
+                          {{VK_ESCAPE}, false},
+                          {{VK_TAB, VK_RETURN, VK_RETURN}, false},
+                          {{VK_TAB, VK_RETURN, VK_TAB, VK_RETURN}, true}};
+    for (const Case& c : cases)
+    {
+        g_keys = c.keys;
+        g_buttonTexts.clear();
+        SetTimer(nullptr, 0, 10, &PressNextKey);
+        EXPECT_EQ(c.confirmed, ConfirmSettingsReset(owner));
+    }
 }
