@@ -132,3 +132,29 @@ TEST_F(Language, DialogListsTheInstalledLanguagesOfThisBuild)
     EXPECT_EQ(25, GetLanguageIdFromName(L"Russian (Ukraine)"));
     EXPECT_EQ(-1, GetLanguageIdFromName(L"english"));
 }
+
+// The installer writes the preference file as an ini file; Python's own ini
+// reader (without interpolation) and the program must find the same code.
+TEST_F(Language, PreferenceFileReadsAsAnIniReaderReadsIt)
+{
+    if (std::system("python3 -c 'import configparser' 2>/dev/null") != 0)
+        GTEST_SKIP() << "python3 is not installed";
+    const char* files[] = {"[Setup]\r\nLanguage=KOR\r\n", "[Setup]\nOther=1\nLanguage=DEU\n",
+                           "[Setup]\n; Language=FRA\nLanguage=ESP\n", "[Setup]\nLanguage=%(x)s\n"};
+    for (const char* content : files)
+    {
+        std::string path = home_ + "/InstallLangPref.ini";
+        WriteFile(path, content);
+        std::string out = home_ + "/python.txt";
+        std::string command =
+            "python3 -c \"import configparser,sys; c=configparser.ConfigParser(interpolation=None); "
+            "c.optionxform=str; c.read(sys.argv[1]); "
+            "open(sys.argv[2],'w').write(c['Setup'].get('Language',''))\" " +
+            path + " " + out;
+        ASSERT_EQ(0, std::system(command.c_str())) << content;
+        std::ifstream in(out);
+        std::string expected((std::istreambuf_iterator<char>(in)), {});
+        std::wstring code = ReadLanguagePreferenceFile(path, nullptr);
+        EXPECT_EQ(expected, std::string(code.begin(), code.end())) << content;
+    }
+}
