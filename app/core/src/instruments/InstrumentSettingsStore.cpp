@@ -1,6 +1,7 @@
 #include <basekit/DebugLog.h>
 #include <core/instruments/CNFPortSettings.h>
 #include <core/instruments/InstrumentSettingsStore.h>
+#include <core/instruments/SettingsWorkingCopies.h>
 #include <core/util/Conversions.h>
 #include <cstdlib>
 #include <cstring>
@@ -73,28 +74,6 @@ void MoveToBackup(const std::string& path)
     std::filesystem::remove(backup, ec);
     if (std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, ec))
         std::filesystem::remove(path, ec);
-}
-
-// Copies the working copy of the current configuration back to its file of
-// record and deletes it.
-void RestoreCurrentWorkingCopy(const String& current)
-{
-    if (current.IsEmpty())
-        return;
-    std::string state = Folders::PrivateStateFolder();
-    if (state.empty())
-        return;
-    for (const wchar_t* suffix : {L"", L"_rover", L"_base", L"_raw"})
-    {
-        std::string copy = WorkingCopyPath(state, current, String(suffix));
-        std::error_code ec;
-        if (!std::filesystem::exists(copy, ec))
-            continue;
-        std::string target = ConfigurationPath(current, String(suffix));
-        std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ec);
-        if (std::filesystem::copy_file(copy, target, std::filesystem::copy_options::overwrite_existing, ec))
-            std::filesystem::remove(copy, ec);
-    }
 }
 
 VariableList* WriteInstrumentVarsToDatabase(PositionDriverController& controller, PortSettings& port,
@@ -210,7 +189,7 @@ FILE* OpenCNFForReading(const String& baseName, const String& suffix, std::strin
         found = FindBackupCNFFileAndDeleteIfNotCurrent(state, baseName, suffix);
     if (!found && current.CompareNoCase(baseName) != 0)
     {
-        RestoreCurrentWorkingCopy(current);
+        RestoreSettingsFromTemp(RESTORE_CONFIGURATION, RESTORE_NO_GROUP);
         {
             std::lock_guard<std::mutex> lock(g_current_lock);
             g_current_configuration = baseName;
