@@ -1,0 +1,44 @@
+#pragma once
+// The plane coordinate-geometry kernel of the position solvers (triangulation
+// of a target, resection of an occupied station): azimuths, distances, angle
+// derivatives and closed-form start positions. Pure functions of their
+// arguments.
+//
+// A plane point is (northing, easting) unless an operation says it takes the
+// easting first. Azimuths are radians in [0, 2π) clockwise from north; angle
+// derivatives are in seconds of arc. Result codes: 0 success, 1 no solution.
+
+struct PlanePoint
+{
+    double north = 0.0;
+    double east = 0.0;
+};
+
+class Data
+{
+public:
+    // Radians to seconds of arc.
+    static constexpr double kRho = 206264.80624709636;
+
+    static double PlaneAzimuth(const PlanePoint& a, const PlanePoint& b);
+    static double PlaneDistance(const PlanePoint& a, const PlanePoint& b);
+    static void PlaneInverse(const PlanePoint& a, const PlanePoint& b, double& azimuth, double& distance);
+    // Derivative of the angle at v from p1 to p2 (points easting first, as
+    // PlanePoint{east, north}) by one coordinate, kind 0 to 5; 0 otherwise.
+    static double AnglePartial(const PlanePoint& p1, const PlanePoint& v, const PlanePoint& p2, int kind);
+    // Tienstra's three-point resection from the angles A to B and B to C.
+    static int TienstraResection(const PlanePoint& a, const PlanePoint& b, const PlanePoint& c, double alpha,
+                                 double beta, PlanePoint& occupied);
+    // The intersection of two circles left of the line p1 to p2.
+    static int IntersectDistances(const PlanePoint& p1, const PlanePoint& p2, double r1, double r2,
+                                  PlanePoint& out);
+    static int IntersectAzimuths(const PlanePoint& p1, double alpha1, const PlanePoint& p2, double alpha2,
+                                 PlanePoint& out);
+    static int ResectAngleTwoDistances(const PlanePoint& p1, const PlanePoint& p2, double theta, double d1,
+                                       double d2, PlanePoint& occupied);
+    // Known points easting first ({east, north}) with their distances.
+    static int ResectThreeDistances(const PlanePoint& u, double du, const PlanePoint& s, double ds,
+                                    const PlanePoint& v, double dv, PlanePoint& occupied);
+    static int SolveAngleDistanceTriangle(const PlanePoint& p1, const PlanePoint& p2, double d, double theta,
+                                          int i, int j, bool second, PlanePoint& occupied);
+};

@@ -1,0 +1,216 @@
+#include <cmath>
+#include <core/data/PlaneGeometry.h>
+#include <core/util/Conversions.h>
+
+namespace
+{
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 2.0 * kPi;
+
+double Normalize(double angle)
+{
+    return ReduceAngle(true, angle);
+}
+
+PlanePoint FromPolar(const PlanePoint& start, double azimuth, double distance)
+{
+    return PlanePoint{start.north + distance * std::cos(azimuth), start.east + distance * std::sin(azimuth)};
+}
+
+// Swaps a point given easting first into (northing, easting).
+PlanePoint Swapped(const PlanePoint& p)
+{
+    return PlanePoint{p.east, p.north};
+}
+} // namespace
+
+double Data::PlaneAzimuth(const PlanePoint& a, const PlanePoint& b)
+{
+    double dn = b.north - a.north;
+    double de = b.east - a.east;
+    if (dn != 0.0)
+    {
+        double az = std::atan(de / dn);
+        if (dn < 0.0)
+            az += kPi;
+        else if (az < 0.0)
+            az += kTwoPi;
+        return az;
+    }
+    return de < 0.0 ? 3.0 * kPi / 2.0 : kPi / 2.0;
+}
+
+double Data::PlaneDistance(const PlanePoint& a, const PlanePoint& b)
+{
+    double dn = b.north - a.north;
+    double de = b.east - a.east;
+    return std::sqrt(dn * dn + de * de);
+}
+
+void Data::PlaneInverse(const PlanePoint& a, const PlanePoint& b, double& azimuth, double& distance)
+{
+    azimuth = PlaneAzimuth(a, b);
+    distance = PlaneDistance(a, b);
+}
+
+double Data::AnglePartial(const PlanePoint& p1, const PlanePoint& v, const PlanePoint& p2, int kind)
+{
+    // a is the first given coordinate (easting), b the second (northing).
+    const double a1 = p1.north, b1 = p1.east, aV = v.north, bV = v.east, a2 = p2.north, b2 = p2.east;
+    const double d1 = (a1 - aV) * (a1 - aV) + (b1 - bV) * (b1 - bV);
+    const double d2 = (a2 - aV) * (a2 - aV) + (b2 - bV) * (b2 - bV);
+    switch (kind)
+    {
+    case 0:
+        return kRho * ((b1 - bV) / d1 - (b2 - bV) / d2);
+    case 1:
+        return kRho * ((aV - a1) / d1 - (aV - a2) / d2);
+    case 2:
+        return kRho * (bV - b1) / d1;
+    case 3:
+        return kRho * (a1 - aV) / d1;
+    case 4:
+        return kRho * (b2 - bV) / d2;
+    case 5:
+        return kRho * (aV - a2) / d2;
+    default:
+        return 0.0;
+    }
+}
+
+int Data::TienstraResection(const PlanePoint& a, const PlanePoint& b, const PlanePoint& c, double alpha,
+                            double beta, PlanePoint& occupied)
+{
+    const double ca = 1.0 / std::tan(alpha);
+    const double cb = 1.0 / std::tan(beta);
+    const double cg = std::fabs(kPi - std::fabs(alpha - beta)) < 1e-15 ? 1.0 / std::tan(1e-15)
+                                                                       : 1.0 / std::tan(kPi - alpha - beta);
+    auto slope = [](const PlanePoint& from, const PlanePoint& to)
+    { return std::atan((to.east - from.east) / (to.north - from.north)); };
+    const double L = slope(c, a), O = slope(c, b), U = slope(b, a);
+    const double V = O - L;
+    const double Y = (U - O) - kPi;
+    const double kB = 1.0 / (1.0 / std::tan(Y) - cg);
+    const double kC = 1.0 / (1.0 / std::tan(V) - ca);
+    const double kA = 1.0 / (1.0 / std::tan(kPi - V - Y) - cb);
+    const double sum = kA + kB + kC;
+    occupied.north = (kA * a.north + kB * b.north + kC * c.north) / sum;
+    occupied.east = (kA * a.east + kB * b.east + kC * c.east) / sum;
+    return 0;
+}
+
+int Data::IntersectDistances(const PlanePoint& p1, const PlanePoint& p2, double r1, double r2,
+                             PlanePoint& out)
+{
+    double az = 0, L = 0;
+    PlaneInverse(p1, p2, az, L);
+    if (2.0 * L * r1 == 0.0)
+        return 1;
+    const double t = (L * L + r1 * r1 - r2 * r2) / (2.0 * L * r1);
+    const double q = 1.0 - t * t;
+    if (q < 0.0)
+        return 1;
+    const double angle = q == 0.0 ? std::acos(t < 0 ? -1.0 : 1.0) : kPi / 2.0 - std::atan(t / std::sqrt(q));
+    out = FromPolar(p1, az - angle, r1);
+    return 0;
+}
+
+int Data::IntersectAzimuths(const PlanePoint& p1, double alpha1, const PlanePoint& p2, double alpha2,
+                            PlanePoint& out)
+{
+    const double delta = Normalize(alpha2 - alpha1);
+    if (std::fabs(delta) < 1e-11 || std::fabs(delta - kPi) < 1e-11)
+        return 1;
+    double r = 0.0;
+    for (;;)
+    {
+        if (alpha1 >= kPi)
+            alpha1 -= kPi;
+        if (alpha2 >= kPi)
+            alpha2 -= kPi;
+        if (std::fabs(alpha1 - kPi / 2.0) < 1e-7 || std::fabs(alpha2 - kPi / 2.0) < 1e-7)
+        {
+            r += 1.0;
+            alpha1 += 1.0;
+            alpha2 += 1.0;
+            continue;
+        }
+        break;
+    }
+    PlanePoint q2 = p2;
+    if (r != 0.0)
+        q2 = FromPolar(p1, PlaneAzimuth(p1, p2) + r, PlaneDistance(p1, p2));
+    const double t1 = std::tan(alpha1), t2 = std::tan(alpha2);
+    PlanePoint x;
+    x.north = ((p1.east - t1 * p1.north) - (q2.east - t2 * q2.north)) / (t2 - t1);
+    x.east = (x.north - p1.north) * t1 + p1.east;
+    if (r != 0.0)
+    {
+        double az = 0, d = 0;
+        PlaneInverse(p1, x, az, d);
+        x = FromPolar(p1, az - r, d);
+    }
+    out = x;
+    return 0;
+}
+
+int Data::ResectAngleTwoDistances(const PlanePoint& p1, const PlanePoint& p2, double theta, double d1,
+                                  double d2, PlanePoint& occupied)
+{
+    bool mirrored = false;
+    double first = d1, second = d2, t = theta;
+    if (theta > kPi)
+    {
+        t = kTwoPi - theta;
+        first = d2;
+        second = d1;
+        mirrored = true;
+    }
+    const double az12 = PlaneAzimuth(p1, p2);
+    const PlanePoint A{0.0, second};
+    const PlanePoint B = FromPolar(PlanePoint{}, Normalize(kPi / 2.0 - t), first);
+    const double g = AngleFromTo(true, 3.0 * kPi / 2.0, PlaneAzimuth(A, B));
+    const double atP1 = mirrored ? -g : kPi - (g + t);
+    occupied = FromPolar(p1, Normalize(atP1 + az12), d1);
+    return 1;
+}
+
+int Data::ResectThreeDistances(const PlanePoint& u, double du, const PlanePoint& s, double ds,
+                               const PlanePoint& v, double dv, PlanePoint& occupied)
+{
+    const PlanePoint U = Swapped(u), S = Swapped(s), V = Swapped(v);
+    PlanePoint i1, i2, j1, j2;
+    if (IntersectDistances(U, S, du, ds, i1) || IntersectDistances(S, U, ds, du, i2) ||
+        IntersectDistances(S, V, ds, dv, j1) || IntersectDistances(V, S, dv, ds, j2))
+        return 1;
+    const double a = PlaneDistance(i1, j1), b = PlaneDistance(i1, j2), c = PlaneDistance(i2, j1),
+                 d = PlaneDistance(i2, j2);
+    if ((a < b && a < c && a < d) || (b < a && b < c && b < d))
+        occupied = i1;
+    else
+        occupied = i2;
+    return 0;
+}
+
+int Data::SolveAngleDistanceTriangle(const PlanePoint& p1, const PlanePoint& p2, double d, double theta,
+                                     int i, int j, bool second, PlanePoint& occupied)
+{
+    double az12 = 0, L = 0;
+    PlaneInverse(p1, p2, az12, L);
+    double x = std::asin(std::sin(theta) * d / L);
+    if (second)
+        x = kPi - x;
+    double r, direction;
+    if (i == j)
+    {
+        r = std::sin(kPi - (x + theta)) * L / std::sin(theta);
+        direction = az12 + x;
+    }
+    else
+    {
+        r = d;
+        direction = az12 + (kPi - (x + theta));
+    }
+    occupied = PlanePoint{p1.north + r * std::cos(direction), p1.east + r * std::sin(direction)};
+    return 0;
+}
