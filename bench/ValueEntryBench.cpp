@@ -67,3 +67,13 @@ static void BM_ParsePlainNumber(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BM_ParsePlainNumber);
+
+// Each typed value of the mix on its own, to see which kinds cost the most.
+static void BM_ParseEachTypedValue(benchmark::State& state)
+{
+    const Typed& typed = Mix()[static_cast<std::size_t>(state.range(0))];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Parse(typed));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_ParseEachTypedValue)->DenseRange(0, 9);

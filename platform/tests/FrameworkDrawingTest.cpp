@@ -6,6 +6,7 @@
 #include <platform/framework/DC.h>
 #include <platform/framework/ImageList.h>
 #include <platform/framework/Wnd.h>
+#include <thread>
 
 namespace
 {
@@ -75,5 +76,34 @@ TEST(FrameworkDrawingTest, SelectionAndOwnership)
     EXPECT_EQ(images.Add(&bitmap, nullptr), 0);
     EXPECT_EQ(images.GetImageCount(), 1);
     CWnd::DeleteTempMap();
+}
+
+// A drawing thread that ends without an idle time still holds temporary wrappers from SelectObject
+// and FromHandle. They go with the thread, and must neither touch their own, already freed, map nor
+// delete the handles they wrap, which belong to someone else.
+TEST(FrameworkDrawingTest, TemporaryWrappersEndWithTheirThread)
+{
+    Canvas canvas(4, 4);
+    CPen first(PS_SOLID, 1, RGB(0, 0, 0));
+    CPen second(PS_SOLID, 1, RGB(200, 0, 0));
+    CBrush brush(RGB(0, 128, 0));
+    std::thread drawer(
+        [&]
+        {
+            CDC dc;
+            ASSERT_TRUE(dc.Attach(canvas.dc()));
+            CPen* stock = dc.SelectObject(&first);
+            CPen* wrapped = dc.SelectObject(&second); // a temporary wrapper of first
+            EXPECT_EQ(wrapped->GetSafeHandle(), first.GetSafeHandle());
+            CBrush* oldBrush = dc.SelectObject(&brush);
+            EXPECT_NE(CDC::FromHandle(canvas.dc()), nullptr);
+            dc.SelectObject(stock);
+            dc.SelectObject(oldBrush);
+            dc.Detach();
+        });
+    drawer.join();
+    EXPECT_EQ(GetObjectType(first.GetSafeHandle()), static_cast<DWORD>(OBJ_PEN));
+    EXPECT_EQ(GetObjectType(second.GetSafeHandle()), static_cast<DWORD>(OBJ_PEN));
+    EXPECT_EQ(GetObjectType(brush.GetSafeHandle()), static_cast<DWORD>(OBJ_BRUSH));
 }
 } // namespace

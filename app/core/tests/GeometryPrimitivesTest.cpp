@@ -3,6 +3,7 @@
 #include "core/util/ArcSegment.h"
 #include "core/util/Conversions.h"
 
+#include <basekit/Errors.h>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -204,6 +205,68 @@ TEST(Geometry, DistanceAlongPolyline)
     EXPECT_FALSE(found);
 }
 
+// The two linked layouts: a doubly linked map geometry node and a singly linked linework vertex,
+// with their fields in different orders. Either chain walks the same polyline as the array form.
+struct MapNode
+{
+    const char* name = nullptr;
+    double x = 0, y = 0, z = 0, bulge = 0;
+    MapNode* previous = nullptr;
+    MapNode* next = nullptr;
+};
+struct LineworkNode
+{
+    double x = 0, y = 0, z = 0, bulge = 0;
+    int kind = 0;
+    LineworkNode* next = nullptr;
+};
+
+TEST(Geometry, DistanceAlongPolylineOfEitherNodeLayout)
+{
+    const PolylineVertex chain[] = {{0, 0, 0}, {10, 0, 1}, {10, 10, 0}, {0, 10, 0}};
+    MapNode map[4];
+    LineworkNode linework[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        map[i].x = linework[i].x = chain[i].x;
+        map[i].y = linework[i].y = chain[i].y;
+        map[i].z = linework[i].z = 7;
+        map[i].bulge = linework[i].bulge = chain[i].bulge;
+        map[i].previous = i > 0 ? &map[i - 1] : nullptr;
+        map[i].next = i < 3 ? &map[i + 1] : nullptr;
+        linework[i].next = i < 3 ? &linework[i + 1] : nullptr;
+    }
+    const MapNode* noMap = nullptr;
+    const LineworkNode* noLinework = nullptr;
+    const double points[][2] = {{0, 0}, {4, 0}, {15, 5}, {10, 10}, {3, 10}, {50, 50}};
+    for (const auto& xy : points)
+    {
+        PointXYZ a = P(xy[0], xy[1], 99);
+        bool foundArray = false;
+        const double expected = DistanceAlongPolyline(chain, 4, a, foundArray);
+        PointXYZ b = P(xy[0], xy[1], 99);
+        bool found = !foundArray;
+        EXPECT_DOUBLE_EQ(DistanceAlongPolyline(map, noLinework, b, found), expected);
+        EXPECT_EQ(found, foundArray);
+        EXPECT_EQ(b.z, 0);
+        PointXYZ c = P(xy[0], xy[1], 99);
+        found = !foundArray;
+        EXPECT_DOUBLE_EQ(DistanceAlongPolyline(noMap, linework, c, found), expected);
+        EXPECT_EQ(found, foundArray);
+    }
+    // A single node has no segment; no chain at all gives 0.
+    MapNode lone = map[1];
+    lone.next = nullptr;
+    PointXYZ p = P(3, 3, 5);
+    bool found = true;
+    EXPECT_EQ(DistanceAlongPolyline(&lone, noLinework, p, found), 0);
+    EXPECT_FALSE(found);
+    found = true;
+    EXPECT_EQ(DistanceAlongPolyline(noMap, noLinework, p, found), 0);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(p.z, 0);
+}
+
 TEST(Geometry, ArcSegmentDerivedValues)
 {
     PointXYZ start{10, 0, 0}, centre{0, 0, 0}, end{0, 10, 15.707963267948966};
@@ -231,4 +294,12 @@ TEST(Geometry, ArcSegmentDerivedValues)
     arc.radius = 5;
     ArcSegment::ComputeDerived(&arc);
     EXPECT_EQ(arc.radius, 5);
+}
+
+TEST(Geometry, RoadElevationWithoutARoadDesignEngine)
+{
+    // No made-up elevation: the "no result" value, and the reason on the error stack.
+    EXPECT_EQ(RoadElevationAtPoint(nullptr, P(10, 20, 30), 0, 0), -98765432.1);
+    EXPECT_EQ(g_errors->GetLastErrorCode(), 30);
+    g_errors->RemoveLastError();
 }

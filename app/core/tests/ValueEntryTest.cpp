@@ -7,10 +7,13 @@
 #include "core/entry/SlopeAndStation.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -645,4 +648,86 @@ TEST(ValueEntry, PlainAnglesReadTheSameDirectlyAndThroughTheStages)
                 else
                     EXPECT_NEAR(std::remainder(direct - full, 2 * kPi), 0.0, 1e-12) << label;
             }
+}
+
+// The stages write converted terms as "%.16f" and read numbers back as the C library does; the
+// faster readers and writers must give the very same texts and values, including the awkward ones.
+TEST(EntryText, NumbersReadAndWrittenAsTheCLibraryDoes)
+{
+    const char* const texts[] = {"0",
+                                 "-0",
+                                 "+5",
+                                 "5.",
+                                 ".5",
+                                 "-.25e-3",
+                                 "1e",
+                                 "1e+",
+                                 "12abc",
+                                 "  7.5",
+                                 "\t-3",
+                                 "0x1p3",
+                                 "inf",
+                                 "-nan",
+                                 "Infinity",
+                                 "1e400",
+                                 "-1e400",
+                                 "1e-400",
+                                 "4.9e-324",
+                                 ".",
+                                 "-",
+                                 "+-5",
+                                 "- 5",
+                                 "",
+                                 "123456789012345678901234567890",
+                                 "0.1000000000000000055511151231257827"};
+    for (const char* text : texts)
+    {
+        const double expected = std::strtod(text, nullptr);
+        const double got = entry::AtoF(text);
+        if (std::isnan(expected))
+            EXPECT_TRUE(std::isnan(got)) << text;
+        else
+        {
+            EXPECT_EQ(got, expected) << text;
+            EXPECT_EQ(std::signbit(got), std::signbit(expected)) << text;
+        }
+    }
+    const double values[] = {0.0, -0.0, 1.0 / 3.0, -2.5e-17, 0.00000000000000005, 123456.789, 1e300, -1e300,
+                             kPi, 1e-320, 4503599627370496.5, 0.1,
+                             // ties at the 16th decimal go to the even digit
+                             std::ldexp(1, -17), std::ldexp(3, -17), -std::ldexp(5, -17), 1048575.9999999999,
+                             -1e-17};
+    for (const double v : values)
+    {
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%.16f", v);
+        char got[400];
+        const int n = entry::FixedText16(v, got, sizeof got);
+        EXPECT_STREQ(got, expected) << v;
+        EXPECT_EQ(n, static_cast<int>(std::strlen(expected)));
+        EXPECT_EQ(N(entry::MarkedValue(v)), std::string("<") + expected);
+    }
+    // Many values of every magnitude a typed value reaches, including exact ties at the 16th decimal.
+    std::mt19937_64 random(17);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    for (int i = 0; i < 20000; ++i)
+    {
+        const double v = i % 4 == 3 ? std::ldexp(std::round(unit(random) * 1e6), -(i % 60))
+                                    : unit(random) * std::pow(10.0, (i % 27) - 20);
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%.16f", v);
+        char got[400];
+        entry::FixedText16(v, got, sizeof got);
+        ASSERT_STREQ(got, expected) << i;
+    }
+    // Whole numbers at the edges of the 32-bit range.
+    double value = 0.0;
+    EXPECT_EQ(entry::NumberKind("2147483646", &value), 2);
+    EXPECT_EQ(value, 2147483646.0);
+    EXPECT_EQ(entry::NumberKind("2147483647", &value), 1);
+    EXPECT_EQ(entry::NumberKind("-2147483647", &value), 2);
+    EXPECT_EQ(value, -2147483647.0);
+    EXPECT_EQ(entry::NumberKind("-2147483648", &value), 1);
+    EXPECT_EQ(entry::NumberKind("+99999999999999999999999", &value), 1);
+    EXPECT_EQ(value, 1e23);
 }

@@ -15,16 +15,34 @@ IMPLEMENT_DYNAMIC(CClientDC, CDC)
 namespace
 {
 // Temporary wrappers made by FromHandle: they never own their handle, and
-// go at the thread's next idle time with the temporary windows.
-thread_local std::map<HGDIOBJ, std::unique_ptr<CGdiObject>> t_tempObjects;
-thread_local std::map<HDC, std::unique_ptr<CDC>> t_tempDCs;
+// go at the thread's next idle time with the temporary windows, or with the
+// thread. Each wrapper lets go of its handle before it is destroyed, so its
+// destructor neither deletes a handle that belongs to someone else nor looks
+// itself up in a map that is being torn down.
+template <class Handle, class Wrapper> struct TempMap
+{
+    std::map<Handle, std::unique_ptr<Wrapper>> wrappers;
+    ~TempMap() { Clear(); }
+    void Clear()
+    {
+        std::map<Handle, std::unique_ptr<Wrapper>> going;
+        going.swap(wrappers);
+        for (auto& entry : going)
+            Release(*entry.second);
+        going.clear();
+    }
+    static void Release(CGdiObject& object) { object.m_hObject = nullptr; }
+    static void Release(CDC& dc) { dc.m_hDC = nullptr; }
+};
+thread_local TempMap<HGDIOBJ, CGdiObject> t_tempObjectMap;
+thread_local TempMap<HDC, CDC> t_tempDCMap;
 } // namespace
 
 CGdiObject* CGdiObject::TemporaryFor(HGDIOBJ handle)
 {
     if (!handle)
         return nullptr;
-    auto& slot = t_tempObjects[handle];
+    auto& slot = t_tempObjectMap.wrappers[handle];
     if (!slot)
     {
         // The wrapper's class follows the handle's kind, so a CPen* from
@@ -47,9 +65,7 @@ CGdiObject* CGdiObject::TemporaryFor(HGDIOBJ handle)
 
 void CGdiObject::DeleteTempMap()
 {
-    for (auto& entry : t_tempObjects)
-        entry.second->m_hObject = nullptr;
-    t_tempObjects.clear();
+    t_tempObjectMap.Clear();
 }
 
 BOOL CGdiObject::Attach(HGDIOBJ handle)
@@ -72,8 +88,8 @@ BOOL CGdiObject::DeleteObject()
     if (!m_hObject)
         return FALSE;
     // A temporary wrapper does not own its handle.
-    auto found = t_tempObjects.find(m_hObject);
-    if (found != t_tempObjects.end() && found->second.get() == this)
+    auto found = t_tempObjectMap.wrappers.find(m_hObject);
+    if (found != t_tempObjectMap.wrappers.end() && found->second.get() == this)
         return FALSE;
     BOOL ok = ::DeleteObject(m_hObject);
     m_hObject = nullptr;
@@ -121,7 +137,7 @@ CDC* CDC::FromHandle(HDC hdc)
 {
     if (!hdc)
         return nullptr;
-    auto& slot = t_tempDCs[hdc];
+    auto& slot = t_tempDCMap.wrappers[hdc];
     if (!slot)
     {
         slot = std::make_unique<CDC>();
@@ -132,9 +148,7 @@ CDC* CDC::FromHandle(HDC hdc)
 
 void CDC::DeleteTempMap()
 {
-    for (auto& entry : t_tempDCs)
-        entry.second->m_hDC = nullptr;
-    t_tempDCs.clear();
+    t_tempDCMap.Clear();
 }
 
 BOOL CDC::Attach(HDC hdc)

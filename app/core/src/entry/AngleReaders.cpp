@@ -68,8 +68,17 @@ double AzimuthAddition(int reference)
 
 bool EndsWith(const std::wstring& s, const wchar_t* suffix)
 {
-    const std::size_t n = std::wcslen(suffix);
-    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+    // Suffixes are short literals: compared in place, without a length scan of the library.
+    std::size_t n = 0;
+    while (suffix[n] != L'\0')
+        ++n;
+    if (s.size() < n)
+        return false;
+    const wchar_t* tail = s.data() + (s.size() - n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (tail[i] != suffix[i])
+            return false;
+    return true;
 }
 
 void TrimRight(std::wstring& s)
@@ -181,7 +190,7 @@ double QuadrantBearingToAzimuth(double value, int unit, int numberKind, int quad
 
 double AngleTextToRadians(const char* number, int unit, int numberKind)
 {
-    const double v = number != nullptr ? std::atof(number) : 0.0;
+    const double v = number != nullptr ? entry::AtoF(number) : 0.0;
     switch (unit)
     {
     case 0:
@@ -248,6 +257,8 @@ namespace entry
 
 void RemoveBlanks(std::wstring& text, bool keepBeforeFraction)
 {
+    if (text.find(L' ') == std::wstring::npos)
+        return;
     std::wstring result;
     result.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i)
@@ -304,6 +315,9 @@ int TakeAngleUnitSuffix(std::wstring& term, std::wstring& suffix)
 
 int TakeQuadrantLetters(std::wstring& term)
 {
+    // Only a term that begins with N or S is a quadrant bearing; any other is left as it is.
+    if (term.empty() || (term[0] != L'N' && term[0] != L'S'))
+        return -1;
     const std::wstring original = term;
     bool north = false;
     bool south = false;
@@ -420,11 +434,6 @@ void SetErrorText(const std::wstring& typed, int start, int length, std::wstring
         errorText =
             typed.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(std::max(length, 0)));
 }
-
-std::wstring WithSign(wchar_t sign, const std::wstring& text)
-{
-    return sign != 0 ? std::wstring(1, sign) + text : text;
-}
 } // namespace
 
 int ConvertBearingTerms(const std::wstring& typedUpper, const std::wstring& typed, std::wstring& working,
@@ -435,6 +444,11 @@ int ConvertBearingTerms(const std::wstring& typedUpper, const std::wstring& type
     if (quadrant != nullptr)
         *quadrant = 0;
     std::wstring rewritten;
+    rewritten.reserve(working.size() + 32);
+    std::wstring term;
+    // The error span is that of the last term read; it is looked up only once, not for every term.
+    std::wstring lastTerm;
+    bool anyTerm = false;
     int result = 0;
     ForEachTerm(working,
                 [&](const std::wstring& whole) -> bool
@@ -444,14 +458,16 @@ int ConvertBearingTerms(const std::wstring& typedUpper, const std::wstring& type
                         rewritten += whole;
                         return true;
                     }
-                    TermErrorSpan(typedUpper, whole, errorStart, errorLength);
+                    lastTerm = whole;
+                    anyTerm = true;
                     auto fail = [&](int code)
                     {
                         result = code;
+                        TermErrorSpan(typedUpper, whole, errorStart, errorLength);
                         SetErrorText(typed, errorStart, errorLength, errorText);
                         return false;
                     };
-                    std::wstring term = whole;
+                    term = whole;
                     if (bearingPass == 0)
                         RemoveBlanks(term, false);
                     const wchar_t sign = TakeLeadingSign(term);
@@ -507,27 +523,27 @@ int ConvertBearingTerms(const std::wstring& typedUpper, const std::wstring& type
                             PackQuadrantBearingText(term, letterQuadrant, termUnit);
                             TermToChars(term, number);
                         }
-                        value = std::atof(number);
+                        value = AtoF(number);
                         if (CheckQuadrantBearingValue(value, termUnit) != 0)
                             return fail(2);
                         if (quadrant != nullptr)
                             *quadrant = letterQuadrant;
-                        term = MarkedValue(
-                            QuadrantBearingToAzimuth(value, termUnit, kind, letterQuadrant, nullptr));
+                        SetMarkedValue(
+                            term, QuadrantBearingToAzimuth(value, termUnit, kind, letterQuadrant, nullptr));
                     }
                     else if (marked && (latLongKind == 70 || latLongKind == 71))
                     {
                         if (IsLatLongOutOfRange(value, termUnit, latLongKind))
                             return fail(3);
-                        term = MarkedValue(AngleTextToRadians(number, termUnit, kind),
-                                           hemisphereSign == -1 ? L"-" : L"");
+                        SetMarkedValue(term, AngleTextToRadians(number, termUnit, kind),
+                                       hemisphereSign == -1 ? L"-" : L"");
                     }
                     else if (marked)
                     {
                         if (IsAngleOutOfRange(value, termUnit))
                             return fail(3);
-                        term = MarkedValue(ReduceRadians(AngleTextToRadians(number, termUnit, kind) +
-                                                         AzimuthAddition(azimuthReference)));
+                        SetMarkedValue(term, ReduceRadians(AngleTextToRadians(number, termUnit, kind) +
+                                                           AzimuthAddition(azimuthReference)));
                     }
                     else if (bearingPass == 0)
                     {
@@ -549,7 +565,7 @@ int ConvertBearingTerms(const std::wstring& typedUpper, const std::wstring& type
                         {
                             if (IsAngleOutOfRange(value, termUnit))
                                 return fail(3);
-                            term = MarkedValue(ReduceRadians(AngleTextToRadians(number, termUnit, kind)));
+                            SetMarkedValue(term, ReduceRadians(AngleTextToRadians(number, termUnit, kind)));
                         }
                         else
                         {
@@ -560,14 +576,20 @@ int ConvertBearingTerms(const std::wstring& typedUpper, const std::wstring& type
                             ++bearingCount;
                             if (quadrant != nullptr)
                                 *quadrant = q;
-                            term = MarkedValue(azimuth);
+                            SetMarkedValue(term, azimuth);
                         }
                     }
-                    rewritten += WithSign(sign, term);
+                    if (sign != 0)
+                        rewritten += sign;
+                    rewritten += term;
                     return true;
                 });
     if (result == 0)
+    {
+        if (anyTerm)
+            TermErrorSpan(typedUpper, lastTerm, errorStart, errorLength);
         working.swap(rewritten);
+    }
     return result;
 }
 
@@ -576,6 +598,11 @@ int ConvertAngleTerms(const std::wstring& typedUpper, const std::wstring& typed,
 {
     errorText.clear();
     std::wstring rewritten;
+    rewritten.reserve(working.size() + 32);
+    std::wstring term;
+    // The error span is that of the last term read; it is looked up only once, not for every term.
+    std::wstring lastTerm;
+    bool anyTerm = false;
     int result = 0;
     const bool latLong = latLongKind == 70 || latLongKind == 71;
     ForEachTerm(working,
@@ -586,14 +613,16 @@ int ConvertAngleTerms(const std::wstring& typedUpper, const std::wstring& typed,
                         rewritten += whole;
                         return true;
                     }
-                    TermErrorSpan(typedUpper, whole, errorStart, errorLength);
+                    lastTerm = whole;
+                    anyTerm = true;
                     auto fail = [&](int code)
                     {
                         result = code;
+                        TermErrorSpan(typedUpper, whole, errorStart, errorLength);
                         SetErrorText(typed, errorStart, errorLength, errorText);
                         return false;
                     };
-                    std::wstring term = whole;
+                    term = whole;
                     RemoveBlanks(term, false);
                     const wchar_t sign = TakeLeadingSign(term);
                     std::wstring suffix;
@@ -617,11 +646,17 @@ int ConvertAngleTerms(const std::wstring& typedUpper, const std::wstring& typed,
                     double v = AngleTextToRadians(number, termUnit, kind);
                     if (!latLong)
                         v = ReduceRadians(v);
-                    rewritten += WithSign(sign, MarkedValue(v));
+                    if (sign != 0)
+                        rewritten += sign;
+                    AppendMarkedValue(rewritten, v);
                     return true;
                 });
     if (result == 0)
+    {
+        if (anyTerm)
+            TermErrorSpan(typedUpper, lastTerm, errorStart, errorLength);
         working.swap(rewritten);
+    }
     return result;
 }
 

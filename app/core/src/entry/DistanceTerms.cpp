@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace
 {
@@ -59,14 +60,36 @@ const Suffix kSuffixes[] = {
 
 bool EndsWith(const std::wstring& s, const wchar_t* suffix)
 {
-    const std::size_t n = std::wcslen(suffix);
-    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+    // Suffixes are short literals: compared in place, without a length scan of the library.
+    std::size_t n = 0;
+    while (suffix[n] != L'\0')
+        ++n;
+    if (s.size() < n)
+        return false;
+    const wchar_t* tail = s.data() + (s.size() - n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (tail[i] != suffix[i])
+            return false;
+    return true;
 }
 
-bool ReadsAsNumber(const std::wstring& text, double* value, bool wholeOnly = false)
+bool ReadsAsNumber(std::wstring_view text, double* value, bool wholeOnly = false)
 {
+    // Plain ASCII parts of a term (the usual case) are read in place; others through the term's
+    // 8-bit conversion.
     char buffer[256];
-    entry::TermToChars(text, buffer);
+    std::size_t i = 0;
+    for (; i < text.size() && i < 255; ++i)
+    {
+        const wchar_t c = text[i];
+        if (c <= 0 || c >= 0x80)
+            break;
+        buffer[i] = static_cast<char>(c);
+    }
+    if (i == text.size() || i == 255)
+        buffer[i] = '\0';
+    else
+        entry::TermToChars(std::wstring(text), buffer);
     const int kind = entry::NumberKind(buffer, value);
     return wholeOnly ? kind == 2 : (kind == 1 || kind == 2);
 }
@@ -218,9 +241,21 @@ namespace entry
 std::wstring FixedText(double value)
 {
     char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.16f", value);
-    return std::wstring(buffer, buffer + std::strlen(buffer));
+    const int n = FixedText16(value, buffer, sizeof buffer);
+    return std::wstring(buffer, buffer + n);
 }
+
+namespace
+{
+// text becomes "%.16f" of the value followed by tail, in the storage it already has.
+void AssignFixedText(std::wstring& text, double value, const wchar_t* tail = L"")
+{
+    char buffer[400];
+    const int n = FixedText16(value, buffer, sizeof buffer);
+    text.assign(buffer, buffer + n);
+    text += tail;
+}
+} // namespace
 
 void StripUnitSuffix(std::wstring& text)
 {
@@ -229,7 +264,9 @@ void StripUnitSuffix(std::wstring& text)
                                             L"I",   L"MM", L"M",  L"G",  L"'",  L"\""};
     for (const wchar_t* suffix : kStrip)
     {
-        const std::size_t n = std::wcslen(suffix);
+        std::size_t n = 0;
+        while (suffix[n] != L'\0')
+            ++n;
         if (text.size() > n && EndsWith(text, suffix))
         {
             text.erase(text.size() - n);
@@ -244,12 +281,14 @@ bool ParseChainsAndLinks(const std::wstring& text, double& chains, double& links
     links = 0.0;
     if (EndsWith(text, L"CH") || EndsWith(text, L"C"))
     {
-        const std::wstring number = text.substr(0, text.size() - (EndsWith(text, L"CH") ? 2 : 1));
+        const std::wstring_view number =
+            std::wstring_view(text).substr(0, text.size() - (EndsWith(text, L"CH") ? 2 : 1));
         return ReadsAsNumber(number, &chains);
     }
     if (EndsWith(text, L"LI") || EndsWith(text, L"L"))
     {
-        const std::wstring rest = text.substr(0, text.size() - (EndsWith(text, L"LI") ? 2 : 1));
+        const std::wstring_view rest =
+            std::wstring_view(text).substr(0, text.size() - (EndsWith(text, L"LI") ? 2 : 1));
         std::size_t p = text.find(L"CH");
         std::size_t length = 2;
         if (p == std::wstring::npos)
@@ -276,7 +315,7 @@ DistanceUnit ReadUnitSuffix(std::wstring& text, int* groundMark, int* unitOut)
     double links = 0.0;
     if (ParseChainsAndLinks(text, chains, links))
     {
-        text = FixedText(chains * 66.0 + links * 0.66);
+        AssignFixedText(text, chains * 66.0 + links * 0.66);
         return DistanceUnit::UsFoot;
     }
     if (EndsWith(text, L"G"))
@@ -288,7 +327,10 @@ DistanceUnit ReadUnitSuffix(std::wstring& text, int* groundMark, int* unitOut)
     for (const Suffix& s : kSuffixes)
         if (EndsWith(text, s.text))
         {
-            text.erase(text.size() - std::wcslen(s.text));
+            std::size_t n = 0;
+            while (s.text[n] != L'\0')
+                ++n;
+            text.erase(text.size() - n);
             if (unitOut != nullptr)
                 *unitOut = static_cast<int>(s.unit);
             return s.unit;
@@ -299,7 +341,7 @@ DistanceUnit ReadUnitSuffix(std::wstring& text, int* groundMark, int* unitOut)
 double ConvertTermToFieldUnit(std::wstring& term, int fieldUnit, double groundFactor)
 {
     const double value = TermValueInFieldUnit(term, fieldUnit, groundFactor);
-    term = FixedText(value);
+    AssignFixedText(term, value);
     return value;
 }
 
@@ -354,7 +396,7 @@ int Marked(std::wstring& term)
     const std::size_t feetMark = t.find(L'\'');
     if (feetMark != std::wstring::npos)
     {
-        if (!ReadsAsNumber(t.substr(0, feetMark), &feet))
+        if (!ReadsAsNumber(std::wstring_view(t).substr(0, feetMark), &feet))
             return 0;
         t.erase(0, feetMark + 1);
     }
@@ -363,7 +405,7 @@ int Marked(std::wstring& term)
     if (fraction)
     {
         const std::size_t slash = t.rfind(L'/');
-        if (!ReadsAsNumber(t.substr(slash + 1), &denominator) || denominator == 0.0)
+        if (!ReadsAsNumber(std::wstring_view(t).substr(slash + 1), &denominator) || denominator == 0.0)
             return 0;
         t.erase(slash);
     }
@@ -371,7 +413,7 @@ int Marked(std::wstring& term)
     const std::size_t blank = t.rfind(L' ');
     if (blank != std::wstring::npos)
     {
-        if (!ReadsAsNumber(t.substr(blank + 1), &numerator))
+        if (!ReadsAsNumber(std::wstring_view(t).substr(blank + 1), &numerator))
             return 0;
         t.erase(blank);
     }
@@ -387,7 +429,7 @@ int Marked(std::wstring& term)
     }
     else
         total = feet + inches * kFootPerInch + numerator / (denominator * 12.0);
-    term = FixedText(total) + L"'";
+    AssignFixedText(term, total, L"'");
     return 1;
 }
 } // namespace
@@ -418,22 +460,17 @@ int NormalizeFeetInchTerm(std::wstring& term, bool fractionTaken, int displayOpt
         }
     }
     if (marked)
-    {
-        std::wstring original = term;
-        const int r = Marked(term);
-        if (r == 0)
-            term = original;
-        return r;
-    }
+        return Marked(term); // changes the term only when it reads it
     if (!term.empty() && term.back() == L'"')
     {
         const std::size_t feetMark = term.find(L'\'');
         double feet = 0.0;
         double inches = 0.0;
-        if (feetMark != std::wstring::npos && ReadsAsNumber(term.substr(0, feetMark), &feet) &&
-            ReadsAsNumber(term.substr(feetMark + 1, term.size() - feetMark - 2), &inches))
+        if (feetMark != std::wstring::npos &&
+            ReadsAsNumber(std::wstring_view(term).substr(0, feetMark), &feet) &&
+            ReadsAsNumber(std::wstring_view(term).substr(feetMark + 1, term.size() - feetMark - 2), &inches))
         {
-            term = FixedText(feet + inches * kFootPerInch) + L"'";
+            AssignFixedText(term, feet + inches * kFootPerInch, L"'");
             return 1;
         }
     }
@@ -449,11 +486,12 @@ int NormalizeFeetInchTerm(std::wstring& term, bool fractionTaken, int displayOpt
         double inches = 0.0;
         double numerator = 0.0;
         double denominator = 0.0;
-        if (!ReadsAsNumber(feetText, &feet) || !ReadsAsNumber(term.substr(p1 + 1, p2 - p1 - 1), &inches))
+        if (!ReadsAsNumber(feetText, &feet) ||
+            !ReadsAsNumber(std::wstring_view(term).substr(p1 + 1, p2 - p1 - 1), &inches))
             return 0;
         if (p3 != std::wstring::npos)
         {
-            if (!ReadsAsNumber(term.substr(p2 + 1, p3 - p2 - 1), &numerator))
+            if (!ReadsAsNumber(std::wstring_view(term).substr(p2 + 1, p3 - p2 - 1), &numerator))
                 numerator = 0.0;
             const std::wstring d = term.substr(p3 + 1);
             if (d.empty() || !IsFractionDenominator(d))
@@ -475,7 +513,7 @@ int NormalizeFeetInchTerm(std::wstring& term, bool fractionTaken, int displayOpt
         double total = feet + inches * kFootPerInch;
         if (denominator != 0.0)
             total += numerator / (denominator * 12.0);
-        term = FixedText(total);
+        AssignFixedText(term, total);
         return 1;
     }
     return 0;

@@ -2,14 +2,116 @@
 
 #include "core/util/TextHelpers.h"
 
-#include <cerrno>
+#include <bit>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwctype>
 
 namespace entry
 {
+
+double AtoF(const char* text)
+{
+    // Decimal numbers (the usual case) are read with from_chars, which rounds exactly as the C
+    // library does; anything else it would read differently (white space in front, hexadecimal,
+    // a value out of range) goes to the C library.
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    if ((*p >= '0' && *p <= '9') || *p == '.')
+    {
+        if (!(p[0] == '0' && (p[1] == 'x' || p[1] == 'X')))
+        {
+            double value = 0.0;
+            const std::from_chars_result r = std::from_chars(p, p + std::strlen(p), value);
+            if (r.ec == std::errc{})
+                return negative ? -value : value;
+            if (r.ptr == p)
+                return 0.0;
+        }
+    }
+    else if (*p != ' ' && !(*p >= '\t' && *p <= '\r') && *p != 'i' && *p != 'I' && *p != 'n' && *p != 'N')
+        return 0.0;
+    return std::strtod(text, nullptr);
+}
+
+namespace
+{
+// "%.16f" of a finite value below 2^20 in magnitude, from its exact binary value: value × 10^16 is
+// an integer mantissa times a power of two, which fits 128 bits and is rounded to the nearest whole
+// number (ties to even) as printf does. 0 when the value is outside that range.
+int FixedText16Small(double value, char* buffer, std::size_t size)
+{
+    if (!std::isfinite(value) || std::fabs(value) >= 1048576.0 || size < 40)
+        return 0;
+    // |value| = mantissa × 2^-shift with a whole mantissa.
+    const auto bits = std::bit_cast<unsigned long long>(value);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    unsigned long long mantissa = bits & 0xFFFFFFFFFFFFFULL;
+    if (biased != 0)
+        mantissa |= 1ULL << 52;
+    const int shift = 1075 - (biased != 0 ? biased : 1);
+    if (shift < 0 || shift > 120)
+        return 0;
+    constexpr unsigned long long kTen16 = 10000000000000000ULL;
+    const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * kTen16;
+    unsigned __int128 scaled = shift == 0 ? product : product >> shift;
+    if (shift > 0)
+    {
+        const unsigned __int128 rest = product - (scaled << shift);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        if (rest > half || (rest == half && (scaled & 1) != 0))
+            ++scaled;
+    }
+    unsigned long long whole = 0;
+    unsigned long long decimals = 0;
+    if ((scaled >> 64) == 0)
+    {
+        // The usual magnitudes: a 64-bit division is much cheaper than a 128-bit one.
+        const auto narrow = static_cast<unsigned long long>(scaled);
+        whole = narrow / kTen16;
+        decimals = narrow % kTen16;
+    }
+    else
+    {
+        whole = static_cast<unsigned long long>(scaled / kTen16);
+        decimals = static_cast<unsigned long long>(scaled % kTen16);
+    }
+    char* p = buffer;
+    if (std::signbit(value))
+        *p++ = '-';
+    const std::to_chars_result r = std::to_chars(p, buffer + size, whole);
+    p = r.ptr;
+    *p++ = '.';
+    for (int i = 15; i >= 0; --i)
+    {
+        p[i] = static_cast<char>('0' + decimals % 10);
+        decimals /= 10;
+    }
+    p += 16;
+    *p = '\0';
+    return static_cast<int>(p - buffer);
+}
+} // namespace
+
+int FixedText16(double value, char* buffer, std::size_t size)
+{
+    // The text of "%.16f", exactly as printf writes it.
+    if (const int n = FixedText16Small(value, buffer, size); n > 0)
+        return n;
+    const std::to_chars_result r =
+        std::to_chars(buffer, buffer + size - 1, value, std::chars_format::fixed, 16);
+    if (r.ec != std::errc{})
+    {
+        buffer[0] = '\0';
+        return 0;
+    }
+    *r.ptr = '\0';
+    return static_cast<int>(r.ptr - buffer);
+}
 
 int NumberKind(const char* text, double* value)
 {
@@ -50,18 +152,24 @@ int NumberKind(const char* text, double* value)
     }
     if (*p != '\0')
         return 0;
+    const char* digitsStart = text[0] == '+' || text[0] == '-' ? text + 1 : text;
     if (!real)
     {
-        errno = 0;
-        const long long whole = std::strtoll(text, nullptr, 10);
-        if (errno != ERANGE && whole > -2147483648LL && whole < 2147483647LL)
+        long long whole = 0;
+        const std::from_chars_result r = std::from_chars(digitsStart, p, whole);
+        if (r.ec == std::errc{} && whole < 2147483648LL)
         {
-            if (value != nullptr)
-                *value = static_cast<double>(whole);
-            return 2;
+            if (text[0] == '-')
+                whole = -whole;
+            if (whole > -2147483648LL && whole < 2147483647LL)
+            {
+                if (value != nullptr)
+                    *value = static_cast<double>(whole);
+                return 2;
+            }
         }
     }
-    const double number = std::strtod(text, nullptr);
+    const double number = AtoF(text);
     if (!std::isfinite(number) || number > 1.7e308 || number < -1.7e308)
         return 0;
     if (value != nullptr)
@@ -92,16 +200,28 @@ double LeadingNumber(const std::wstring& term)
 {
     char buffer[256];
     TermToChars(term, buffer);
-    return std::atof(buffer);
+    return AtoF(buffer);
+}
+
+void AppendMarkedValue(std::wstring& text, double value)
+{
+    char buffer[400];
+    const int n = FixedText16(value, buffer, sizeof buffer);
+    text += kMark;
+    for (int i = 0; i < n; ++i)
+        text += static_cast<wchar_t>(buffer[i]);
+}
+
+void SetMarkedValue(std::wstring& text, double value, const wchar_t* prefix)
+{
+    text.assign(prefix);
+    AppendMarkedValue(text, value);
 }
 
 std::wstring MarkedValue(double value, const wchar_t* prefix)
 {
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "<%.16f", value);
     std::wstring result = prefix;
-    for (const char* p = buffer; *p != '\0'; ++p)
-        result += static_cast<wchar_t>(*p);
+    AppendMarkedValue(result, value);
     return result;
 }
 

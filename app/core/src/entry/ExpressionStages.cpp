@@ -88,6 +88,9 @@ double SumSignedTerms(const std::wstring& text, bool convert, int distanceType)
 int CheckFactorTerms(const std::wstring& typedUpper, const std::wstring& typed, const std::wstring& text,
                      int& selectionStart, int& selectionLength, std::wstring& offending, bool distance)
 {
+    // Only factor terms are checked: a text without a product or quotient has none.
+    if (text.find_first_of(L"*/") == std::wstring::npos)
+        return 0;
     int result = 0;
     ForEachTerm(text,
                 [&](const std::wstring& term) -> bool
@@ -176,15 +179,38 @@ void DmsTextToPacked(std::wstring& text)
     RemoveMarkChar(text, L'\'', 0);
 }
 
+namespace
+{
+// True when packing can change the text: it has a degree, minute or second mark, or more than one
+// point. Packing leaves any other text as it is.
+bool NeedsPacking(const std::wstring& text, wchar_t degree)
+{
+    int points = 0;
+    for (const wchar_t c : text)
+        if (c == degree || c == L'\'' || c == L'"' || (c == L'.' && ++points > 1))
+            return true;
+    return false;
+}
+} // namespace
+
 void PackDmsTerms(std::wstring& text)
 {
+    const wchar_t degree = DegreeSign();
+    if (!NeedsPacking(text, degree))
+        return;
     std::wstring rebuilt;
+    rebuilt.reserve(text.size());
+    std::wstring t;
     ForEachTerm(text,
-                [&rebuilt](const std::wstring& term) -> bool
+                [&](const std::wstring& term) -> bool
                 {
-                    std::wstring t = term;
-                    if (t.find(kMark) == std::wstring::npos)
-                        DmsTextToPacked(t);
+                    if (term.find(kMark) != std::wstring::npos || !NeedsPacking(term, degree))
+                    {
+                        rebuilt += term;
+                        return true;
+                    }
+                    t = term;
+                    DmsTextToPacked(t);
                     rebuilt += t;
                     return true;
                 });
@@ -200,6 +226,8 @@ int NormalizeDistanceTerms(const std::wstring& typedUpper, const std::wstring& t
     bool lastHasExponent = false;
     std::size_t i = 0;
     std::wstring term;
+    std::wstring spanTerm;
+    std::wstring check;
     auto isOp = [](wchar_t c) { return c == L'+' || c == L'-' || c == L'*' || c == L'/'; };
     while (i <= text.size())
     {
@@ -235,12 +263,17 @@ int NormalizeDistanceTerms(const std::wstring& typedUpper, const std::wstring& t
                 break;
             continue;
         }
-        TermErrorSpan(typedUpper, term, selectionStart, selectionLength);
-        if (selectionStart < 0)
+        // The selection is that of the last term read; it is looked up only when it is needed.
+        spanTerm = term;
+        auto setSpan = [&]()
         {
-            selectionStart = 0;
-            selectionLength = static_cast<int>(typed.size());
-        }
+            TermErrorSpan(typedUpper, spanTerm, selectionStart, selectionLength);
+            if (selectionStart < 0)
+            {
+                selectionStart = 0;
+                selectionLength = static_cast<int>(typed.size());
+            }
+        };
         wchar_t sign = 0;
         if (term[0] == L'+' || term[0] == L'-')
         {
@@ -260,7 +293,7 @@ int NormalizeDistanceTerms(const std::wstring& typedUpper, const std::wstring& t
         }
         if (plainNumberMode == 0 && NormalizeFeetInchTerm(term, fraction, displayOption, fieldUnit) == 1)
             ++rewritten;
-        std::wstring check = term;
+        check = term;
         double chains = 0.0;
         double links = 0.0;
         bool ok = false;
@@ -277,6 +310,7 @@ int NormalizeDistanceTerms(const std::wstring& typedUpper, const std::wstring& t
         }
         if (!ok)
         {
+            setSpan();
             const std::size_t start =
                 std::min<std::size_t>(static_cast<std::size_t>(selectionStart), typed.size());
             badTerm = typed.substr(start, static_cast<std::size_t>(std::max(selectionLength, 0)));
@@ -290,12 +324,21 @@ int NormalizeDistanceTerms(const std::wstring& typedUpper, const std::wstring& t
             ++rewritten;
         }
         if (sign != 0)
-            term.insert(0, 1, sign);
+            rebuilt += sign;
         rebuilt += term;
         if (i >= text.size())
             break;
     }
     (void)lastHasExponent;
+    if (!spanTerm.empty())
+    {
+        TermErrorSpan(typedUpper, spanTerm, selectionStart, selectionLength);
+        if (selectionStart < 0)
+        {
+            selectionStart = 0;
+            selectionLength = static_cast<int>(typed.size());
+        }
+    }
     if (rewritten > 0)
         text.swap(rebuilt);
     return 0;

@@ -82,6 +82,9 @@ int SubstitutePointReferences(std::wstring& text, int& selectionStart, int& sele
                               int* quadrantHint)
 {
     offending.clear();
+    // Point references are written with a comma; a text without one stays as it is.
+    if (text.find(L',') == std::wstring::npos)
+        return 0;
     std::wstring work = text;
     const wchar_t degree = DegreeSign();
     auto isOperator = [&](wchar_t c)

@@ -31,6 +31,7 @@ void PointRecordW::Clear()
         values[i] = 0.0;
         unset[i] = true;
     }
+    user = nullptr;
 }
 
 double PointRecordW::GetEast(int* u) const

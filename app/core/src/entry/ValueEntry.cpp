@@ -34,13 +34,18 @@ public:
             *flag1_ = 0;
         if (flag2_ != nullptr)
             *flag2_ = 0;
-        typed_.assign(text.c_str(), text.Length());
-        const std::size_t b = typed_.find_first_not_of(L" \t");
-        if (b == std::wstring::npos)
-            typed_.clear();
-        else
-            typed_ = typed_.substr(b, typed_.find_last_not_of(L" \t") - b + 1);
-        upper_ = entry::Upper(typed_);
+        const wchar_t* p = text.c_str();
+        std::size_t begin = 0;
+        std::size_t end = text.Length();
+        while (begin < end && (p[begin] == L' ' || p[begin] == L'\t'))
+            ++begin;
+        while (end > begin && (p[end - 1] == L' ' || p[end - 1] == L'\t'))
+            --end;
+        typed_.assign(p + begin, end - begin);
+        upper_ = typed_;
+        for (wchar_t& c : upper_)
+            if (c >= L'a' && c <= L'z')
+                c = static_cast<wchar_t>(c - L'a' + L'A');
         working_ = upper_;
     }
 
@@ -271,7 +276,7 @@ double ParseAngleEntry(void* reporterArgument, EntryErrorReporter* field, const 
     int bearingCount = 0;
     int quadrant = 0;
     {
-        std::wstring before = e.working_;
+        // The bearing stage changes the text only when it succeeds.
         const int r =
             entry::ConvertBearingTerms(e.upper_, e.typed_, e.working_, start, length, part, unitCode, 0,
                                        isNorthAzi, &quadrant, bearingCount, latLongType);
@@ -282,8 +287,6 @@ double ParseAngleEntry(void* reporterArgument, EntryErrorReporter* field, const 
             StripHemisphereLetter(part, latLongType, hemisphereIn);
             return e.Fail(Plain(r == 1 ? 2739 : 2820, start, length, part), true);
         }
-        if (r != 0)
-            e.working_ = before;
     }
     if (bearing)
     {

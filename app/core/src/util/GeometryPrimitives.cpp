@@ -2,6 +2,7 @@
 
 #include "core/util/Conversions.h"
 
+#include <basekit/Errors.h>
 #include <cmath>
 #include <initializer_list>
 
@@ -579,6 +580,54 @@ double BulgeFromArc(const PointXYZ& a, const PointXYZ& b, const PointXYZ& centre
     return 2.0 * m * h / c;
 }
 
+bool PolylineWalkStep(const PolylineVertex& v, const PolylineVertex& w, const PointXYZ& point, double& total)
+{
+    const PointXYZ pv{v.x, v.y, 0.0};
+    const PointXYZ pw{w.x, w.y, 0.0};
+    const bool reachesEnd = Sq(w.x - point.x) + Sq(w.y - point.y) < kTolSquared;
+    if (v.bulge != 0.0)
+    {
+        PointXYZ centre;
+        double start = 0.0;
+        double end = 0.0;
+        double radius = 0.0;
+        int direction = 0;
+        if (!ArcFromChordAndBulge(pv, pw, v.bulge, centre, start, end, radius, direction))
+            return reachesEnd;
+        const double direct = DirectionAngleOfPoints(centre, point);
+        if (IsPointOnArcSweep(centre, point, start, end, core::kMissingCoordinate) &&
+            std::fabs(Distance2DPoints(centre, point) - radius) < 0.1)
+        {
+            double angle = v.bulge > 0.0 ? direct - start : end - direct;
+            if (angle < 0.0)
+                angle += kTwoPi;
+            total += angle * radius;
+            return true;
+        }
+        double sweep = end - start;
+        if (sweep < 0.0)
+            sweep += kTwoPi;
+        total += sweep * radius;
+        return reachesEnd;
+    }
+    const double vw = Distance2DPoints(pv, pw);
+    if (reachesEnd)
+    {
+        total += vw;
+        return true;
+    }
+    const double vp = Distance2DPoints(pv, point);
+    const double dirVW = DirectionAngleOfPoints(pv, pw);
+    if ((vp <= vw && std::fabs(DirectionAngleOfPoints(pv, point) - dirVW) < kTol) ||
+        std::fabs(DirectionAngleOfPoints(point, pw) - dirVW) < kTol)
+    {
+        total += vp;
+        return true;
+    }
+    total += vw;
+    return false;
+}
+
 double DistanceAlongPolyline(const PolylineVertex* vertices, std::size_t count, PointXYZ& point, bool& found)
 {
     found = false;
@@ -591,50 +640,14 @@ double DistanceAlongPolyline(const PolylineVertex* vertices, std::size_t count, 
     for (std::size_t i = 0; i + 1 < count; ++i)
     {
         found = true;
-        const PolylineVertex& v = vertices[i];
-        const PolylineVertex& w = vertices[i + 1];
-        const PointXYZ pv{v.x, v.y, 0.0};
-        const PointXYZ pw{w.x, w.y, 0.0};
-        const bool reachesEnd = Sq(w.x - point.x) + Sq(w.y - point.y) < kTolSquared;
-        if (v.bulge != 0.0)
-        {
-            PointXYZ centre;
-            double start = 0.0;
-            double end = 0.0;
-            double radius = 0.0;
-            int direction = 0;
-            if (!ArcFromChordAndBulge(pv, pw, v.bulge, centre, start, end, radius, direction))
-            {
-                if (reachesEnd)
-                    return total;
-                continue;
-            }
-            const double direct = DirectionAngleOfPoints(centre, point);
-            if (IsPointOnArcSweep(centre, point, start, end, core::kMissingCoordinate) &&
-                std::fabs(Distance2DPoints(centre, point) - radius) < 0.1)
-            {
-                double angle = v.bulge > 0.0 ? direct - start : end - direct;
-                if (angle < 0.0)
-                    angle += kTwoPi;
-                return total + angle * radius;
-            }
-            double sweep = end - start;
-            if (sweep < 0.0)
-                sweep += kTwoPi;
-            total += sweep * radius;
-            if (reachesEnd)
-                return total;
-            continue;
-        }
-        const double vw = Distance2DPoints(pv, pw);
-        if (reachesEnd)
-            return total + vw;
-        const double vp = Distance2DPoints(pv, point);
-        const double dirVW = DirectionAngleOfPoints(pv, pw);
-        if ((vp <= vw && std::fabs(DirectionAngleOfPoints(pv, point) - dirVW) < kTol) ||
-            std::fabs(DirectionAngleOfPoints(point, pw) - dirVW) < kTol)
-            return total + vp;
-        total += vw;
+        if (PolylineWalkStep(vertices[i], vertices[i + 1], point, total))
+            break;
     }
     return total;
+}
+
+double RoadElevationAtPoint(RoadDesign*, const PointXYZ&, std::intptr_t, std::intptr_t)
+{
+    ErrorString(30, L"Road design elevations are not in this build");
+    return -core::kMissingCoordinate;
 }

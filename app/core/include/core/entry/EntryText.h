@@ -4,6 +4,7 @@
 // 8-bit copy of at most 255 characters, and the number test of typed terms (whole number, real
 // number or neither) without allocation.
 
+#include <cstddef>
 #include <string>
 
 namespace entry
@@ -16,10 +17,18 @@ constexpr wchar_t kMark = L'<';
 int NumberKind(const char* text, double* value);
 // The term as 8-bit text (at most 255 bytes, degree sign as 0xB0) in buffer of 256 bytes.
 void TermToChars(const std::wstring& term, char* buffer);
+// The C library's atof of text, without its cost for plain decimal numbers.
+double AtoF(const char* text);
+// "%.16f" of value into buffer (NUL-terminated); its length, 0 when it does not fit.
+int FixedText16(double value, char* buffer, std::size_t size);
 // The C library's reading of the longest leading number (0 when there is none).
 double LeadingNumber(const std::wstring& term);
 // "<%.16lf" of the value, with prefix in front.
 std::wstring MarkedValue(double value, const wchar_t* prefix = L"");
+// text becomes prefix and "<%.16lf" of the value, in the storage it already has.
+void SetMarkedValue(std::wstring& text, double value, const wchar_t* prefix = L"");
+// Appends "<%.16lf" of the value to text.
+void AppendMarkedValue(std::wstring& text, double value);
 std::wstring Upper(const std::wstring& text);
 // True when the "+" or "-" at position i of text is the sign of an exponent (5E-3): it follows an
 // "E" that ends a plain number (term holds the characters of the current term before the sign) and

@@ -59,6 +59,8 @@ public:
     bool HasName() const { return name_ != nullptr; }
     bool NameEquals(const PointId* other) const;
     bool NameEqualsText(const char* text) const;
+    // Copies at most size - 1 characters of the point's name into text ("" for no point or name).
+    static void CopyNameTo(const PointId* point, char* text, size_t size);
 
     // Reference forms: 1 "<PP,n>" (a numbered point not stored), 2 "<SP,name>"; 0 for a plain name
     // and for every name while references are switched off.
@@ -87,6 +89,9 @@ public:
     void SetDescChars(const char* text);
     void SetDescFromString(const String& text);
     bool IsDescEmpty() const;
+    // Copies at most 31 characters of the description into a 32-byte text when the point has a
+    // name, else makes it empty.
+    static void CopyDescriptionIfNamed(const PointIdDesc* point, char text[32]);
     void AppendDesc(const char* text);
     void Clear(bool withName);
     void CopyFrom(const PointIdDesc* other, bool withName);

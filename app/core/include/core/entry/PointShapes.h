@@ -20,11 +20,22 @@ struct PointRecordW
     double GetSecondElevation(int* unset = nullptr) const;
     String GetName() const { return name; }
     String GetDesc() const { return description; }
+    // The fourth value, which some callers attach (the same slot as the second elevation).
+    double GetExtra(int* unset = nullptr) const { return GetSecondElevation(unset); }
+    bool IsDescEmpty() const { return description.IsEmpty(); }
+    // kind 0 easting, 1 northing, 2 elevation, or the extra value when extra is set; marks it set.
+    void SetValue(double value, int kind, bool extra);
+    void SetName(const PointId* point);
+    void SetNameAndDesc(const PointIdDesc* point, bool withName);
+    void SetFromCrdPoint(const CrdPoint* point);
+    void SetFromNode(const struct DrawListNode* node);
+    void SetTextFromNode(const struct DrawListNode* node, bool withName);
 
     String name;
     String description;
     double values[4] = {};
     bool unset[4] = {true, true, true, true};
+    void* user = nullptr;
 };
 
 struct DrawListNode
@@ -39,6 +50,10 @@ struct DrawListNode
     double east = kUnsetEntryValue;
     double north = kUnsetEntryValue;
     double elevation = kUnsetEntryValue;
+    // Set on nodes that the coordinate file made when it loaded its points.
+    uint8_t fromFile = 0;
+    // The next node of the job's point list.
+    DrawListNode* next = nullptr;
 };
 
 class MapNodeSelection

@@ -12,6 +12,7 @@
 // normalised lengths. Nothing here keeps state or allocates.
 
 #include <cstddef>
+#include <cstdint>
 
 struct PointXY
 {
@@ -91,5 +92,51 @@ bool ArcFromChordAndBulge(const PointXYZ& p1, const PointXYZ& p2, double bulge, 
 double BulgeFromArc(const PointXYZ& start, const PointXYZ& end, const PointXYZ& centre);
 
 // Distance from the first vertex along the polyline to the point; found is set when at least one
-// segment was examined.
+// segment was examined. The point's elevation is cleared.
 double DistanceAlongPolyline(const PolylineVertex* vertices, std::size_t count, PointXYZ& point, bool& found);
+
+// One step of the walk along a polyline: the segment from v to w (bulge of v) against the point.
+// Adds the length walked to total; true when the walk ends on this segment.
+bool PolylineWalkStep(const PolylineVertex& v, const PolylineVertex& w, const PointXYZ& point, double& total);
+
+// The same walk over a linked chain of vertex nodes. Two node layouts are accepted, as the map's
+// geometry lists and the linework lists keep them: any node type with x, y, bulge (of the segment
+// that leaves it) and a next link. The caller gives one chain and leaves the other empty (none
+// gives 0); when both are given, the first is walked.
+template <class NodeA, class NodeB>
+double DistanceAlongPolyline(const NodeA* first, const NodeB* second, PointXYZ& point, bool& found)
+{
+    found = false;
+    point.z = 0.0;
+    const auto walk = [&](const auto* head)
+    {
+        if (IsInsideRange2D(head->x, head->y, point.x, point.y, 0.000001))
+            return 0.0;
+        double total = 0.0;
+        for (const auto* v = head; v != nullptr && v->next != nullptr; v = v->next)
+        {
+            found = true;
+            const PolylineVertex from{v->x, v->y, v->bulge};
+            const PolylineVertex to{v->next->x, v->next->y, v->next->bulge};
+            if (PolylineWalkStep(from, to, point, total))
+                break;
+        }
+        return total;
+    };
+    if (first != nullptr)
+        return walk(first);
+    if (second != nullptr)
+        return walk(second);
+    return 0.0;
+}
+
+// A design of the road design engine.
+class RoadDesign;
+
+// The design elevation of the road at a plane point: the point is placed on the design's
+// centerline and the design's elevation is taken at that station and offset (the two pass-through
+// words go to the design's elevation step unchanged). -98765432.1 when the point cannot be placed
+// or the design has no elevation there. This build has no road design engine: the answer is always
+// -98765432.1, with error 30 saying so on the error stack.
+double RoadElevationAtPoint(RoadDesign* design, const PointXYZ& point, std::intptr_t passThrough1,
+                            std::intptr_t passThrough2);

@@ -1,0 +1,418 @@
+#pragma once
+
+// One road design in memory: its centerline elements and the computed polyline built from them,
+// the vertical profile, and the questions every road screen and stakeout ask of it: the point and
+// offset direction at a station, the station and offset of a plane point, and the design
+// elevation at a station.
+//
+// Spirals are clothoids, placed by the clothoid's power series (entry and exit spirals of a spiral
+// group) or walked in short arcs of linearly changing curvature (general transitions); circular
+// arcs stay exact as bulges. Vertical curves are parabolas (AASHTO, symmetrical or unsymmetrical)
+// or circles. One design serves one computation at a time on one thread: the searches keep their
+// work values in the object.
+//
+// Results are small integer codes (0 success unless a method says otherwise); nothing here
+// throws or talks to the user. Causes of refused files go to the debug log.
+
+#include "core/entry/PointRecords.h"
+#include "roads/design/RoadRecords.h"
+#include "roads/design/TemplateRecords.h"
+#include "roads/geometry/ProfileEditPoint.h"
+
+#include <cstdint>
+#include <string>
+
+class RoadDesign
+{
+public:
+    RoadDesign();
+    RoadDesign(const RoadDesign&) = delete;
+    RoadDesign& operator=(const RoadDesign&) = delete;
+    virtual ~RoadDesign();
+
+    // Frees every list and puts every field back to its initial value.
+    void Reset();
+    // ResetCache flags: free the projection candidates, clear the preferred station, reset the
+    // station window.
+    void ResetCache(bool candidates, bool preferredStation, bool window);
+
+    // Frees the elements (unless kept), the equations and the chord table, and with freePoints
+    // the computed points.
+    void Clear(int freePoints, int keepElements);
+
+    // Centerline loading: 0 loaded, 6 or 9 the reader's status, 10 no element or no point, 11 an
+    // element sequence that cannot be computed.
+    int LoadCenterlineFile(const String& path, std::uint8_t chained, std::uint8_t useEquations,
+                           std::uint8_t chordDefinition, double interval);
+    StationEquation* ReadStationEquations(const String& path);
+    void LoadStationEquations(const String& path, std::uint8_t chained, int applyOptions,
+                              std::uint8_t useEquations, std::uint8_t chordDefinition, double interval,
+                              const StationRange* range = nullptr);
+
+    // Station equations and chord-definition stationing.
+    void SetUseStationEquations(int option);
+    void SetEquationMode(int option);
+    void SetChordDefinition(int flag);
+    void SetStationInterval(double interval);
+    double CurveLength(int chord, double radius, double centralAngle) const;
+    ChordStationNode* BuildChordTable() const;
+    double ArcToChordStation(double station, const ChordStationNode* table) const;
+    double ChordToArcStation(double station, const ChordStationNode* table) const;
+    double ChordCorrectionAt(int enabled, double station, int correctionOnly) const;
+    double EquationStation(double station, const StationEquation* list, int chained) const;
+    SlopeValueNode* InternalStationsOf(double station, const StationEquation* list, int chained) const;
+    int SetStationEquation(double back, double ahead, StationEquation** list);
+
+    // Centerline file.
+    static CenterlineElement* NewCenterlineElement(int* status);
+    static CenterlineElement* FreeCenterlineElements(CenterlineElement* list);
+    void ReadStationLimitsFile(const String& path, double* start, double* end) const;
+    CenterlineElement* LoadCenterline(int* status, const String& path, int for_editing);
+
+    // Computed centerline points.
+    int BuildCenterlinePoints(int carryStations);
+    AlignmentPoint* ComputeCenterlinePoints(int* status, int carryStations);
+    void RestationPointLists();
+    AlignmentPoint* SetLineCenterline(const CrdPoint& start, const CrdPoint& end, double startStation);
+
+    // Point and direction at a station: 1 when placed, 0 otherwise.
+    int PointAtStation(AlignmentPoint* list, double startStation, double station, double direction[2],
+                       double point[3]);
+    void GetStationRange(double* start, double* end, const double* endShift = nullptr,
+                         int* startClamped = nullptr, int* endClamped = nullptr) const;
+
+    // Station and offset of a plane point: the signed offset (positive left of increasing
+    // station), or -98765432.1 when the point cannot be placed.
+    double StationOffsetOfPoint(AlignmentPoint* list, const double point[2], double maxOffset);
+    double SearchStationOffset(AlignmentPoint* list, const double point[2], double maxOffset, int cornerPass);
+    void AddProjectionCandidate(AlignmentPoint* element, double distanceAlong, double offset,
+                                double elementIndex, double side);
+
+    // Stored sections: 0 read or written, 1 empty path or file not opened.
+    int LoadSectionFile(const String& path, const SectionCodeList* codes);
+    int SaveSectionFile(const String& path) const;
+    void AddStoredSectionPoint(double station, double offset, double elevation, const char* code,
+                               const SectionCodeList* codes, int* stationCreated, int* pointCreated,
+                               StoredSectionStation** newStation = nullptr,
+                               StoredSectionPoint** point = nullptr);
+    void FreeStoredSections();
+
+    // Station of a point on a short piece of the computed centerline (two or three points), and
+    // the trail of the rover's recent positions (newest first).
+    double StationOnCenterlinePiece(const AlignmentPoint* piece, const double point[2]) const;
+    void UpdatePositionTrail(double x, double y, double elevation, int force, int mode, int deviceKind,
+                             int unitCode);
+
+    // Vertical profile.
+    double GetProfileElevation(double station, const ProfilePoint* profile, double addend,
+                               int* code = nullptr) const;
+    double GetEditProfileElevation(double station, const ProfileEditPoint* profile, double addend,
+                                   int* success = nullptr) const;
+    static ProfilePoint* FreeProfilePoints(ProfilePoint* list);
+    // The section profile as a chain of (station, elevation) points: by its key stations, or
+    // evenly sampled (highest station first).
+    AlignmentPoint* BuildProfilePoints(int* status, int keyStations);
+    int AppendProfilePoint(double station, AlignmentPoint** head, AlignmentPoint** tail);
+    // Alignment and profile lists and the edges of a divided road. Paths in a list file are taken
+    // relative to it and only inside its folder.
+    int NewAlignmentEntry(const String& path, int side, const String& name, AlignmentFileEntry** entry);
+    int NewProfileEntry(const String& path, int side, const String& name, AlignmentFileEntry** entry);
+    int ReadAlignmentListFile(const String& path, AlignmentFileEntry** list);
+    int ReadProfileListFile(const String& path, AlignmentFileEntry** list);
+    int LoadEntryAlignments(AlignmentFileEntry** list);
+    int LoadEntryProfiles(AlignmentFileEntry** list, const String& centerlinePath);
+    int LoadAlignmentList(const String& path, AlignmentFileEntry** list);
+    int LoadProfileList(const String& path, const String& centerlinePath, AlignmentFileEntry** list);
+    int LoadEdgeAlignment(const String& path, int side, AlignmentFileEntry** entry);
+    int LoadEdgeProfile(const String& path, int side, const String& centerlinePath,
+                        AlignmentFileEntry** entry);
+
+    // Profile files: a new list (caller owns it) or none; status 0, 6 not opened or refused, 9 out
+    // of memory.
+    ProfilePoint* ReadProfileFile(int* status, const String& path, std::uint8_t useEquations,
+                                  const String& centerlinePath);
+    int ReloadProfile(const String& path, std::uint8_t useEquations, const String& centerlinePath);
+
+    // Template file: 0 read, 3 not opened, 12 empty path.
+    int LoadTemplate(const String& path);
+    // Puts every template setting back to its default and frees the template lists.
+    void ResetTemplateSettings();
+
+    // Slope tables and lists.
+    void ResetSlopeTables();
+    void ClearSlopeWorkArrays();
+    void ConvertSlopeTables();
+    int BuildSlopeList(int number);
+    void BuildSlopeLists();
+    void FreeSlopeLists();
+    // The design elevation, or 98765432.1 outside the profile's stations.
+    double GetProfileElevationInRange(double station, const ProfilePoint* profile, double addedHeight) const;
+
+    // Template checks and the grade table.
+    void CheckTemplateSymmetry(int kind);
+    GradeTableEntry* ReadGradeTable(const String& path);
+
+    // Transition blocks of a template file: 0 read, 1 empty path, 5 not opened.
+    int LoadTransitions(const String& path);
+
+    // Re-stationing of road files (the file is replaced whole; memory follows only a written file).
+    void ShiftCenterlineStations(double newStart, const String& path);
+    void ShiftProfileStations(double newStart, const String& path);
+    void GetFileStationRange(const String& path, int mode, std::uint8_t chained, int useEquations,
+                             double* first, double* last, std::uint8_t useChord, double interval,
+                             const String& centerlinePath, std::uint8_t skipDesignSteps, int convert);
+    int GetCenterlineProfileRanges(const String& centerlinePath, const String& profilePath, double* c1,
+                                   double* c2, double* p1, double* p2);
+    int MatchCenterlineToProfile(const String& centerlinePath, const String& profilePath, double* c1,
+                                 double* c2, double* p1, double* p2, int allowShift);
+
+    // Superelevation: 0 read, 1 empty path, 6 not opened or refused, 7 read with out-of-range
+    // values replaced; the writer 0 written, 1 empty path, 6 not written.
+    int LoadSuperelevation(const String& path);
+    int SaveSuperelevation(const String& path);
+    int IsInSuperelevationRange(double station) const;
+    int IsSuperelevationCurveNegative(double station) const;
+    double GetSuperelevationSlope(double station, double normalSlope, int raisedSide) const;
+
+    // Centerline and computed geometry.
+    CenterlineElement* m_centerline = nullptr;
+    AlignmentPoint* m_centerline_points = nullptr;
+    AlignmentPoint* m_other_centerline_points = nullptr;
+    double m_start_station = 0.0;
+    char m_points_stationed = '0';
+    AlignmentPoint* m_work_points[5] = {};
+    char m_station_limits_on = '0';
+    double m_station_limit_start = kRoadUnset;
+    double m_station_limit_end = kRoadUnset;
+    AlignmentPoint* m_last_element = nullptr;
+    std::int32_t m_keep_last_element = 0;
+    double m_distance_along = 0.0;
+    double m_last_station = -kRoadUnset;
+    ProjectionCandidate* m_projection_candidates = nullptr;
+    ProjectionCandidate* m_projection_candidates_tail = nullptr;
+    double m_station_window_low = -kRoadUnset;
+    double m_station_window_high = kRoadUnset;
+    std::int32_t m_corner_pass_state = -1;
+
+    // Alignment start point of the edit list.
+    double m_edit_start[3] = {0.0, 0.0, 0.0}; // station, northing, easting
+    PointId m_edit_start_point;
+
+    // Stationing.
+    StationEquation* m_station_equations = nullptr;
+    ChordStationNode* m_chord_table = nullptr;
+    std::uint8_t m_equation_mode = 0;
+    std::uint8_t m_use_station_equations = 0;
+    std::uint8_t m_chord_definition = 0;
+    double m_station_interval = 100.0;
+    double m_half_interval = 50.0;
+    double m_half_interval_less = 49.99;
+
+    // Template.
+    Curb* m_curbs = nullptr;
+    Median* m_medians = nullptr;
+    TemplateStep* m_left_surface = nullptr;
+    TemplateStep* m_right_surface = nullptr;
+    TemplateStep* m_left_ditch_elements = nullptr;
+    TemplateStep* m_right_ditch_elements = nullptr;
+    TemplateStep* m_left_berm_elements = nullptr;
+    TemplateStep* m_right_berm_elements = nullptr;
+    Subgrade* m_left_subgrades = nullptr;
+    Subgrade* m_right_subgrades = nullptr;
+    double m_left_cut_slopes[25] = {};
+    double m_left_cut_heights[25] = {};
+    double m_right_cut_slopes[25] = {};
+    double m_right_cut_heights[25] = {};
+    double m_left_fill_slopes[25] = {};
+    double m_left_fill_heights[25] = {};
+    double m_right_fill_slopes[25] = {};
+    double m_right_fill_heights[25] = {};
+    std::int32_t m_left_retaining_wall = 0;
+    std::int32_t m_right_retaining_wall = 0;
+    double m_left_row_offset = 0.0;
+    double m_right_row_offset = 0.0;
+    double m_super_max_difference = 7.0;
+    std::int32_t m_super_low_adjust = 0;
+    std::int32_t m_super_edge_spec = 0;
+    char m_super_high_point[32] = {};
+    char m_super_low_point[32] = {};
+    char m_super_high_point2[32] = {};
+    char m_super_low_point2[32] = {};
+    std::int32_t m_fill_ratio = 1;
+    std::int32_t m_fill_smooth = 1;
+    std::int32_t m_fill_series = 0;
+    std::int32_t m_fill_pivot = 0;
+    std::int32_t m_fill_tie_extension = 0;
+    char m_fill_extension_desc[32] = {};
+    std::int32_t m_fill_repeat = 0;
+    std::int32_t m_left_fill_ditch_on = 0;
+    std::int32_t m_right_fill_ditch_on = 0;
+    double m_left_fill_ditch_depth = 1.0;
+    double m_right_fill_ditch_depth = 1.0;
+    std::int32_t m_left_fill_ditch_ground = 0;
+    std::int32_t m_right_fill_ditch_ground = 0;
+    std::int32_t m_left_guard_rail_on = 0;
+    std::int32_t m_right_guard_rail_on = 0;
+    double m_left_guard_rail_height = 10.0;
+    double m_right_guard_rail_height = 10.0;
+    double m_left_guard_rail_width = 2.0;
+    double m_right_guard_rail_width = 2.0;
+    double m_left_rock_slope = 1.0;
+    double m_right_rock_slope = 1.0;
+    std::int32_t m_left_rock_order = 0;
+    std::int32_t m_right_rock_order = 0;
+    std::int32_t m_cut_ratio = 1;
+    std::int32_t m_cut_smooth = 1;
+    std::int32_t m_cut_series = 0;
+    std::int32_t m_cut_depth = 1;
+    std::int32_t m_bench_mode = 0;
+    double m_bench_value2 = 10.0;
+    double m_bench_value3 = 1.0;
+    std::int32_t m_cut_pivot = 0;
+    std::int32_t m_cut_tie_extension = 0;
+    char m_cut_extension_desc[32] = {};
+    std::int32_t m_cut_repeat = 0;
+    std::int32_t m_left_berm_on = 0;
+    std::int32_t m_right_berm_on = 0;
+    double m_left_berm_depth = 10.0;
+    double m_right_berm_depth = 10.0;
+
+    TemplateTransition* m_transitions = nullptr;
+    std::int32_t m_template_symmetric = 0;
+    GradeTableEntry* m_grade_table = nullptr;
+    SlopeValueNode* m_cut_slope_lists[4] = {};
+    SlopeValueNode* m_fill_slope_lists[4] = {};
+    std::int32_t m_slope_lists_state = 0;
+    double m_slope_work_arrays[200] = {};
+
+    // Stored sections.
+    StoredSectionStation* m_stored_sections = nullptr;
+    StoredSectionStation* m_stored_sections_tail = nullptr;
+
+    // Further alignments of the road.
+    AlignmentFileEntry* m_alignment_list = nullptr;
+    AlignmentFileEntry* m_profile_list = nullptr;
+    AlignmentFileEntry* m_left_edge_alignment = nullptr;
+    AlignmentFileEntry* m_left_edge_profile = nullptr;
+    AlignmentFileEntry* m_right_edge_alignment = nullptr;
+    AlignmentFileEntry* m_right_edge_profile = nullptr;
+    std::int32_t m_edge_mode = 0;
+
+    // Key stations.
+    StationEntry* m_station_list = nullptr;
+    StationEntry* m_position_trail = nullptr;
+
+    // Superelevation.
+    SuperelevationCurve* m_superelevation = nullptr;
+    double m_max_super_slope = 0.04;
+    double m_global_design_speed = 0.0;
+
+    // Profiles.
+    ProfilePoint* m_profile = nullptr;
+    ProfilePoint* m_section_profile = nullptr;
+    char m_profile_grades_only = '0';
+    std::uint8_t m_profile_uses_equations = 0;
+
+private:
+    void FreeAll();
+    // The exit direction of the last spiral group built, for a group that starts on its end.
+    double m_spiral_exit[2] = {0.0, 0.0};
+};
+
+// Small operations on point lists shared by the engine.
+AlignmentPoint* NewAlignmentPoint(RoadDesign* design, int* error);
+AlignmentPoint* AppendAlignmentPoint(RoadDesign* design, AlignmentPoint** head, AlignmentPoint** tail,
+                                     double east, double north, double third, double bulge, int kind,
+                                     int atFront);
+AlignmentPoint* FreeAlignmentPoints(AlignmentPoint* list);
+AlignmentPoint* FreePointList(RoadDesign* design, AlignmentPoint* list);
+AlignmentPoint* ReverseAlignmentPoints(RoadDesign* design, AlignmentPoint* list);
+void UnitDirection(RoadDesign* design, const double from[2], const double to[2], double result[2]);
+void RotateReverseDirection(RoadDesign* design, const double unit[2], double angle, double result[2]);
+double SpiralGroupRadius(RoadDesign* design, const CenterlineElement* ts);
+AlignmentPoint* ThinAlignmentPoints(RoadDesign* design, AlignmentPoint* list, double threshold);
+double AlignmentPointsArea(RoadDesign* design, const AlignmentPoint* list);
+double StationAlignmentPoints(RoadDesign* design, AlignmentPoint* list);
+// Length of the segment from a to its successor b: the chord, or the arc when a carries a bulge.
+double RoadSegmentLength(const AlignmentPoint* a, const AlignmentPoint* b);
+
+// 1 when the file was rewritten or already began at the new start station, 0 otherwise.
+int RestationRoadFile(RoadDesign* design, const String& path, double newStart, int stationFirst);
+// 1 when the centerline file was rewritten with every element station shifted, 0 otherwise.
+int RestationCenterlineFile(const String& path, double shift);
+void ShiftLineStation(std::string& prefix, double shift);
+
+void NewSuperelevationCurve(SuperelevationCurve* curve);
+SuperelevationCurve* FreeSuperelevationCurves(SuperelevationCurve* list);
+
+const SectionCodeList* FindSectionCode(const SectionCodeList* codes, const char* code, int* index);
+void GetSectionSlotCode(int slot, double left, double right, std::string& text, int standard,
+                        const SectionCodeList* codes, const StoredSectionStation* station);
+AlignmentFileEntry* FreeAlignmentEntries(AlignmentFileEntry* list);
+
+// Station equation lists and chord tables.
+StationEquation* CopyStationEquations(const StationEquation* list, int count);
+int StationEquationsDiffer(const StationEquation* a, const StationEquation* b);
+void FreeStationEquations(StationEquation** list);
+void FreeChordTable(ChordStationNode** table);
+void FreeNodeList(void* ignored, SlopeValueNode** list);
+SlopeValueNode* AppendValueNode(RoadDesign* design, SlopeValueNode** head, SlopeValueNode** tail,
+                                double value, int duplicates, const void* reference);
+// The number a text spells (it begins with a digit or "."), else the width of the step, curb or
+// median of the chain that bears the name; 0 when none does.
+double GetStepWidthByName(RoadDesign* design, const char* text, const TemplateStep* first);
+void RotateAboutPivot(RoadDesign* design, double* offset, double* elevation, double pivotOffset,
+                      double pivotElevation, double slope);
+void ClearTransitionSlopes(RoadDesign* design, TemplateTransition* transition);
+// Marks a candidate station that lies before the first equation.
+extern const char kBeforeFirstEquation;
+
+// Station and offset of a point on any point chain: 1 placed (result: distance along, signed
+// offset; foot written), 0 not.
+int StationOffsetOnPointChain(RoadDesign* design, const AlignmentPoint* chain, const double point[2],
+                              int wrap, double maxOffset, double foot[2], double result[2], int chordMode,
+                              int leftPositive, const AlignmentPoint** element, int kind, int retry);
+
+// Where a first chain crosses a second: 1 found (point and distance along the first chain), 0 not.
+int IntersectPointChains(RoadDesign* design, const AlignmentPoint* first, const AlignmentPoint* second,
+                         double* distanceAlong, int* unused, double point[3], double endTolerance,
+                         const double* reference, int endMode);
+
+// Spiral point generators (clothoids).
+AlignmentPoint* GenerateSpiralFromTangent(RoadDesign* design, const double back[2], const double start[2],
+                                          double theta, double radius, double end[2], int generate);
+AlignmentPoint* ComputeSpiralEnd(RoadDesign* design, const double start[2], double startDirection,
+                                 double length, double sense, double startRadius, double endRadius,
+                                 double end[2], double* endDirection, int generate);
+
+// Vertical curve computations.
+double CircleCurveTangent(const double back[2], const double vpi[2], const double centre[2], double radius,
+                          double tangent[2], int* outside = nullptr);
+double UnsymmetricalCurveElevation(const double back[2], const double vpi[2], const double next[2],
+                                   double lengthBefore, double lengthAfter, double station,
+                                   int* success = nullptr);
+// The circle of a radius tangent to the grades P->V and V->N: its centre (station, elevation).
+// False when the three points are in line or a tangent reaches a neighbouring point.
+bool FitProfileCircle(const double p[2], const double v[2], const double n[2], double radius,
+                      double centre[2]);
+double CircleCurveElevation(double station, double centreStation, double centreElevation, double radius,
+                            double vpiElevation);
+
+int ComposeStationKindCode(int code, int kind);
+
+namespace StationList
+{
+StationEntry* Insert(RoadDesign* design, StationEntry* head, double station, int kind, double value,
+                     int kindIsNumber);
+StationEntry* Copy(const StationEntry* source, StationEntry* oldCopy);
+StationEntry* Free(StationEntry* list);
+// 1 written, 0 not written (the file is replaced whole or left as it was).
+int WriteNotes(RoadDesign* design, const String& path, const StationNote* notes);
+StationNote* FreeNotes(RoadDesign* design, StationNote* notes);
+} // namespace StationList
+
+namespace Centerline
+{
+int HasCurves(RoadDesign* design, const CenterlineElement* list);
+double GetStartStation(const RoadDesign& design, double value);
+} // namespace Centerline

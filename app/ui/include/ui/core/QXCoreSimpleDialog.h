@@ -1,0 +1,212 @@
+#pragma once
+// The core dialog class of the program: every screen derives from it
+// through CSimpleDialog. Beyond CDialog it gives run-time handler maps,
+// control-text operations by control id, and virtual hooks through which
+// the screen base and the screens adapt it. Control id 0 and ids the dialog
+// does not have are ignored without an error.
+#include <platform/framework/Dialog.h>
+#include <platform/framework/String.h>
+#include <string>
+#include <ui/core/DialogHandlerMaps.h>
+#include <utility>
+#include <vector>
+
+class String;
+
+class QXCoreSimpleDialog : public CDialog
+{
+    DECLARE_DYNAMIC(QXCoreSimpleDialog)
+
+public:
+    QXCoreSimpleDialog();
+    QXCoreSimpleDialog(UINT templateId, CWnd* parent);
+    ~QXCoreSimpleDialog() override;
+
+    // Gives every scalar member its construction value.
+    void ResetMembers();
+
+    // ---- Handler maps ----
+    BOOL RegisterCommandHandler(UINT id, int code, CommandCallback* handler)
+    {
+        return m_handlers.RegisterCommandHandler(id, code, handler);
+    }
+    BOOL RegisterCommandRange(UINT firstId, UINT lastId, int code, CommandCallback* handler)
+    {
+        return m_handlers.RegisterCommandRange(firstId, lastId, code, handler);
+    }
+    BOOL RegisterNotifyHandler(UINT id, int code, NotifyCallback* handler)
+    {
+        return m_handlers.RegisterNotifyHandler(id, code, handler);
+    }
+    BOOL RegisterMessageHandler(UINT message, KeyMessageCallback* handler)
+    {
+        return m_handlers.RegisterMessageHandler(message, handler);
+    }
+    // The key-message handler's answer for message, -1 when none answers.
+    int DispatchKeyMessage(UINT message, UINT key) { return m_handlers.DispatchKeyMessage(message, key); }
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    BOOL OnInitDialog() override;
+
+    // ---- Control texts ----
+    void GetControlText(UINT id, CString& text) const;
+    void GetControlText(UINT id, String& text) const;
+    void SetControlTextFromResource(UINT id, UINT stringId, int a = 0, int b = 0, int c = 0);
+    void SetControlText(UINT id, const String& text);
+    void SetControlText(UINT id, const CString& text, int a, int b, int c);
+    void SetControlTextPair(UINT id, const String& text, const wchar_t* second, int a, int b);
+    // Sets the window text without the hook; a pointer below 0x10000 is a
+    // resource string id. FALSE for a missing control.
+    BOOL SetControlTextRaw(UINT id, const wchar_t* text);
+    BOOL SetControlTextNarrow(UINT id, const char* text);
+    // "Height:" becomes "Height(m):", "Height" becomes "Height(m)".
+    void AppendLabelSuffix(UINT id, const wchar_t* suffix, int a = 0, int b = 0, int c = 0);
+
+    static BOOL IsBarButtonId(int id);
+
+    // ---- Keys: TRUE when the key was consumed ----
+    BOOL HandleEnterKey(const MSG* msg, HWND focus);
+    BOOL HandleNavigationKey(const MSG* msg, HWND focus);
+    BOOL HandleEscapeKey(const MSG* msg, HWND focus);
+
+    // ---- Control access by id ----
+    void ShowControl(UINT id, BOOL show, int kind = 0, BOOL withCompanion = FALSE);
+    void EnableControl(UINT id, BOOL enable, int kind = 0, BOOL withCompanion = FALSE);
+    // FALSE for a missing control; with a companion, TRUE only when both
+    // EnableWindow calls answered non-zero.
+    BOOL EnableControlAndCompanion(UINT id, BOOL enable, int kind = 0);
+    int EnableFieldObject(UINT id, BOOL enable, BOOL repaint);
+    int ShowFieldObject(UINT id, int cmdShow);
+    void SetControlReadOnly(UINT id, BOOL readOnly, int kind = 0, BOOL withCompanion = FALSE);
+    // -1, -1 puts the caret after the text; 0, -1 selects it all.
+    void FocusControl(UINT id, int selStart = 0, int selEnd = -1, BOOL scrollCaret = FALSE);
+    BOOL SetControlTextDirect(UINT id, const CString& text);
+    void SetControlFont(UINT id, HFONT font);
+    void LimitEditText(UINT id, int maxChars);
+    void LimitControlText(UINT id, int maxChars);
+    BOOL IsControlVisible(UINT id) const;
+    BOOL GetControlRect(UINT id, RECT* rect, BOOL inDialog = TRUE, BOOL enforceRowHeight = FALSE);
+    void GetDialogRect(RECT* rect, BOOL windowRect, BOOL toClient) const;
+    void MoveControl(UINT id, int x, int y, int width, int height, BOOL repaint = TRUE);
+    void MoveControlToRect(UINT id, const RECT* rect, BOOL repaint = TRUE);
+    void CollapseControl(UINT id, BOOL repaint = TRUE);
+    void ShiftCompanionGeometry(UINT id, int kind, int delta);
+    void RegisterBitmapStatic(UINT id, UINT imageId);
+    void RegisterIconStatic(UINT id, UINT imageId);
+    // The bar and embedded templates (190 and 204 too with includeTopBars).
+    BOOL IsBarTemplate(int* templateId, BOOL includeTopBars) const;
+    int AddBarGap(int x) const { return x + m_nBarButtonGap; }
+
+    // ---- Caption slots: a row of icons extending leftwards from m_nBarRightEdge ----
+    // Index 0 also sets the row's right edge. Without update a slot is
+    // registered (the arrays grow); with update an existing slot is shown
+    // or hidden, and an index outside the arrays is refused (FALSE).
+    BOOL SetCaptionSlot(int index, const RECT& rect, BOOL shown, BOOL update);
+    // The row's left edge counting slot 0, slot 3 and slots from 8 on.
+    int GetFixedSlotRowLeft() const;
+    void ClipToShownSlots(RECT* rect) const;
+    static UINT GetCaptionSlotButtonId(int kind, int x, int index);
+    void AddCaptionIconId(BOOL first, int id);
+    void ClearCaptionIconIds();
+    static void RemoveIdFromList(std::vector<int>& list, int id);
+
+    // ---- Hooks (defaults do nothing) ----
+    virtual BOOL IsApplicationBusy() { return FALSE; }
+    virtual BOOL IsDialogKind(int kind)
+    {
+        (void)kind;
+        return FALSE;
+    }
+    // TRUE when the screen has shown the text itself.
+    virtual BOOL OnSetControlText(CWnd* control, UINT id, CString& text, const wchar_t* second, int a, int b)
+    {
+        (void)control, (void)id, (void)text, (void)second, (void)a, (void)b;
+        return FALSE;
+    }
+    virtual int GetFontHeight(int size, BOOL flag)
+    {
+        (void)size, (void)flag;
+        return 0;
+    }
+    // The companion button of a field (its id plus 10000) and the index of
+    // its geometry pair in m_arrCompanionGeometry.
+    virtual CWnd* GetCompanionControl(UINT fieldId, int kind, int* index)
+    {
+        (void)fieldId, (void)kind;
+        if (index)
+            *index = -1;
+        return nullptr;
+    }
+    virtual CWnd* GetFieldObject(UINT id, BOOL alternateList)
+    {
+        (void)id, (void)alternateList;
+        return nullptr;
+    }
+    virtual void RelayoutBarButtons(BOOL changed, int x, int reserved)
+    {
+        (void)changed, (void)x, (void)reserved;
+    }
+    virtual void OnEnterOnHookId() {}
+    virtual void OnCommandRefused() {}
+    virtual void OnActivated() {}
+    virtual void OnClickActivated() {}
+    virtual void DisarmCommandClicks() { m_dwLastClickTick = 0; }
+    virtual int AdjustBarLeft(int left) { return left; }
+
+    // ---- Members ----
+    BOOL m_bStackedScreen = 0;
+    int m_nTemplateKindId = 0;
+    int m_nPressState = 0;
+    int m_nTabPadding = 1;
+    int m_nBarRightEdge = 0;
+    int m_nBarTop = 0;
+    int m_nBarButtonGap = 0;
+    int m_nTitleRight = 0;
+    int m_nTitleLeft = 0;
+    int m_nDialogKind = 0;
+    int m_nDialogSubKind = 0;
+    BOOL m_bDestroying = 0;
+    BOOL m_bAltBarLayout = 0;
+    int m_nBarButtonWidth = 20;
+    int m_nRowHeight = 20;
+    int m_nRectMargin = 1;
+    int m_nRectGap = 1;
+    int m_nPixelUnit = 1;
+    int m_nPixelUnitY = 1;
+    UINT m_nCaptionStringId = 0;
+    BOOL m_bHasBars = 0;
+    int m_nScreenMode = 0;
+    unsigned char m_bCaptionLocked = 0;
+    DWORD m_dwLastClickTick = 0;
+    CString m_strCaption;
+    CString m_strAltCaption;
+    unsigned char m_bUseAltCaption = 0;
+    int m_nCaptionIconState = 0;
+    int m_nCaptionStyle = -1;
+    int m_nTopBarHeight = 1;
+    BOOL m_bEscapeLocked = 0;
+    BOOL m_bHasCaptionButton = -1;
+    BOOL m_bCaptionNoLimits = 0;
+    BOOL m_bDrawCaptionTitle = 1;
+    UINT m_nEnterJumpFromId = 0;
+    UINT m_nEnterJumpToId = 0;
+    UINT m_nEnterHookId = 0;
+    UINT m_nEnterNextFromId = 0;
+    UINT m_nEnterNextToId = 0;
+    double m_dScale = 1.0;
+    int m_nCaptionBarHeight = 0;
+    BOOL m_bDarkCaption = 0;
+    int m_nSwipeFlags = 0;
+
+    std::vector<int> m_arrCompanionGeometry;
+    std::vector<int> m_arrBarSlotWidths;
+    std::vector<int> m_arrBarSlotVisible; // -1 registered, 0 hidden, 1 shown
+    std::vector<int> m_arrCaptionIconIds[2];
+    std::vector<std::pair<UINT, UINT>> m_listBitmapStatics;
+    std::vector<std::pair<UINT, UINT>> m_listIconStatics;
+
+    DialogHandlerMaps m_handlers;
+
+    DECLARE_MESSAGE_MAP()
+};

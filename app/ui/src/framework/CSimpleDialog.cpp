@@ -1,0 +1,344 @@
+#include <basekit/DebugLog.h>
+#include <ui/framework/AppWindowList.h>
+#include <ui/framework/CSimpleDialog.h>
+#include <ui/layout/ScreenPlacement.h>
+
+IMPLEMENT_DYNAMIC(CSimpleDialog, QXCoreSimpleDialog)
+
+BEGIN_MESSAGE_MAP(CSimpleDialog, QXCoreSimpleDialog)
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+namespace
+{
+// Templates that never take part in the window stack: the main-screen bars
+// and the wait windows.
+bool IsUnlistedTemplate(UINT id)
+{
+    switch (id)
+    {
+    case 190:
+    case 196:
+    case 203:
+    case 204:
+    case 322:
+    case 353:
+    case 367:
+    case 453:
+    case 616:
+    case 857:
+    case 1484:
+    case 148:
+    case 179:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Program-wide state of the instrument handlers; user-interface thread only.
+struct InstrumentHandlerState
+{
+    int busy1543 = 0;
+    int busy1544 = 0;
+    int busy1545 = 0;
+    int busy1546 = 0;
+    int messagesOff = 0;
+    int jobGateOpen = 0;
+};
+
+CSimpleDialog* g_fullScreenHolder = nullptr;
+
+InstrumentHandlerState& Handlers()
+{
+    static InstrumentHandlerState state;
+    return state;
+}
+
+int* BusyFlag(UINT message)
+{
+    auto& h = Handlers();
+    switch (message)
+    {
+    case WM_MESSAGE_GPS_POSITION_CALLBACK:
+        return &h.busy1543;
+    case WM_MESSAGE_TPS_POSITION_CALLBACK:
+        return &h.busy1544;
+    case WM_MESSAGE_GPS_DRIVER_STATUS:
+        return &h.busy1545;
+    case WM_MESSAGE_TPS_DRIVER_STATUS:
+        return &h.busy1546;
+    default:
+        return nullptr;
+    }
+}
+
+const char* HandlerLogText(UINT message)
+{
+    switch (message)
+    {
+    case WM_MESSAGE_GPS_POSITION_CALLBACK:
+        return "OnMsgGPSPositionCallback Called";
+    case WM_MESSAGE_TPS_POSITION_CALLBACK:
+        return "OnMsgTPSPositionCallback Called";
+    case WM_MESSAGE_GPS_DRIVER_STATUS:
+        return "OnMsgGPSDriverStatusCallback Called";
+    default:
+        return "OnMsgTPSDriverStatusCallback Called";
+    }
+}
+} // namespace
+
+CSimpleDialog::CSimpleDialog(UINT templateId, CWnd* parent) : QXCoreSimpleDialog(templateId, parent)
+{
+    m_nCaptionStringId = 1120;
+}
+
+CSimpleDialog::CSimpleDialog() : QXCoreSimpleDialog()
+{
+    m_nCaptionStringId = 1120;
+}
+
+CSimpleDialog::~CSimpleDialog()
+{
+    for (auto& map : m_controlMaps)
+        map.clear();
+    UnregisterFromStack();
+    if (g_fullScreenHolder == this)
+        g_fullScreenHolder = nullptr;
+}
+
+void CSimpleDialog::SetInstrumentMessagesOff(BOOL off)
+{
+    Handlers().messagesOff = off ? 1 : 0;
+}
+
+void CSimpleDialog::SetJobGateOpen(BOOL open)
+{
+    Handlers().jobGateOpen = open ? 1 : 0;
+}
+
+BOOL CSimpleDialog::IsJobGateOpen()
+{
+    return Handlers().jobGateOpen != 0;
+}
+
+CWnd* CSimpleDialog::InsertControlObject(int map, UINT id, CWnd* object)
+{
+    if (id == 0 || object == nullptr || map < 0 || map >= kControlMapCount)
+        return nullptr;
+    auto [it, inserted] = m_controlMaps[map].emplace(id, object);
+    return it->second;
+}
+
+BOOL CSimpleDialog::OnInitDialog()
+{
+    const BOOL result = QXCoreSimpleDialog::OnInitDialog();
+    // Attach the screen's control objects to their controls, map by map.
+    for (auto& map : m_controlMaps)
+        for (auto& [id, object] : map)
+            if (object->m_hWnd == nullptr && GetDlgItem(static_cast<int>(id)) != nullptr)
+                object->SubclassDlgItem(id, this);
+
+    // Top-level screens join the window stack; bars, wait windows and child
+    // dialogs do not.
+    if (m_hRegisteredWindow == nullptr && (GetStyle() & WS_CHILD) == 0 && !IsUnlistedTemplate(m_nIDTemplate))
+    {
+        if (m_nIDTemplate != static_cast<UINT>(kStatusWindowTemplateId))
+            SetLastScreenWindow(m_hWnd);
+        RegisterAppWindow(m_hWnd, static_cast<int>(m_nIDTemplate), FALSE);
+        m_hRegisteredWindow = m_hWnd;
+    }
+    return result;
+}
+
+BOOL CSimpleDialog::InitDialogWithTitle(UINT captionId, int captionStyle, int captionOption, int barFlags)
+{
+    CString caption;
+    if (captionId != 0)
+        caption.LoadString(captionId);
+    m_nCaptionStringId = captionId;
+    return InitDialogWithTitleText(caption, captionStyle, captionOption, barFlags);
+}
+
+BOOL CSimpleDialog::InitDialogWithTitleText(const CString& caption, int captionStyle, int captionOption,
+                                            int barFlags)
+{
+    if (!m_bInitRecorded)
+    {
+        m_nCaptionStyleFirst = captionStyle;
+        m_nCaptionOption = captionOption;
+        m_nBarFlags = barFlags;
+        m_bInitRecorded = TRUE;
+    }
+    const BOOL result = CSimpleDialog::OnInitDialog();
+    m_strCaption = caption;
+    m_nCaptionStyle = m_nCaptionStyleFirst;
+    SetWindowText(caption.GetString());
+    m_bCaptionReady = TRUE;
+    m_bHasBars = m_nBarFlags != 0 ? TRUE : FALSE;
+    SetActiveWindow();
+    return result;
+}
+
+void CSimpleDialog::FinishInitDialog()
+{
+    m_bInitialised = TRUE;
+}
+
+void CSimpleDialog::UnregisterFromStack()
+{
+    if (m_hRegisteredWindow != nullptr)
+    {
+        UnregisterAppWindow(m_hRegisteredWindow);
+        m_hRegisteredWindow = nullptr;
+    }
+}
+
+void CSimpleDialog::OnDestroy()
+{
+    m_bDestroying = TRUE;
+    if (g_fullScreenHolder == this)
+        g_fullScreenHolder = nullptr;
+    OnScreenDestroy();
+    UnregisterFromStack();
+    CWnd::OnDestroy();
+}
+
+LRESULT CSimpleDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const bool instrument = (message >= 1525 && message <= 1534 && message != 1526 && message != 1527) ||
+                            (message >= 1539 && message <= 1547) || message == 1549;
+    const bool control = message == 1174 || message == 1324 || (message >= 1326 && message <= 1328) ||
+                         message == 1228 || message == 1037 || message == 1224 || message == 1226 ||
+                         message == 1227 || message == 1551;
+    if (instrument || control)
+    {
+        if (LRESULT answer = PreviewMessage(message, wParam, lParam))
+            return answer;
+    }
+    switch (message)
+    {
+    case WM_MESSAGE_GPS_POSITION_CALLBACK:
+        return OnMsgGPSPositionCallback(wParam, lParam);
+    case WM_MESSAGE_TPS_POSITION_CALLBACK:
+        return OnMsgTPSPositionCallback(wParam, lParam);
+    case WM_MESSAGE_GPS_DRIVER_STATUS:
+        return OnMsgGPSDriverStatusCallback(wParam, lParam);
+    case WM_MESSAGE_TPS_DRIVER_STATUS:
+        return OnMsgTPSDriverStatusCallback(wParam, lParam);
+    default:
+        return QXCoreSimpleDialog::WindowProc(message, wParam, lParam);
+    }
+}
+
+BOOL CSimpleDialog::ScreenWorkAllowed(UINT message)
+{
+    if (!m_bCaptionReady || IsBarCommandRunning() || m_hWnd == nullptr)
+        return FALSE;
+    MSG pending;
+    const bool inputWaits = PeekMessageW(&pending, m_hWnd, WM_MOUSEFIRST, WM_XBUTTONDBLCLK, PM_NOREMOVE) ||
+                            PeekMessageW(&pending, m_hWnd, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE);
+    if (!inputWaits)
+        return TRUE;
+    // Keep the screen responsive: drop one queued reading of the same kind.
+    PeekMessageW(&pending, m_hWnd, message, message, PM_REMOVE);
+    return FALSE;
+}
+
+LRESULT CSimpleDialog::RunInstrumentHandler(UINT message)
+{
+    int* busy = BusyFlag(message);
+    if (busy == nullptr || *busy != 0 || Handlers().messagesOff != 0)
+        return 1;
+    *busy = 1;
+    if (g_debug->IsDebugLoggingOn(DRIVER))
+        g_debug->WriteDebugComment(DRIVER, "%s", HandlerLogText(message));
+    if (ScreenWorkAllowed(message))
+        RefreshInstrumentStatus(message);
+    *busy = 0;
+    return 1;
+}
+
+LRESULT CSimpleDialog::OnMsgGPSPositionCallback(WPARAM, LPARAM)
+{
+    return RunInstrumentHandler(WM_MESSAGE_GPS_POSITION_CALLBACK);
+}
+
+LRESULT CSimpleDialog::OnMsgTPSPositionCallback(WPARAM, LPARAM)
+{
+    return RunInstrumentHandler(WM_MESSAGE_TPS_POSITION_CALLBACK);
+}
+
+LRESULT CSimpleDialog::OnMsgGPSDriverStatusCallback(WPARAM, LPARAM)
+{
+    return RunInstrumentHandler(WM_MESSAGE_GPS_DRIVER_STATUS);
+}
+
+LRESULT CSimpleDialog::OnMsgTPSDriverStatusCallback(WPARAM, LPARAM)
+{
+    return RunInstrumentHandler(WM_MESSAGE_TPS_DRIVER_STATUS);
+}
+
+CSimpleDialog* CSimpleDialog::GetFullScreenLayoutHolder()
+{
+    return g_fullScreenHolder;
+}
+
+void CSimpleDialog::FitToScreen()
+{
+    if (m_hWnd == nullptr)
+        return;
+    RECT window{};
+    GetWindowRect(&window);
+    const DisplayMetrics& metrics = GetDisplayMetrics();
+    if (metrics.m_nScreenMode == 1)
+        return;
+    const int s = metrics.Unit();
+    if (!IsBarTemplate(nullptr, FALSE) && (GetStyle() & WS_CHILD) == 0 && metrics.m_nScreenMode == 2 &&
+        m_dScale == 1.0 && window.bottom - window.top > 580 - 5 * s)
+        MoveWindowToScreenArea(m_hWnd, true);
+
+    const RECT area = GetScreenAreaBelowBar();
+    const int dw = (window.right - window.left) - (area.right - area.left);
+    const int dh = (window.bottom - window.top) - (area.bottom - area.top);
+    if (dw >= 50 || dw <= -50 || dh >= 50 || dh <= -50)
+        return;
+    if (m_bSkipFitOnce)
+    {
+        m_bSkipFitOnce = FALSE;
+        return;
+    }
+    if (!m_bFullScreenLayout && m_nIDTemplate != 399)
+        SwitchToFullScreenLayout();
+}
+
+void CSimpleDialog::SwitchToFullScreenLayout()
+{
+    if (g_fullScreenHolder != nullptr && g_fullScreenHolder != this)
+        return;
+    g_fullScreenHolder = this;
+    m_bFullScreenLayout = TRUE;
+    const RECT area = GetScreenAreaBelowBar();
+    MoveWindow(area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
+    OnFullScreenLayout();
+}
+
+BOOL CSimpleDialog::PreTranslateMessage(MSG* msg)
+{
+    if (msg != nullptr && m_hWnd != nullptr && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYUP))
+    {
+        const int answer = DispatchKeyMessage(msg->message, static_cast<UINT>(msg->wParam));
+        if (answer == 1)
+            return TRUE;
+        if (answer == 0)
+            return FALSE;
+        HWND focus = ::GetFocus();
+        if (msg->message == WM_KEYDOWN && focus != nullptr && (focus == m_hWnd || ::IsChild(m_hWnd, focus)))
+        {
+            if (HandleEnterKey(msg, focus) || HandleNavigationKey(msg, focus) || HandleEscapeKey(msg, focus))
+                return TRUE;
+        }
+    }
+    return QXCoreSimpleDialog::PreTranslateMessage(msg);
+}

@@ -1,0 +1,97 @@
+#include <platform/ResourcesModule.h>
+#include <platform/Window.h>
+#include <ui/layout/DisplayMetrics.h>
+
+int DisplayMetrics::Scale(int n, int dpi)
+{
+    const int64_t magnitude = (static_cast<int64_t>(n < 0 ? -static_cast<int64_t>(n) : n) * dpi + 48) / 96;
+    return static_cast<int>(n < 0 ? -magnitude : magnitude);
+}
+
+void DisplayMetrics::DetectScreenResolution()
+{
+    HDC dc = GetDC(nullptr);
+    if (dc == nullptr)
+    {
+        m_nDpiX = m_nDpiY = 96;
+        return;
+    }
+    m_nDpiX = GetDeviceCaps(dc, LOGPIXELSX);
+    m_nDpiY = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    if (m_nDpiX <= 0 || m_nDpiY <= 0)
+        m_nDpiX = m_nDpiY = 96;
+}
+
+int DisplayMetrics::GetSystemMetric(int index)
+{
+    return GetSystemMetrics(index);
+}
+
+bool DisplayMetrics::IsHighDensityScreen() const
+{
+    return m_nDpiX > 1 && m_nDpiY > 1 && Unit() > 1 && UnitY() > 1;
+}
+
+DisplayMetrics& GetDisplayMetrics()
+{
+    static DisplayMetrics metrics;
+    return metrics;
+}
+
+int IsHighDensityScreen()
+{
+    return GetDisplayMetrics().IsHighDensityScreen() ? 1 : 0;
+}
+
+int GetScaledSize22()
+{
+    return (22 * GetDisplayMetrics().m_nDpiX + 48) / 96;
+}
+
+int BitmapDesignDensity(int32_t pixelsPerMetre)
+{
+    const int64_t ppm = pixelsPerMetre < 3780 ? 3780 : pixelsPerMetre;
+    return static_cast<int>((ppm * 100 + 1968) / 3937);
+}
+
+bool ReadBmpDensity(const std::vector<uint8_t>& bytes, int& dpiX, int& dpiY)
+{
+    // File header (14 bytes), then an information header of at least 40
+    // bytes whose resolution fields sit at 24 and 28.
+    if (bytes.size() < 14 + 40 || bytes[0] != 'B' || bytes[1] != 'M')
+        return false;
+    auto get32 = [&](std::size_t at)
+    {
+        return static_cast<int32_t>(
+            static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
+            static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24);
+    };
+    const int32_t headerSize = get32(14);
+    if (headerSize < 40 || static_cast<std::size_t>(14 + headerSize) > bytes.size())
+        return false;
+    dpiX = BitmapDesignDensity(get32(14 + 24));
+    dpiY = BitmapDesignDensity(get32(14 + 28));
+    return true;
+}
+
+int GetBitmapDensity(HINSTANCE instance, unsigned id, int* dpiX, int* dpiY)
+{
+    if (dpiX)
+        *dpiX = 0;
+    if (dpiY)
+        *dpiY = 0;
+    HBITMAP bitmap = LoadResourceBitmap(instance, id);
+    if (bitmap == nullptr)
+        return 0;
+    DIBSECTION section{};
+    const bool read = GetObjectW(bitmap, sizeof(section), &section) >= static_cast<int>(sizeof(section));
+    DeleteObject(bitmap);
+    if (!read)
+        return 0;
+    if (dpiX)
+        *dpiX = BitmapDesignDensity(section.dsBmih.biXPelsPerMeter);
+    if (dpiY)
+        *dpiY = BitmapDesignDensity(section.dsBmih.biYPelsPerMeter);
+    return 1;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The framework tests' resource module, compiled from tests/data and made
+// the current resource module for the test's lifetime.
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <platform/ResourcesCompiler.h>
+#include <platform/ResourcesModule.h>
+#include <platform/framework/WinApp.h>
+#include <string>
+#include <unistd.h>
+
+class UiResourcesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        module_file_ = (std::filesystem::temp_directory_path() /
+                        ("app-ui-" + std::to_string(getpid()) + "-" + info->name() + ".zrm"))
+                           .string();
+        // The framework's own resources and the test screens in one module.
+        source_file_ = module_file_ + ".zres";
+        {
+            std::ofstream out(source_file_);
+            for (const std::string& part :
+                 {std::string(ZYVANT_UI_RESOURCES), std::string(ZYVANT_TEST_DATA) + "/screens.zres"})
+            {
+                std::ifstream in(part);
+                out << in.rdbuf() << "\n";
+            }
+        }
+        std::string error;
+        ASSERT_TRUE(CompileResourceFile(source_file_, module_file_, error)) << error;
+        module_ = LoadResourceModule(module_file_, &error);
+        ASSERT_NE(module_, nullptr) << error;
+        previous_ = AfxGetResourceHandle();
+        AfxSetResourceHandle(module_);
+        InstallResourceDialogFinder();
+    }
+    void TearDown() override
+    {
+        AfxSetResourceHandle(previous_);
+        if (module_)
+            UnregisterResourceModule(module_);
+        std::filesystem::remove(module_file_);
+        std::filesystem::remove(source_file_);
+    }
+    std::string module_file_;
+    std::string source_file_;
+    HINSTANCE module_ = nullptr;
+    HINSTANCE previous_ = nullptr;
+};

@@ -1,0 +1,74 @@
+// Triangulation of the surface library on point clouds of survey size.
+#include "surface/Triangulator.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <random>
+#include <vector>
+
+using zyvant::surface::Triangulator;
+using zyvant::surface::TriangulatorPoint;
+
+namespace
+{
+
+struct Cloud
+{
+    std::vector<double> x, y, z;
+};
+
+Cloud RandomCloud(int n)
+{
+    std::mt19937_64 rng(42);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    Cloud c;
+    const double side = std::sqrt(double(n)) * 3.0;
+    for (int i = 0; i < n; ++i)
+    {
+        c.x.push_back(500000 + u(rng) * side);
+        c.y.push_back(6800000 + u(rng) * side);
+        c.z.push_back(100 + 20 * u(rng));
+    }
+    return c;
+}
+
+// n random points and `breaklines` segments: polylines of 50 straight pieces
+// crossing the area in parallel, so that no two breaklines cross.
+void TriangulateCloud(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    const int segments = int(state.range(1));
+    const Cloud cloud = RandomCloud(n);
+    const double side = std::sqrt(double(n)) * 3.0;
+    const int lines = segments / 50;
+    for (auto _ : state)
+    {
+        Triangulator tr;
+        for (int i = 0; i < n; ++i)
+            tr.LoadPoint(cloud.x[i], cloud.y[i], cloud.z[i]);
+        for (int l = 0; l < lines; ++l)
+        {
+            const double y = 6800000 + side * (l + 0.5) / lines;
+            TriangulatorPoint* prev = nullptr;
+            for (int k = 0; k <= 50; ++k)
+            {
+                const double x = 500000 + side * k / 50.0;
+                TriangulatorPoint* p = tr.LoadPoint(x, y + 0.3 * side / lines * ((k % 2) - 0.5), 110);
+                if (prev)
+                    tr.AddBreakline(prev, p);
+                prev = p;
+            }
+        }
+        tr.Triangulate();
+        benchmark::DoNotOptimize(tr.Triangles());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+} // namespace
+
+BENCHMARK(TriangulateCloud)
+    ->Args({100000, 0})
+    ->Args({100000, 5000})
+    ->Args({1000000, 0})
+    ->Unit(benchmark::kMillisecond);
