@@ -214,3 +214,145 @@ int Data::SolveAngleDistanceTriangle(const PlanePoint& p1, const PlanePoint& p2,
     occupied = PlanePoint{p1.north + r * std::cos(direction), p1.east + r * std::sin(direction)};
     return 0;
 }
+
+int Data::AdjustTriangulation(int k, TriangulationGroup* g, double& northing, double& easting,
+                              double& sigmaEasting, double& sigmaNorthing)
+{
+    constexpr int kMaxGroups = 50;
+    if (!g || k <= 0)
+        return 519;
+    k = k > kMaxGroups ? kMaxGroups : k;
+    auto has = [](double v) { return v > TRIANGULATION_MISSING; };
+    int kd = 0, ka = 0, first = -1, second = -1;
+    for (int i = 0; i < k; ++i)
+    {
+        if (has(g[i].distance))
+            ++kd;
+        if (has(g[i].angle))
+        {
+            ++ka;
+            if (first < 0)
+                first = i;
+            else if (second < 0)
+                second = i;
+        }
+    }
+    if (kd + ka < 2 || ka < 2)
+        return 519;
+
+    auto station = [&](int i) { return PlanePoint{g[i].stationN, g[i].stationE}; };
+    auto backsight = [&](int i) { return PlanePoint{g[i].backsightN, g[i].backsightE}; };
+    PlanePoint target;
+    if (IntersectAzimuths(
+            station(first), Normalize(g[first].angle + PlaneAzimuth(station(first), backsight(first))),
+            station(second), Normalize(g[second].angle + PlaneAzimuth(station(second), backsight(second))),
+            target))
+        return 520;
+
+    // Rows: distances first, then angles, each in group order.
+    struct Row
+    {
+        int group;
+        bool isAngle;
+        double weight;
+        double a1, a2, l;
+    } rows[2 * kMaxGroups];
+    int r = 0;
+    for (int i = 0; i < k; ++i)
+        if (has(g[i].distance))
+        {
+            double s = g[i].distanceSE * g[i].distanceSE + g[i].instrumentCentring * g[i].instrumentCentring +
+                       g[i].targetCentring * g[i].targetCentring;
+            rows[r++] = Row{i, false, s > 0 ? 1.0 / s : 1.0, 0, 0, 0};
+        }
+    for (int i = 0; i < k; ++i)
+        if (has(g[i].angle))
+        {
+            double dB = PlaneDistance(station(i), backsight(i));
+            double dT = PlaneDistance(station(i), target);
+            double si = 0, st = 0;
+            if (dB > 0 && dT > 0)
+            {
+                double c = std::sqrt(std::fabs(dB * dB + dT * dT - 2 * dB * dT * std::cos(g[i].angle)));
+                si = kRho * g[i].instrumentCentring * c / (std::sqrt(2.0) * dB * dT);
+                st = kRho * std::sqrt(std::pow(g[i].backsightCentring / dB, 2) +
+                                      std::pow(g[i].targetCentring / dT, 2));
+            }
+            double s = g[i].angleSE * g[i].angleSE + si * si + st * st;
+            rows[r++] = Row{i, true, s > 0 ? 1.0 / s : 1.0, 0, 0, 0};
+        }
+
+    double dE = 1.0, dN = 1.0, q11 = 0, q12 = 0, q22 = 0;
+    int iterations = 0;
+    bool failed = false;
+    while ((std::fabs(dE) > 0.0005 || std::fabs(dN) > 0.0005) && iterations < 10)
+    {
+        ++iterations;
+        double n11 = 0, n12 = 0, n22 = 0, u1 = 0, u2 = 0;
+        for (int j = 0; j < r; ++j)
+        {
+            Row& row = rows[j];
+            const TriangulationGroup& grp = g[row.group];
+            if (!row.isAngle)
+            {
+                double D = grp.distance;
+                row.a1 = (target.east - grp.stationE) / D;
+                row.a2 = (target.north - grp.stationN) / D;
+                row.l = D - PlaneDistance(station(row.group), target);
+            }
+            else
+            {
+                PlanePoint v{grp.stationE, grp.stationN}, b{grp.backsightE, grp.backsightN},
+                    t{target.east, target.north};
+                row.a1 = AnglePartial(b, v, t, 4);
+                row.a2 = AnglePartial(b, v, t, 5);
+                double computed = AngleFromTo(true, PlaneAzimuth(station(row.group), backsight(row.group)),
+                                              PlaneAzimuth(station(row.group), target));
+                if (grp.angle > 1.5 * kPi && computed < kPi / 2)
+                    computed += kTwoPi;
+                else if (computed > 1.5 * kPi && grp.angle < kPi / 2)
+                    computed -= kTwoPi;
+                row.l = (grp.angle - computed) * kRho;
+            }
+            n11 += row.weight * row.a1 * row.a1;
+            n12 += row.weight * row.a1 * row.a2;
+            n22 += row.weight * row.a2 * row.a2;
+            u1 += row.weight * row.a1 * row.l;
+            u2 += row.weight * row.a2 * row.l;
+        }
+        double det = n11 * n22 - n12 * n12;
+        q11 = n22 / det;
+        q12 = -n12 / det;
+        q22 = n11 / det;
+        dE = q11 * u1 + q12 * u2;
+        dN = q12 * u1 + q22 * u2;
+        target.east += dE;
+        target.north += dN;
+        if (std::isnan(target.east) || std::isnan(target.north))
+        {
+            failed = true;
+            break;
+        }
+    }
+    if (failed || std::isnan(target.east) || std::isnan(target.north) ||
+        (std::fabs(dE) > 0.0005 || std::fabs(dN) > 0.0005))
+        return 521;
+
+    double sum = 0;
+    for (int j = 0; j < r; ++j)
+    {
+        const Row& row = rows[j];
+        double v = row.a1 * dE + row.a2 * dN - row.l;
+        sum += row.weight * v * v;
+        if (row.isAngle)
+            g[row.group].angleResidual = v;
+        else
+            g[row.group].distanceResidual = v;
+    }
+    double sigma0 = r >= 3 ? std::sqrt(sum / (r - 2)) : 0.0;
+    sigmaEasting = sigma0 * std::sqrt(std::fabs(q11));
+    sigmaNorthing = sigma0 * std::sqrt(std::fabs(q22));
+    northing = target.north;
+    easting = target.east;
+    return 0;
+}

@@ -14,6 +14,24 @@ struct PlanePoint
     double east = 0.0;
 };
 
+// One station of a triangulation: the station and its backsight, the mean
+// turned angle (radians, backsight to target) and mean horizontal distance to
+// the target, with their standard errors. A missing angle or distance is
+// TRIANGULATION_MISSING. The residuals are results.
+constexpr double TRIANGULATION_MISSING = -99999999.0;
+
+struct TriangulationGroup
+{
+    double stationN = 0, stationE = 0;
+    double backsightN = 0, backsightE = 0;
+    double angle = TRIANGULATION_MISSING;
+    double distance = TRIANGULATION_MISSING;
+    double angleSE = 0;    // seconds of arc
+    double distanceSE = 0; // combined with the centring errors
+    double instrumentCentring = 0, backsightCentring = 0, targetCentring = 0;
+    double distanceResidual = 0, angleResidual = 0;
+};
+
 class Data
 {
 public:
@@ -39,6 +57,11 @@ public:
     // Known points easting first ({east, north}) with their distances.
     static int ResectThreeDistances(const PlanePoint& u, double du, const PlanePoint& s, double ds,
                                     const PlanePoint& v, double dv, PlanePoint& occupied);
+    // Least-squares position of a target seen from k stations (at most 50).
+    // 0, or 519 too few observations, 520 the start rays are parallel, 521
+    // no convergence.
+    static int AdjustTriangulation(int k, TriangulationGroup* groups, double& northing, double& easting,
+                                   double& sigmaEasting, double& sigmaNorthing);
     static int SolveAngleDistanceTriangle(const PlanePoint& p1, const PlanePoint& p2, double d, double theta,
                                           int i, int j, bool second, PlanePoint& occupied);
 };
