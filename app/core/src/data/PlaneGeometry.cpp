@@ -1,6 +1,7 @@
 #include <cmath>
 #include <core/data/PlaneGeometry.h>
 #include <core/util/Conversions.h>
+#include <utility>
 
 namespace
 {
@@ -355,4 +356,207 @@ int Data::AdjustTriangulation(int k, TriangulationGroup* g, double& northing, do
     northing = target.north;
     easting = target.east;
     return 0;
+}
+
+namespace
+{
+bool (*g_resection_chooser)(const PlanePoint&, const PlanePoint&) = nullptr;
+}
+
+void Data::SetResectionSolutionChooser(bool (*chooser)(const PlanePoint&, const PlanePoint&))
+{
+    g_resection_chooser = chooser;
+}
+
+bool Data::ChooseResectionSolution(const PlanePoint& first, const PlanePoint& second)
+{
+    return g_resection_chooser ? g_resection_chooser(first, second) : false;
+}
+
+int Data::AdjustResection(ResectionAdjustment& result, bool moveSecondPoint, int n, ResectionGroup* g)
+{
+    constexpr int kMaxPoints = 10;
+    if (!g || n <= 0)
+        return 0;
+    n = n > kMaxPoints ? kMaxPoints : n;
+    auto has = [](double v) { return v > TRIANGULATION_MISSING; };
+    int dist[kMaxPoints], k = 0, dir[kMaxPoints], nd = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        if (has(g[i].distance))
+            dist[k++] = i;
+        if (has(g[i].direction))
+            dir[nd++] = i;
+    }
+    const int c = nd > 0 ? nd - 1 : 0;
+    if (c + k < 2)
+        return 0;
+    const int R = nd > 0 ? dir[0] : -1;
+    double angle[kMaxPoints] = {};
+    for (int a = 1; a < nd; ++a)
+        angle[a] = AngleFromTo(true, g[R].direction, g[dir[a]].direction);
+
+    PlanePoint pts[kMaxPoints];
+    for (int i = 0; i < n; ++i)
+        pts[i] = PlanePoint{g[i].northing, g[i].easting};
+    result.closure = 0.0;
+    PlanePoint x0;
+    if (c == 1 && k >= 2)
+    {
+        const int U = dist[0], S = dist[1];
+        if (k == 2)
+        {
+            double theta = angle[1], first = g[U].distance, second = g[S].distance;
+            if (theta > kPi)
+            {
+                theta = kTwoPi - theta;
+                std::swap(first, second);
+            }
+            double az = 0, L = 0;
+            PlaneInverse(pts[U], pts[S], az, L);
+            PlanePoint B = FromPolar(PlanePoint{}, Normalize(kPi / 2 - theta), first);
+            double Lc = PlaneDistance(PlanePoint{0.0, second}, B);
+            if (moveSecondPoint)
+                pts[1] = FromPolar(pts[0], az, Lc);
+            result.closure = L == Lc ? 9999999999.0 : (Lc + first + second) / std::fabs(L - Lc);
+        }
+        ResectAngleTwoDistances(pts[U], pts[S], angle[1], g[U].distance, g[S].distance, x0);
+    }
+    else if (c == 1 && k == 1)
+    {
+        const int D = dist[0], P1 = dir[1];
+        const int firstPoint = D == P1 ? R : D;
+        PlanePoint cand[2];
+        double diff[2];
+        for (int f = 0; f < 2; ++f)
+        {
+            SolveAngleDistanceTriangle(pts[firstPoint], pts[P1], g[D].distance, angle[1], D, P1, f == 1,
+                                       cand[f]);
+            double computed =
+                AngleFromTo(true, PlaneAzimuth(cand[f], pts[R]), PlaneAzimuth(cand[f], pts[P1]));
+            double observed = angle[1];
+            if (computed > 1.5 * kPi && observed < kPi / 2)
+                observed += kTwoPi;
+            else if (computed < kPi / 2 && observed > 1.5 * kPi)
+                computed += kTwoPi;
+            diff[f] = std::fabs(computed - observed);
+        }
+        x0 = diff[0] < diff[1] ? cand[0] : cand[1];
+    }
+    else if (c == 0 && k == 2)
+    {
+        PlanePoint a, b;
+        const int U = dist[0], S = dist[1];
+        if (IntersectDistances(pts[U], pts[S], g[U].distance, g[S].distance, a) ||
+            IntersectDistances(pts[S], pts[U], g[S].distance, g[U].distance, b))
+            return 0;
+        x0 = ChooseResectionSolution(a, b) ? b : a;
+    }
+    else if (c == 0 && k >= 3)
+    {
+        auto ef = [&](int i) { return PlanePoint{pts[i].east, pts[i].north}; };
+        if (ResectThreeDistances(ef(dist[0]), g[dist[0]].distance, ef(dist[1]), g[dist[1]].distance,
+                                 ef(dist[2]), g[dist[2]].distance, x0))
+            return 0;
+    }
+    else
+        TienstraResection(pts[R], pts[dir[1]], pts[dir[2]], angle[1], angle[2] - angle[1], x0);
+
+    struct Row
+    {
+        int point;
+        int angleIndex; // 0 for a distance row
+        double weight, a1, a2, l;
+    } rows[2 * kMaxPoints];
+    int r = 0;
+    for (int d = 0; d < k; ++d)
+    {
+        const ResectionGroup& p = g[dist[d]];
+        double s = p.distanceSE * p.distanceSE + p.targetCentring * p.targetCentring +
+                   p.instrumentCentring * p.instrumentCentring;
+        rows[r++] = Row{dist[d], 0, s > 0 ? 1.0 / s : 1.0, 0, 0, 0};
+    }
+    for (int a = 1; a < nd; ++a)
+    {
+        const ResectionGroup& p = g[dir[a]];
+        double dR = PlaneDistance(x0, pts[R]), di = PlaneDistance(x0, pts[dir[a]]);
+        double sc = 0, st = 0;
+        if (dR > 0 && di > 0)
+        {
+            double chord = std::sqrt(std::fabs(di * di + dR * dR - 2 * di * dR * std::cos(angle[a])));
+            sc = kRho * p.instrumentCentring * chord / (std::sqrt(2.0) * di * dR);
+            st = kRho * std::sqrt(std::pow(g[R].targetCentring / dR, 2) + std::pow(p.targetCentring / di, 2));
+        }
+        double s = p.directionSE * p.directionSE + g[R].directionSE * g[R].directionSE + sc * sc + st * st;
+        rows[r++] = Row{dir[a], a, s > 0 ? 1.0 / s : 1.0, 0, 0, 0};
+    }
+
+    PlanePoint x = x0;
+    double dE = 1.0, dN = 1.0, q11 = 0, q12 = 0, q22 = 0;
+    int iterations = 0;
+    while ((std::fabs(dE) > 0.0005 || std::fabs(dN) > 0.0005) && iterations < 10)
+    {
+        ++iterations;
+        double n11 = 0, n12 = 0, n22 = 0, u1 = 0, u2 = 0;
+        for (int j = 0; j < r; ++j)
+        {
+            Row& row = rows[j];
+            if (row.angleIndex == 0)
+            {
+                double D = g[row.point].distance;
+                row.a1 = (x.east - pts[row.point].east) / D;
+                row.a2 = (x.north - pts[row.point].north) / D;
+                row.l = D - PlaneDistance(pts[row.point], x);
+            }
+            else
+            {
+                PlanePoint v{x.east, x.north}, p1{pts[R].east, pts[R].north},
+                    p2{pts[row.point].east, pts[row.point].north};
+                row.a1 = AnglePartial(p1, v, p2, 0);
+                row.a2 = AnglePartial(p1, v, p2, 1);
+                double observed = angle[row.angleIndex];
+                double computed = AngleFromTo(true, PlaneAzimuth(x, pts[R]), PlaneAzimuth(x, pts[row.point]));
+                if (observed > 1.5 * kPi && computed < kPi / 2)
+                    computed += kTwoPi;
+                else if (computed > 1.5 * kPi && observed < kPi / 2)
+                    computed -= kTwoPi;
+                row.l = (observed - computed) * kRho;
+            }
+            n11 += row.weight * row.a1 * row.a1;
+            n12 += row.weight * row.a1 * row.a2;
+            n22 += row.weight * row.a2 * row.a2;
+            u1 += row.weight * row.a1 * row.l;
+            u2 += row.weight * row.a2 * row.l;
+        }
+        double det = n11 * n22 - n12 * n12;
+        q11 = n22 / det;
+        q12 = -n12 / det;
+        q22 = n11 / det;
+        dE = q11 * u1 + q12 * u2;
+        dN = q12 * u1 + q22 * u2;
+        x.east += dE;
+        x.north += dN;
+        if (std::isnan(x.east) || std::isnan(x.north))
+            return 0;
+    }
+    if (std::fabs(dE) > 0.0005 || std::fabs(dN) > 0.0005)
+        return 0;
+
+    double sum = 0;
+    for (int j = 0; j < r; ++j)
+    {
+        const Row& row = rows[j];
+        double v = row.a1 * dE + row.a2 * dN - row.l;
+        sum += row.weight * v * v;
+        if (row.angleIndex == 0)
+            g[row.point].distanceResidual = v;
+        else
+            g[row.point].angleResidual = v;
+    }
+    double sigma0 = r >= 3 ? std::sqrt(sum / (r - 2)) : 0.0;
+    result.northing = x.north;
+    result.easting = x.east;
+    result.sigmaEasting = sigma0 * std::sqrt(std::fabs(q11));
+    result.sigmaNorthing = sigma0 * std::sqrt(std::fabs(q22));
+    return 1;
 }

@@ -32,6 +32,27 @@ struct TriangulationGroup
     double distanceResidual = 0, angleResidual = 0;
 };
 
+// One known point of a resection: its coordinates, the mean circle direction
+// to it (radians) and mean horizontal distance (TRIANGULATION_MISSING when
+// not measured), with their standard errors. The residuals are results.
+struct ResectionGroup
+{
+    double northing = 0, easting = 0;
+    double direction = TRIANGULATION_MISSING;
+    double distance = TRIANGULATION_MISSING;
+    double directionSE = 0; // seconds of arc
+    double distanceSE = 0;  // combined with the centring errors
+    double instrumentCentring = 0, targetCentring = 0;
+    double distanceResidual = 0, angleResidual = 0;
+};
+
+struct ResectionAdjustment
+{
+    double northing = 0, easting = 0;
+    double sigmaEasting = 0, sigmaNorthing = 0;
+    double closure = 0;
+};
+
 class Data
 {
 public:
@@ -62,6 +83,16 @@ public:
     // no convergence.
     static int AdjustTriangulation(int k, TriangulationGroup* groups, double& northing, double& easting,
                                    double& sigmaEasting, double& sigmaNorthing);
+    // Least-squares position of an occupied station from n known points (at
+    // most 10). 1 on success, 0 when there are too few observations, no start
+    // position or no convergence.
+    static int AdjustResection(ResectionAdjustment& result, bool moveSecondPoint, int n,
+                               ResectionGroup* groups);
+    // Asks which of two equally possible start positions is meant; true for
+    // the second. The screens install the question; without one the first is
+    // taken.
+    static bool ChooseResectionSolution(const PlanePoint& first, const PlanePoint& second);
+    static void SetResectionSolutionChooser(bool (*chooser)(const PlanePoint&, const PlanePoint&));
     static int SolveAngleDistanceTriangle(const PlanePoint& p1, const PlanePoint& p2, double d, double theta,
                                           int i, int j, bool second, PlanePoint& occupied);
 };
