@@ -56,6 +56,55 @@ void BM_ThreeDistanceResection(benchmark::State& state)
 }
 BENCHMARK(BM_ThreeDistanceResection);
 
+void BM_AdjustTriangulation(benchmark::State& state)
+{
+    const PlanePoint target{5230.0, 8120.0};
+    const PlanePoint stations[4][2] = {{{5000, 8000}, {4800, 7900}},
+                                       {{5400, 7900}, {5600, 7700}},
+                                       {{5350, 8400}, {5300, 8700}},
+                                       {{5050, 8300}, {4900, 8500}}};
+    TriangulationGroup groups[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        TriangulationGroup& g = groups[i];
+        g.stationN = stations[i][0].north, g.stationE = stations[i][0].east;
+        g.backsightN = stations[i][1].north, g.backsightE = stations[i][1].east;
+        double a =
+            Data::PlaneAzimuth(stations[i][0], target) - Data::PlaneAzimuth(stations[i][0], stations[i][1]);
+        g.angle = a < 0 ? a + 2 * 3.141592653589793 : a;
+        g.distance = Data::PlaneDistance(stations[i][0], target) + 0.003 * (i - 1.5);
+        g.angleSE = 5, g.distanceSE = 0.005, g.instrumentCentring = 0.002, g.targetCentring = 0.003;
+    }
+    for (auto _ : state)
+    {
+        TriangulationGroup work[4] = {groups[0], groups[1], groups[2], groups[3]};
+        double n, e, se, sn;
+        benchmark::DoNotOptimize(Data::AdjustTriangulation(4, work, n, e, se, sn));
+    }
+}
+BENCHMARK(BM_AdjustTriangulation);
+
+void BM_AdjustResection(benchmark::State& state)
+{
+    const PlanePoint station{1000.0, 2000.0};
+    const PlanePoint known[4] = {{1250.0, 1900.0}, {1180.0, 2300.0}, {800.0, 2150.0}, {900.0, 1750.0}};
+    ResectionGroup groups[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        groups[i].northing = known[i].north, groups[i].easting = known[i].east;
+        groups[i].direction = Data::PlaneAzimuth(station, known[i]);
+        groups[i].distance = Data::PlaneDistance(station, known[i]) + 0.002 * (i - 1.5);
+        groups[i].directionSE = 3, groups[i].distanceSE = 0.004;
+    }
+    for (auto _ : state)
+    {
+        ResectionGroup work[4] = {groups[0], groups[1], groups[2], groups[3]};
+        ResectionAdjustment r;
+        benchmark::DoNotOptimize(Data::AdjustResection(r, false, 4, work));
+    }
+}
+BENCHMARK(BM_AdjustResection);
+
 void BM_Average3600Readings(benchmark::State& state)
 {
     for (auto _ : state)
