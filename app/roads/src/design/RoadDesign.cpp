@@ -61,6 +61,14 @@ void RoadDesign::FreeAll()
     FreeGradeTable(this, m_grade_table);
     m_grade_table = nullptr;
     ResetTemplateSettings();
+    FreeTemplateLibrary(this, m_template_series);
+    m_template_series = nullptr;
+    FreeTemplateLibrary(this, m_template_library);
+    m_template_library = nullptr;
+    FreeSavedSteps();
+    FreeAlignmentListSlots();
+    FreeProfileListSlots();
+    FreeListSlotNames();
     m_section_profile = FreeProfilePoints(m_section_profile);
     ResetCache(true, false, false);
 }

@@ -16,6 +16,7 @@
 
 #include "core/entry/PointRecords.h"
 #include "roads/design/RoadRecords.h"
+#include "roads/design/SectionRecords.h"
 #include "roads/design/TemplateRecords.h"
 #include "roads/geometry/ProfileEditPoint.h"
 
@@ -152,6 +153,56 @@ public:
     void CheckTemplateSymmetry(int kind);
     GradeTableEntry* ReadGradeTable(const String& path);
 
+    // Template lists, series, library and list slots.
+    void FreeTemplate();
+    void FreeTemplateSeries();
+    int AlignmentNameStatus(const char* name) const;
+    // Narrows the first library entry's step chains to the steps the current alignment slot can
+    // serve; a chain longer than the saved-step arrays is left whole.
+    void FilterLibrarySteps();
+    void RestoreLibrarySteps();
+    int AllocateSavedSteps();
+    void FreeSavedSteps();
+    void RestoreTemplateValues();
+    void UseDefaultSideSlopes();
+    void PrepareSlopeTables();
+    int AllocateAlignmentListSlots(int count);
+    int AllocateProfileListSlots(int count);
+    int AllocateListSlotNames(int count);
+    void SetListSlotName(int index, const char* name);
+    AlignmentFileEntry* CurrentAlignmentSlot() const;
+    AlignmentFileEntry* CurrentProfileSlot() const;
+    void FreeAlignmentListSlots();
+    void FreeProfileListSlots();
+    void FreeListSlotNames();
+    RoadDesign* SetEquationSwitches(std::uint8_t sections, std::uint8_t profile);
+
+    // A named point of the finished template as a distance from the start of a step chain.
+    double TemplatePointDistance(const char* text, const TemplateStep* first, int includeOwn, double side,
+                                 double station, int alignmentControl, double baseOffset);
+    // Switches the cut and fill series to the single stake slopes (on) and back (off); calls nest.
+    void UseStakeSlopes(int on);
+
+    // The width of a step that reaches to an alignment of the list named like it: the width, the
+    // step's own width when no alignment has its name, or 98765432.1 when only fallback entries
+    // matched and none could be measured.
+    double GetStepWidthToAlignment(const AlignmentFileEntry* entries, const char* text, double nominalWidth,
+                                   double precedingWidth, AlignmentPoint* centerline, double startStation,
+                                   double station, double side, double baseOffset, double* stationOut,
+                                   int* entryOut, int keepNegative, std::string* textOut);
+    // Distances across the road at a station from the centerline to a left and a right chain: 1
+    // when both were met.
+    int EdgeDistancesAtStation(double station, double* left, double* right, const AlignmentPoint* leftChain,
+                               const AlignmentPoint* rightChain);
+    // Lets a step end where the alignment named like it crosses the section: the distance along
+    // that alignment, or 98765432.1.
+    double ApplyEdgeAlignment(const TemplateStep* step, double centre[2], int leftSide, double station,
+                              double slope, double centreOffset, double startOffset, double* endOffset,
+                              double startElevation, double* endElevation);
+    std::int32_t m_use_list_slots = 0;
+
+    static void FreeSectionItems(SectionItem** head);
+
     // Transition blocks of a template file: 0 read, 1 empty path, 5 not opened.
     int LoadTransitions(const String& path);
 
@@ -283,6 +334,27 @@ public:
     SlopeValueNode* m_cut_slope_lists[4] = {};
     SlopeValueNode* m_fill_slope_lists[4] = {};
     std::int32_t m_slope_lists_state = 0;
+    std::int32_t m_surface_steps_owned = 0;
+    TemplateLibraryEntry* m_template_series = nullptr;
+    TemplateLibraryEntry* m_template_library = nullptr;
+    TemplateStep** m_saved_steps_first = nullptr;  // 128 entries
+    TemplateStep** m_saved_steps_second = nullptr; // 128 entries
+    double m_default_cut_ratio = 2.0;
+    double m_default_fill_ratio = 2.0;
+    std::int32_t m_saved_fill_ratio = 1;
+    std::int32_t m_saved_cut_ratio = 1;
+    // Section source: 0 template series, 1 stored sections, 2 and 3 pivot points.
+    std::int32_t m_section_mode = 0;
+    std::int32_t m_pivot_flag = 0;
+
+    // Numbered alignment and profile lists (list slots).
+    std::int32_t m_list_slot_count = 0;
+    AlignmentFileEntry** m_alignment_list_slots = nullptr;
+    AlignmentFileEntry** m_profile_list_slots = nullptr;
+    char** m_list_slot_names = nullptr;
+    std::int32_t* m_list_slot_flags = nullptr;
+    std::int32_t m_current_list_slot = 0;
+    std::uint8_t m_sections_use_equations = 0;
     double m_slope_work_arrays[200] = {};
 
     // Stored sections.

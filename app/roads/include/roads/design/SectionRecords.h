@@ -1,0 +1,97 @@
+#pragma once
+
+// Records of computed and stored cross sections: the sections of a road list (a station with its
+// points in increasing offset), the item list handed to callers of a computed section, and the
+// shape list the section screens draw.
+
+#include "roads/design/TemplateRecords.h"
+
+#include <cstdint>
+#include <string>
+
+// One point of a section: offset negative to the left of the centerline.
+struct SectionPoint
+{
+    double offset = 0.0;
+    double elevation = 0.0;
+    char code[36] = {};
+    double value = 0.0; // pipe size
+    SectionPoint* next = nullptr;
+    SectionPoint* previous = nullptr;
+};
+
+// One section of a station-sorted section list.
+struct RoadListNode
+{
+    double station = 0.0;
+    std::int32_t has_pipes = 0;
+    SectionPoint* points = nullptr;
+    RoadListNode* next = nullptr;
+};
+
+constexpr std::int16_t kSectionPointItem = 5002;
+constexpr std::int16_t kSectionCodeItem = 5005;
+
+// One item of a computed section: a point item (offset positive to the left of the centerline)
+// followed by the code item of the same point.
+struct SectionItem
+{
+    SectionItem* next = nullptr;
+    std::int16_t kind = kSectionPointItem;
+    double offset = 0.0;  // point item
+    char* text = nullptr; // code item: owned copy of the code
+    double elevation = 0.0;
+    double value = 0.0;
+};
+
+// One point of a section shape list: offset negative to the left of the centerline.
+struct SectionShapePoint
+{
+    double offset = 0.0;
+    double elevation = 0.0;
+    double value = 0.0;
+    char* code = nullptr; // owned
+    SectionShapePoint* next = nullptr;
+};
+
+class RoadDesign;
+
+int StationKindOfCode(int code);
+// 1 when the text holds a pipe point code with a size; the text becomes the plain code.
+int ParsePipePointCode(char* code, double* size);
+void ClearUnsizedPipeFlags(RoadListNode* sections);
+void SectionItemsToShapePoints(SectionShapePoint** head, SectionShapePoint** tail, const SectionItem* items);
+void ShiftSectionItemElevations(SectionItem* items, double height);
+void ApplySectionItemElevations(SectionPoint* first, SectionPoint* last, const SectionItem* items);
+void FreeSectionShapePoints(SectionShapePoint* list);
+int FreeMedianGrades(RoadDesign* design, MedianGrade* grades);
+// 1 and the centre (easting, northing) of the circle of the radius tangent to B->A and B->C
+// inside the angle ABC; 0 when there is none.
+int FilletCentre(RoadDesign* design, double centre[2], const double a[2], const double b[2], const double c[2],
+                 double radius);
+
+// Lookups in a computed section.
+const SectionShapePoint* FindSectionShapePoint(RoadDesign* design, const SectionShapePoint* list, double side,
+                                               double elevation, const char* code, char matchMode,
+                                               char elevationMatch);
+double ShapeElevationAtOffset(RoadDesign* design, const SectionShapePoint* list, double offset,
+                              const SectionShapePoint** before, const SectionShapePoint** after, int* status,
+                              int skip, int skipSegment);
+double ItemElevationAtOffset(RoadDesign* design, const SectionItem* items, double offset, int* status);
+
+// The caller's texts of a slope stake, each at most 20 characters.
+struct SlopeStakeLabels
+{
+    const char* cut = "";
+    const char* fill = "";
+    const char* slope = "";
+    const char* distance = "";
+    const char* elevation = "";
+};
+
+// The texts of a slope stake at a position (offset, elevation) against the outer slope of a
+// section: the signed ratio of the outer slope (negative cut, positive fill), or 98765432.1 when
+// the section has fewer than two points.
+double SlopeStakeTexts(RoadDesign* design, std::string& slopeText, std::string& distanceText,
+                       const SlopeStakeLabels& labels, const SectionItem* items, double offset, double elevation,
+                       std::string* shortText, int shortFlag, char* side);
