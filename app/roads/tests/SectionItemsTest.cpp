@@ -40,8 +40,8 @@ SectionItem* Items(const std::vector<Pt>& points)
 
 TEST(SectionItems, StationKindOfCodeTakesDigitsInPriorityOrder)
 {
-    const std::pair<int, int> cases[] = {{303000, 9}, {500000, 2}, {0, -1}, {1001, 17}, {-5, -1},
-                                         {100000, 0}, {100, 14}, {200, 15}, {10000, 5}, {10, 16}};
+    const std::pair<int, int> cases[] = {{303000, 9}, {500000, 2}, {0, -1},   {1001, 17}, {-5, -1},
+                                         {100000, 0}, {100, 14},   {200, 15}, {10000, 5}, {10, 16}};
     for (auto [code, kind] : cases)
         EXPECT_EQ(StationKindOfCode(code), kind) << code;
 }
@@ -136,7 +136,8 @@ TEST(SectionItems, FilletCentreInsideTheCorner)
 
 TEST(SectionItems, FindShapePointByCodeOrOffset)
 {
-    SectionItem* items = Items({{5.0, 10.0, "LEOP"}, {0.0, 10.1, "CL"}, {-5.0, 10.0, "REOP"}, {-8.0, 9.0, "RDITCH"}});
+    SectionItem* items =
+        Items({{5.0, 10.0, "LEOP"}, {0.0, 10.1, "CL"}, {-5.0, 10.0, "REOP"}, {-8.0, 9.0, "RDITCH"}});
     SectionShapePoint *head = nullptr, *tail = nullptr;
     SectionItemsToShapePoints(&head, &tail, items);
     // Offsets here are negative left: REOP lies right (+5).
@@ -177,7 +178,8 @@ TEST(SectionItems, ElevationAtOffsetNamesTheEndUsed)
     EXPECT_EQ(before, head->next);
     EXPECT_DOUBLE_EQ(ShapeElevationAtOffset(nullptr, head, 2.0, &before, &after, &status, 1, 2), kRoadUnset);
     EXPECT_EQ(status, -1);
-    EXPECT_DOUBLE_EQ(ShapeElevationAtOffset(nullptr, nullptr, 2.0, &before, &after, &status, 0, 0), kRoadUnset);
+    EXPECT_DOUBLE_EQ(ShapeElevationAtOffset(nullptr, nullptr, 2.0, &before, &after, &status, 0, 0),
+                     kRoadUnset);
 
     EXPECT_DOUBLE_EQ(ItemElevationAtOffset(nullptr, items, 2.5, &status), 10.5);
     EXPECT_EQ(status, 0);
@@ -216,7 +218,8 @@ TEST(SectionItems, SlopeStakeTextsFromSectionOrFixedRatios)
     EXPECT_EQ(shortText, "-1.500:1");
 
     SectionItem* one = Items({{1.0, 1.0, "X"}});
-    EXPECT_DOUBLE_EQ(SlopeStakeTexts(&design, slope, distance, labels, one, 1.0, 1.0, nullptr, 0, &side), kRoadUnset);
+    EXPECT_DOUBLE_EQ(SlopeStakeTexts(&design, slope, distance, labels, one, 1.0, 1.0, nullptr, 0, &side),
+                     kRoadUnset);
     RoadDesign::FreeSectionItems(&one);
     RoadDesign::FreeSectionItems(&items);
 }

@@ -54,7 +54,8 @@ TemplateLibraryEntry* LibraryEntry(TemplateStep* first, TemplateStep* second)
 TEST(TemplateSeries, FilterKeepsStepsTheCurrentSlotCanServeAndRestores)
 {
     RoadDesign design;
-    design.m_template_library = LibraryEntry(StepChain({nullptr, "EDGE", "OTHER", "edge2"}), StepChain({"OTHER"}));
+    design.m_template_library =
+        LibraryEntry(StepChain({nullptr, "EDGE", "OTHER", "edge2"}), StepChain({"OTHER"}));
 
     // Without a slot table every step stays.
     design.FilterLibrarySteps();
@@ -71,7 +72,8 @@ TEST(TemplateSeries, FilterKeepsStepsTheCurrentSlotCanServeAndRestores)
     EXPECT_EQ(design.AlignmentNameStatus(""), 0);
 
     design.FilterLibrarySteps();
-    EXPECT_EQ(Texts(design.m_template_library->own_chains[0]), (std::vector<std::string>{"-", "EDGE", "edge2"}));
+    EXPECT_EQ(Texts(design.m_template_library->own_chains[0]),
+              (std::vector<std::string>{"-", "EDGE", "edge2"}));
     EXPECT_EQ(design.m_template_library->own_chains[1], nullptr);
     design.RestoreLibrarySteps();
     EXPECT_EQ(Texts(design.m_template_library->own_chains[0]),

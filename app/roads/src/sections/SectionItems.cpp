@@ -281,9 +281,9 @@ double ShapeElevationAtOffset(RoadDesign*, const SectionShapePoint* list, double
         return kRoadUnset;
     }
     const double run = q->offset - previous->offset;
-    const double z = std::fabs(run) <= 1e-12
-                         ? q->elevation
-                         : previous->elevation + (q->elevation - previous->elevation) / run * (offset - previous->offset);
+    const double z = std::fabs(run) <= 1e-12 ? q->elevation
+                                             : previous->elevation + (q->elevation - previous->elevation) /
+                                                                         run * (offset - previous->offset);
     if (before)
         *before = previous;
     if (z == previous->elevation && std::fabs(offset - previous->offset) <= 1e-6)
@@ -376,8 +376,8 @@ double RatioBetween(double h, double v)
 } // namespace
 
 double SlopeStakeTexts(RoadDesign* design, std::string& slopeText, std::string& distanceText,
-                       const SlopeStakeLabels& labels, const SectionItem* items, double offset, double elevation,
-                       std::string* shortText, int shortFlag, char* side)
+                       const SlopeStakeLabels& labels, const SectionItem* items, double offset,
+                       double elevation, std::string* shortText, int shortFlag, char* side)
 {
     if (side)
         *side = '0';
@@ -420,16 +420,17 @@ double SlopeStakeTexts(RoadDesign* design, std::string& slopeText, std::string& 
     const char* label = cut ? labels.cut : labels.fill;
     if (side && std::fabs(ratio) <= 0.00001)
         *side = cut ? '1' : '2';
-    slopeText = Format("%s %s%s:1 %s %s", labels.slope, label, Format("%.3lf", ratio).c_str(), labels.elevation,
-                       Format("%.3lf", e.elevation).c_str());
+    slopeText = Format("%s %s%s:1 %s %s", labels.slope, label, Format("%.3lf", ratio).c_str(),
+                       labels.elevation, Format("%.3lf", e.elevation).c_str());
     if (shortFlag && shortText)
     {
         *shortText = Format(cut ? "-%.3lf:1" : "+%.3lf:1", ratio);
         if (shortText->size() > 12)
             shortText->resize(11);
     }
-    distanceText = Format("%s%s@%s:1 %s %s", label, Format("%.3lf", v).c_str(), Format("%.3lf", positionRatio).c_str(),
-                          labels.distance, Format("%.3lf", h).c_str());
+    distanceText =
+        Format("%s%s@%s:1 %s %s", label, Format("%.3lf", v).c_str(), Format("%.3lf", positionRatio).c_str(),
+               labels.distance, Format("%.3lf", h).c_str());
     return cut ? -ratio : ratio;
 }
 

@@ -50,8 +50,8 @@ struct Probe
 // through both sides; true and the crossing when one met the chain, with twoSided telling which.
 // A left probe may also run inwards from its far end (farStart), so that the crossing farthest from
 // the base point is met first.
-bool ProbeAcross(RoadDesign* design, const double p[2], const double n[2], bool right, const AlignmentPoint* chain,
-                 double x[3], bool* twoSided, bool farStart = false)
+bool ProbeAcross(RoadDesign* design, const double p[2], const double n[2], bool right,
+                 const AlignmentPoint* chain, double x[3], bool* twoSided, bool farStart = false)
 {
     double along = 0.0;
     int unused = 0;
@@ -81,8 +81,8 @@ double DistanceAlongChain(const AlignmentPoint* chain, const double x[2], bool* 
 }
 } // namespace
 
-double RoadDesign::TemplatePointDistance(const char* text, const TemplateStep* first, int includeOwn, double side,
-                                         double station, int alignmentControl, double baseOffset)
+double RoadDesign::TemplatePointDistance(const char* text, const TemplateStep* first, int includeOwn,
+                                         double side, double station, int alignmentControl, double baseOffset)
 {
     if (!text)
         return 0.0;
@@ -95,7 +95,8 @@ double RoadDesign::TemplatePointDistance(const char* text, const TemplateStep* f
     if (!name.empty() && ((name[0] >= '0' && name[0] <= '9') || name[0] == '.'))
         return std::strtod(name.c_str(), nullptr);
 
-    auto elementWidth = [&](const TemplateStep* s, double before) {
+    auto elementWidth = [&](const TemplateStep* s, double before)
+    {
         double w = 0.0;
         if (s->curb)
             w += s->curb->base;
@@ -141,9 +142,11 @@ void RoadDesign::UseStakeSlopes(int on)
         return;
     double* cut[4] = {m_left_cut_slopes, m_left_cut_heights, m_right_cut_slopes, m_right_cut_heights};
     double* fill[4] = {m_left_fill_slopes, m_left_fill_heights, m_right_fill_slopes, m_right_fill_heights};
-    auto copy = [&](bool toLists) {
+    auto copy = [&](bool toLists)
+    {
         for (int k = 0; k < 4; ++k)
-            for (auto [series, list] : {std::pair{cut[k], m_cut_slope_lists[k]}, std::pair{fill[k], m_fill_slope_lists[k]}})
+            for (auto [series, list] :
+                 {std::pair{cut[k], m_cut_slope_lists[k]}, std::pair{fill[k], m_fill_slope_lists[k]}})
             {
                 SlopeValueNode* n = list;
                 for (int i = 0; i < 25 && n; ++i, n = n->next)
@@ -178,10 +181,11 @@ void RoadDesign::UseStakeSlopes(int on)
         --m_slope_lists_state;
 }
 
-double RoadDesign::GetStepWidthToAlignment(const AlignmentFileEntry* entries, const char* text, double nominalWidth,
-                                           double precedingWidth, AlignmentPoint* centerline, double startStation,
-                                           double station, double side, double baseOffset, double* stationOut,
-                                           int* entryOut, int keepNegative, std::string* textOut)
+double RoadDesign::GetStepWidthToAlignment(const AlignmentFileEntry* entries, const char* text,
+                                           double nominalWidth, double precedingWidth,
+                                           AlignmentPoint* centerline, double startStation, double station,
+                                           double side, double baseOffset, double* stationOut, int* entryOut,
+                                           int keepNegative, std::string* textOut)
 {
     if (stationOut)
         *stationOut = station;
@@ -204,8 +208,8 @@ double RoadDesign::GetStepWidthToAlignment(const AlignmentFileEntry* entries, co
             {
                 double w = std::hypot(x[0] - b[0], x[1] - b[1]);
                 double foot[2], where[2];
-                const int placed = StationOffsetOnPointChain(this, centerline, x, 0, kRoadUnset, foot, where, 0, 1,
-                                                             nullptr, 0, 0);
+                const int placed = StationOffsetOnPointChain(this, centerline, x, 0, kRoadUnset, foot, where,
+                                                             0, 1, nullptr, 0, 0);
                 const bool elsewhere = placed == 1 && std::fabs(station - (where[0] + startStation)) > 0.1 &&
                                        w - std::fabs(where[1]) > 0.1;
                 if (!elsewhere)
@@ -214,8 +218,8 @@ double RoadDesign::GetStepWidthToAlignment(const AlignmentFileEntry* entries, co
                         w = -w;
                     w -= precedingWidth;
                     double own[2];
-                    if (StationOffsetOnPointChain(this, e->centerline_points, x, 0, kRoadUnset, foot, own, 0, 0,
-                                                  nullptr, 0, 0) == 1)
+                    if (StationOffsetOnPointChain(this, e->centerline_points, x, 0, kRoadUnset, foot, own, 0,
+                                                  0, nullptr, 0, 0) == 1)
                     {
                         if (stationOut)
                             *stationOut = own[0];
@@ -240,8 +244,8 @@ double RoadDesign::GetStepWidthToAlignment(const AlignmentFileEntry* entries, co
     return fallback ? kRoadUnset : nominalWidth;
 }
 
-int RoadDesign::EdgeDistancesAtStation(double station, double* left, double* right, const AlignmentPoint* leftChain,
-                                       const AlignmentPoint* rightChain)
+int RoadDesign::EdgeDistancesAtStation(double station, double* left, double* right,
+                                       const AlignmentPoint* leftChain, const AlignmentPoint* rightChain)
 {
     *left = *right = kRoadUnset;
     double n[2], p[3];
@@ -252,7 +256,8 @@ int RoadDesign::EdgeDistancesAtStation(double station, double* left, double* rig
     int met = 0;
     if (leftChain)
     {
-        Probe probe(p[0] + 0.01 * n[0], p[1] + 0.01 * n[1], p[0] - kRoadUnset * n[0], p[1] - kRoadUnset * n[1]);
+        Probe probe(p[0] + 0.01 * n[0], p[1] + 0.01 * n[1], p[0] - kRoadUnset * n[0],
+                    p[1] - kRoadUnset * n[1]);
         if (IntersectPointChains(this, &probe.start, leftChain, &along, &unused, x, 1e-6, nullptr, 0) == 1)
         {
             *left = std::hypot(x[0] - p[0], x[1] - p[1]);
@@ -261,7 +266,8 @@ int RoadDesign::EdgeDistancesAtStation(double station, double* left, double* rig
     }
     if (rightChain)
     {
-        Probe probe(p[0] - 0.01 * n[0], p[1] - 0.01 * n[1], p[0] + kRoadUnset * n[0], p[1] + kRoadUnset * n[1]);
+        Probe probe(p[0] - 0.01 * n[0], p[1] - 0.01 * n[1], p[0] + kRoadUnset * n[0],
+                    p[1] + kRoadUnset * n[1]);
         if (IntersectPointChains(this, &probe.start, rightChain, &along, &unused, x, 1e-6, nullptr, 0) == 1)
         {
             *right = std::hypot(x[0] - p[0], x[1] - p[1]);
@@ -271,9 +277,9 @@ int RoadDesign::EdgeDistancesAtStation(double station, double* left, double* rig
     return met == 2 ? 1 : 0;
 }
 
-double RoadDesign::ApplyEdgeAlignment(const TemplateStep* step, double centre[2], int leftSide, double station,
-                                      double slope, double centreOffset, double startOffset, double* endOffset,
-                                      double startElevation, double* endElevation)
+double RoadDesign::ApplyEdgeAlignment(const TemplateStep* step, double centre[2], int leftSide,
+                                      double station, double slope, double centreOffset, double startOffset,
+                                      double* endOffset, double startElevation, double* endElevation)
 {
     double result = kRoadUnset;
     const AlignmentFileEntry* list = m_use_list_slots ? CurrentAlignmentSlot() : m_alignment_list;
@@ -282,8 +288,8 @@ double RoadDesign::ApplyEdgeAlignment(const TemplateStep* step, double centre[2]
     const bool left = leftSide == 1;
     for (const AlignmentFileEntry* e = list; e; e = e->next)
     {
-        if (!e->centerline_points || !m_centerline_points || e->side != (left ? 0 : 1) || !e->name || !*e->name ||
-            std::strcmp(step->text, e->name) != 0)
+        if (!e->centerline_points || !m_centerline_points || e->side != (left ? 0 : 1) || !e->name ||
+            !*e->name || std::strcmp(step->text, e->name) != 0)
             continue;
         double n[2], p[3];
         if (PointAtStation(m_centerline_points, m_start_station, station, n, p) != 1)

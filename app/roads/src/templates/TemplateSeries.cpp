@@ -96,8 +96,8 @@ void RoadDesign::FreeTemplate()
     m_surface_steps_owned = 0;
     FreeSubgrades(this, &m_right_subgrades);
     FreeSubgrades(this, &m_left_subgrades);
-    for (TemplateStep** chain : {&m_left_ditch_elements, &m_right_ditch_elements, &m_left_berm_elements,
-                                 &m_right_berm_elements})
+    for (TemplateStep** chain :
+         {&m_left_ditch_elements, &m_right_ditch_elements, &m_left_berm_elements, &m_right_berm_elements})
         FreeTemplateSteps(this, chain);
 }
 
@@ -136,7 +136,8 @@ void RoadDesign::FilterLibrarySteps()
     {
         if (!SaveChain(c.chain, c.saved))
         {
-            LogAndOutputDebugString("RoadDesign::FilterLibrarySteps: a step chain of more than 128 steps is left unfiltered");
+            LogAndOutputDebugString(
+                "RoadDesign::FilterLibrarySteps: a step chain of more than 128 steps is left unfiltered");
             continue;
         }
         TemplateStep** link = c.chain;
@@ -180,8 +181,8 @@ void RoadDesign::FreeSavedSteps()
 
 void RoadDesign::RestoreTemplateValues()
 {
-    for (TemplateStep* chain : {m_left_surface, m_right_surface, m_left_ditch_elements, m_right_ditch_elements,
-                                m_left_berm_elements, m_right_berm_elements})
+    for (TemplateStep* chain : {m_left_surface, m_right_surface, m_left_ditch_elements,
+                                m_right_ditch_elements, m_left_berm_elements, m_right_berm_elements})
         for (TemplateStep* s = chain; s; s = s->next)
         {
             s->width = s->saved_width;

@@ -67,8 +67,8 @@ void FreeSectionShapePoints(SectionShapePoint* list);
 int FreeMedianGrades(RoadDesign* design, MedianGrade* grades);
 // 1 and the centre (easting, northing) of the circle of the radius tangent to B->A and B->C
 // inside the angle ABC; 0 when there is none.
-int FilletCentre(RoadDesign* design, double centre[2], const double a[2], const double b[2], const double c[2],
-                 double radius);
+int FilletCentre(RoadDesign* design, double centre[2], const double a[2], const double b[2],
+                 const double c[2], double radius);
 
 // Lookups in a computed section.
 const SectionShapePoint* FindSectionShapePoint(RoadDesign* design, const SectionShapePoint* list, double side,
@@ -93,5 +93,5 @@ struct SlopeStakeLabels
 // section: the signed ratio of the outer slope (negative cut, positive fill), or 98765432.1 when
 // the section has fewer than two points.
 double SlopeStakeTexts(RoadDesign* design, std::string& slopeText, std::string& distanceText,
-                       const SlopeStakeLabels& labels, const SectionItem* items, double offset, double elevation,
-                       std::string* shortText, int shortFlag, char* side);
+                       const SlopeStakeLabels& labels, const SectionItem* items, double offset,
+                       double elevation, std::string* shortText, int shortFlag, char* side);
