@@ -75,9 +75,13 @@ TEST(SectionItems, UnsizedPipeClearsEveryFlag)
     SectionPoint sized, unsized;
     sized.value = 0.5;
     unsized.value = 0.0;
-    RoadListNode third{30.0, 0, nullptr, nullptr};
-    RoadListNode second{20.0, 1, &unsized, &third};
-    RoadListNode first{10.0, 1, &sized, &second};
+    RoadListNode third, second, first;
+    third.station = 30.0;
+    second.has_pipes = first.has_pipes = 1;
+    second.points = &unsized;
+    second.next = &third;
+    first.points = &sized;
+    first.next = &second;
     ClearUnsizedPipeFlags(&first);
     EXPECT_EQ(first.has_pipes, 0);
     EXPECT_EQ(second.has_pipes, 0);

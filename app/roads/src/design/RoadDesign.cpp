@@ -66,6 +66,18 @@ void RoadDesign::FreeAll()
     FreeTemplateLibrary(this, m_template_library);
     m_template_library = nullptr;
     FreeSavedSteps();
+    while (m_alignment_sets)
+    {
+        AlignmentSet* next = m_alignment_sets->next;
+        FreeAlignmentPoints(m_alignment_sets->points);
+        delete m_alignment_sets;
+        m_alignment_sets = next;
+    }
+    for (RoadListNode*& layer : m_layer_sections)
+    {
+        FreeSectionList(this, layer);
+        layer = nullptr;
+    }
     FreeAlignmentListSlots();
     FreeProfileListSlots();
     FreeListSlotNames();

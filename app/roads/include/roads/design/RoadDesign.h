@@ -203,6 +203,41 @@ public:
 
     static void FreeSectionItems(SectionItem** head);
 
+    // Adds a coded point to the current section: at the front (side -1), the end (1) or by offset
+    // (0), first rotated about the pivot when the slope is not 0.
+    void AddSectionPoint(double offset, double elevation, double pivotOffset, double pivotElevation,
+                         double slope, const char* code);
+
+    // The ground: elevation at a station and offset from a station-sorted section list (mode 1),
+    // or the reference elevation less it; -98765432.1 outside the list.
+    double ElevationFromSections(double station, double offset, double reference,
+                                 const RoadListNode* sections, int mode);
+    // Where a slope segment from a start (offset, elevation) meets the ground, searched in steps of
+    // a fraction of the segment where no ground section lies at the station; none when it does not.
+    SlopeResult* FindGroundCrossing(double station, double startOffset, double startElevation,
+                                    double endOffset, double endElevation, double heightAboveGround,
+                                    double step, const RoadListNode* ground);
+    // Pulls a catch point back to the right-of-way line of its side: 1 when it did.
+    int ClipSlopeAtRightOfWay(double station, double hingeOffset, double hingeElevation,
+                              SlopeResult* catchPoint, AlignmentPoint* chain, double startStation,
+                              double direction, const RoadListNode* ground);
+    SlopeResult* TieToGroundPoint(double station, double offset, const RoadListNode* ground, int tie,
+                                  const char* description);
+    // The side slope from a hinge to the ground by the side's slope table; none when the table
+    // holds no slope or the slope never meets the ground.
+    SlopeResult* SlopeToGround(double station, double hingeOffset, double hingeElevation, double direction,
+                               double* slopes, double* heights, int smooth, int series, double sense,
+                               double heightAboveGround, const RoadListNode* ground, AlignmentPoint* chain,
+                               double chainStart, int firstSegment);
+    int SubgradeSideToGround(double hingeOffset, double hingeElevation, int side, double direction,
+                             const RoadListNode* ground, double station, double hinge[2], double end[2]);
+
+    RoadListNode* m_current_section = nullptr;
+    std::int32_t m_current_side = 0;
+    RoadListNode* m_layer_sections[4] = {};
+    AlignmentSet* m_alignment_sets = nullptr;
+    double m_other_start_station = 0.0;
+
     // Transition blocks of a template file: 0 read, 1 empty path, 5 not opened.
     int LoadTransitions(const String& path);
 

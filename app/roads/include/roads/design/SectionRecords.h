@@ -4,9 +4,11 @@
 // points in increasing offset), the item list handed to callers of a computed section, and the
 // shape list the section screens draw.
 
+#include "roads/design/RoadRecords.h"
 #include "roads/design/TemplateRecords.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 // One point of a section: offset negative to the left of the centerline.
@@ -16,17 +18,49 @@ struct SectionPoint
     double elevation = 0.0;
     char code[36] = {};
     double value = 0.0; // pipe size
+    std::int32_t kind = 0;
+    std::int32_t matched = 0; // set while two sections are matched point by point
     SectionPoint* next = nullptr;
     SectionPoint* previous = nullptr;
 };
 
 // One section of a station-sorted section list.
+struct SectionItem;
+
 struct RoadListNode
 {
     double station = 0.0;
+    std::int32_t source = 0; // 1 for a section to be written
     std::int32_t has_pipes = 0;
+    SectionItem* start_record = nullptr; // point items whose offsets and elevations sum to the start line
     SectionPoint* points = nullptr;
     RoadListNode* next = nullptr;
+};
+
+// A station record of the plain section listing: the two sides' points as they are written.
+struct SectionStationRecord
+{
+    double station = 0.0;
+    SectionPoint* left = nullptr;
+    SectionPoint* right = nullptr;
+    SectionStationRecord* next = nullptr;
+};
+
+// The end of a side slope: the catch point or a tie point (offset, elevation).
+struct SlopeResult
+{
+    double offset = 0.0;
+    double elevation = 0.0;
+    std::int32_t values[2] = {0, 0};
+    std::int32_t flag = 0;
+};
+
+// A further alignment of the road: kind -1 the left right-of-way line, -2 the right one.
+struct AlignmentSet
+{
+    std::int32_t kind = 0;
+    AlignmentPoint* points = nullptr;
+    AlignmentSet* next = nullptr;
 };
 
 constexpr std::int16_t kSectionPointItem = 5002;
@@ -95,3 +129,21 @@ struct SlopeStakeLabels
 double SlopeStakeTexts(RoadDesign* design, std::string& slopeText, std::string& distanceText,
                        const SlopeStakeLabels& labels, const SectionItem* items, double offset,
                        double elevation, std::string* shortText, int shortFlag, char* side);
+
+// Section lists and their point lists.
+SectionPoint* NewSectionPoint(double offset, double elevation, const char* code);
+RoadListNode* NewRoadListNode(double station);
+void WritePlainSectionListing(std::FILE* file, const SectionStationRecord* stations);
+int WriteSectionListing(std::FILE* file, const RoadListNode* sections, int sideMode);
+RoadListNode* NewSymmetricSection(RoadDesign* design, double station, double offset, double elevation,
+                                  const char* code, SectionPoint** left, SectionPoint** right);
+SectionPoint* InsertPointByOffset(RoadDesign* design, SectionPoint* list, SectionPoint* point);
+SectionPoint* AppendPoint(RoadDesign* design, SectionPoint* list, SectionPoint* point);
+SectionPoint* ReversePoints(RoadDesign* design, SectionPoint* list);
+SectionPoint* CopySectionPoints(RoadDesign* design, const SectionPoint* list);
+void FreeSectionPoints(SectionPoint* list);
+void FreeSectionList(RoadDesign* design, RoadListNode* sections);
+double ElevationAtOffset(RoadDesign* design, const SectionPoint* list, double offset);
+const SectionPoint* FindSidePoint(RoadDesign* design, const SectionPoint* list, double offset, int mode,
+                                  const char* code, double out[2]);
+void FreeSectionFileEntry(SectionFileEntry* entry);
