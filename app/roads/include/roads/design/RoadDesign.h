@@ -232,6 +232,22 @@ public:
     int SubgradeSideToGround(double hingeOffset, double hingeElevation, int side, double direction,
                              const RoadListNode* ground, double station, double hinge[2], double end[2]);
 
+    // Rewrites the template values for a station and a side (1 right, 0 left) from the grade table
+    // and the transitions, saving the values found first; 0 when there is nothing to apply.
+    int ApplyStepTransitions(double station, int side);
+    // Carries one side of the current section from its hinge out to the ground: ditch, berm or
+    // guard rail, then the side slope to its catch point.
+    void ExtendSectionSide(double hingeOffset, double hingeElevation, int side, double direction,
+                           const RoadListNode* ground, AlignmentPoint* chain, double chainStart,
+                           double station);
+
+    double m_left_hinge[2] = {0.0, 0.0};  // offset, elevation
+    double m_right_hinge[2] = {0.0, 0.0}; // offset, elevation
+    // The end points of the section that the template builder registered for each side.
+    SectionPoint* m_left_end_point = nullptr;
+    SectionPoint* m_right_end_point = nullptr;
+    std::int32_t m_mirror_catch_point = 0;
+    std::int32_t m_intersection_side = 0; // 1 only the left side, 2 only the right side
     RoadListNode* m_current_section = nullptr;
     std::int32_t m_current_side = 0;
     RoadListNode* m_layer_sections[4] = {};
@@ -424,6 +440,8 @@ private:
     void FreeAll();
     // The exit direction of the last spiral group built, for a group that starts on its end.
     double m_spiral_exit[2] = {0.0, 0.0};
+    // Nesting of side extensions continued below a ground tie.
+    int m_ground_tie_depth = 0;
 };
 
 // Small operations on point lists shared by the engine.
