@@ -241,6 +241,17 @@ public:
                            const RoadListNode* ground, AlignmentPoint* chain, double chainStart,
                            double station);
 
+    // The section of a divided road at a station between two stored sections, matched point by
+    // point and set to the edge alignments and profiles; linked into the list as the temporary
+    // section. The list head (changed when the new section comes first).
+    RoadListNode* InterpolateDividedSection(double station, RoadListNode* sections);
+
+    RoadListNode* m_temp_section = nullptr;
+    RoadListNode* m_temp_section_prev = nullptr;
+    double m_left_edge_shift = 0.0;
+    double m_right_edge_shift = 0.0;
+    double m_left_edge_height = 0.0;
+    double m_right_edge_height = 0.0;
     double m_left_hinge[2] = {0.0, 0.0};  // offset, elevation
     double m_right_hinge[2] = {0.0, 0.0}; // offset, elevation
     // The end points of the section that the template builder registered for each side.
