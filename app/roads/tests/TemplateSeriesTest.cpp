@@ -155,3 +155,47 @@ TEST(TemplateSeries, ListSlotNamesAndTemplateValues)
     EXPECT_NEAR(design.m_right_fill_slopes[0], 0.5, 1e-12);
     EXPECT_EQ(design.m_left_cut_slopes[1], -kRoadUnset);
 }
+
+TEST(TemplateSeries, StepCrossSlopes)
+{
+    RoadDesign design;
+    Curb leftMatch, rightMatch, flat, given;
+    leftMatch.slope_kind = rightMatch.slope_kind = 2;
+    rightMatch.left = 0;
+    flat.slope_kind = 1;
+    given.slope_kind = 3;
+    given.slope = 5.0;
+    TemplateStep* chain = StepChain({nullptr, "RC", "LANE", "LC", "FLAT", "GIVEN", "MED", "RATIO", "DROP"});
+    TemplateStep* s = chain->next;
+    s->curb = &rightMatch;
+    s = s->next;
+    s->slope = -2.0; // LANE, percent
+    s = s->next;
+    s->curb = &leftMatch;
+    s = s->next;
+    s->curb = &flat;
+    s = s->next;
+    s->curb = &given;
+    s = s->next;
+    Median median;
+    s->median = &median;
+    s = s->next;
+    s->slope_kind = 1;
+    s->slope = 4.0;
+    s = s->next;
+    s->slope_kind = 2;
+    s->slope = -0.3;
+    s->width = 1.0;
+
+    const double expected[] = {0.02, -0.02, -0.02, 0.0, 0.05, 0.0, 0.25, 0.0};
+    int i = 0;
+    for (const TemplateStep* t = chain->next; t; t = t->next, ++i)
+        EXPECT_NEAR(design.GetStepCrossSlope(t, chain, 0, 0, 0, nullptr, nullptr, 100.0), expected[i], 1e-12)
+            << t->text;
+    // A held step is never superelevated; without a superelevation list the slope stands.
+    EXPECT_NEAR(design.GetStepCrossSlope(chain->next->next, chain, 1, 1, 1, nullptr, nullptr, 100.0), -0.02,
+                1e-12);
+    for (TemplateStep* t = chain; t; t = t->next)
+        t->curb = nullptr, t->median = nullptr;
+    FreeTemplateSteps(&design, &chain);
+}

@@ -307,3 +307,61 @@ RoadDesign* RoadDesign::SetEquationSwitches(std::uint8_t sections, std::uint8_t 
     m_profile_uses_equations = profile;
     return this;
 }
+
+namespace
+{
+double PlainStepGradient(const TemplateStep* s)
+{
+    if (s->slope_kind == 2)
+        return s->width == 0.0 ? 0.0 : s->slope / s->width;
+    if (s->slope_kind == 1)
+        return s->slope == 0.0 ? 0.0 : 1.0 / s->slope;
+    return s->slope * 0.01;
+}
+} // namespace
+
+double RoadDesign::GetStepCrossSlope(const TemplateStep* step, const TemplateStep* first, int hold,
+                                     int applySuper, int raisedSide, const TemplateStep* held,
+                                     const TemplateStep* released, double station) const
+{
+    if (!step)
+        return 0.0;
+    bool isHeld = hold != 0;
+    if (step == released && hold == -1)
+        isHeld = false;
+    if (step == held)
+        isHeld = true;
+    const bool super = applySuper == 1 && !isHeld;
+    if (step->curb)
+    {
+        const Curb* curb = step->curb;
+        if (curb->slope_kind == 1)
+            return 0.0;
+        double slope = 0.0;
+        if (curb->slope_kind == 3)
+            slope = curb->slope * 0.01;
+        else if (curb->slope_kind == 2)
+        {
+            const TemplateStep* neighbour = nullptr;
+            if (curb->left == 1)
+            {
+                for (const TemplateStep* s = first; s && s->next; s = s->next)
+                    if (s->next == step)
+                        neighbour = s;
+            }
+            else
+                neighbour = step->next;
+            if (neighbour && !neighbour->curb && neighbour->slope != 0.0)
+            {
+                slope = PlainStepGradient(neighbour);
+                if (neighbour == step->next)
+                    slope = -slope;
+            }
+        }
+        return super ? GetSuperelevationSlope(station, slope, raisedSide) : slope;
+    }
+    if (step->median)
+        return super ? GetSuperelevationSlope(station, 0.0, raisedSide) : 0.0;
+    const double slope = step->slope_kind == 2 ? 0.0 : PlainStepGradient(step);
+    return super ? GetSuperelevationSlope(station, slope, raisedSide) : slope;
+}

@@ -176,6 +176,10 @@ public:
     void FreeProfileListSlots();
     void FreeListSlotNames();
     RoadDesign* SetEquationSwitches(std::uint8_t sections, std::uint8_t profile);
+    // The cross slope (a gradient) a section pass gives a step, superelevated unless held.
+    double GetStepCrossSlope(const TemplateStep* step, const TemplateStep* first, int hold, int applySuper,
+                             int raisedSide, const TemplateStep* held, const TemplateStep* released,
+                             double station) const;
 
     // A named point of the finished template as a distance from the start of a step chain.
     double TemplatePointDistance(const char* text, const TemplateStep* first, int includeOwn, double side,
