@@ -61,8 +61,7 @@ void RoadDesign::FreeAll()
     FreeGradeTable(this, m_grade_table);
     m_grade_table = nullptr;
     ResetTemplateSettings();
-    FreeTemplateLibrary(this, m_template_series);
-    m_template_series = nullptr;
+    FreeTemplateSeries(); // also lets go of a library entry taken from the series
     FreeTemplateLibrary(this, m_template_library);
     m_template_library = nullptr;
     FreeSavedSteps();

@@ -4,6 +4,7 @@
 
 #include "core/util/TextHelpers.h"
 #include "roads/design/RoadDesign.h"
+#include "templates/TemplateSettings.h"
 
 #include <basekit/DebugLog.h>
 #include <cstring>
@@ -25,6 +26,8 @@ void FreeLibraryEntry(RoadDesign* design, TemplateLibraryEntry* e)
     for (TemplateStep*& chain : e->own_chains)
         FreeTemplateSteps(design, &chain);
     delete[] e->text;
+    FreeHeapString(&e->path);
+    delete e->settings;
     delete e;
 }
 
@@ -88,6 +91,23 @@ void FreeTemplateLibrary(RoadDesign* design, TemplateLibraryEntry* first)
 
 void RoadDesign::FreeTemplate()
 {
+    if (m_template_borrowed)
+    {
+        // The lists belong to a series entry: let go of them, keeping only surfaces of our own.
+        if (m_surface_steps_owned & 1)
+            FreeTemplateSteps(this, &m_left_surface);
+        if (m_surface_steps_owned & 2)
+            FreeTemplateSteps(this, &m_right_surface);
+        m_curbs = nullptr;
+        m_medians = nullptr;
+        m_left_surface = m_right_surface = nullptr;
+        m_left_subgrades = m_right_subgrades = nullptr;
+        m_left_ditch_elements = m_right_ditch_elements = nullptr;
+        m_left_berm_elements = m_right_berm_elements = nullptr;
+        m_surface_steps_owned = 0;
+        m_template_borrowed = 0;
+        return;
+    }
     FreeCurbs(this, &m_curbs);
     FreeMedians(this, &m_medians);
     m_medians = nullptr;
@@ -103,10 +123,17 @@ void RoadDesign::FreeTemplate()
 
 void RoadDesign::FreeTemplateSeries()
 {
+    // The current template may be one of the series' templates: let go of it first.
+    FreeTemplate();
+    for (const TemplateLibraryEntry* e = m_template_series; e; e = e->next)
+        if (e == m_template_library)
+        {
+            // The library entry in use was one of the series: it goes with them.
+            RestoreLibrarySteps();
+            m_template_library = nullptr;
+        }
     FreeTemplateLibrary(this, m_template_series);
     m_template_series = nullptr;
-    // The current template was one of the series' templates: it goes with them.
-    FreeTemplate();
 }
 
 int RoadDesign::AlignmentNameStatus(const char* name) const

@@ -176,6 +176,14 @@ public:
     void FreeProfileListSlots();
     void FreeListSlotNames();
     RoadDesign* SetEquationSwitches(std::uint8_t sections, std::uint8_t profile);
+    // Template series files: one template per station range. The list (caller keeps it in
+    // m_template_series) or none; status 4 not opened, the template reader's status, 9 out of
+    // memory. Template files are taken relative to the series file and only inside its folder.
+    TemplateLibraryEntry* LoadTemplateSeries(int* status, const String& path);
+    // Makes an entry's template current: the design then uses the entry's lists, which stay the
+    // entry's.
+    void ActivateTemplateEntry(TemplateLibraryEntry* entry);
+    void SelectTemplateAtStation(double station);
     // The cross slope (a gradient) a section pass gives a step, superelevated unless held.
     double GetStepCrossSlope(const TemplateStep* step, const TemplateStep* first, int hold, int applySuper,
                              int raisedSide, const TemplateStep* held, const TemplateStep* released,
@@ -401,6 +409,9 @@ public:
     SlopeValueNode* m_fill_slope_lists[4] = {};
     std::int32_t m_slope_lists_state = 0;
     std::int32_t m_surface_steps_owned = 0;
+    // 1 while the current template's lists belong to a series entry.
+    std::int32_t m_template_borrowed = 0;
+    char m_extend_intersections = '0';
     TemplateLibraryEntry* m_template_series = nullptr;
     TemplateLibraryEntry* m_template_library = nullptr;
     TemplateStep** m_saved_steps_first = nullptr;  // 128 entries
