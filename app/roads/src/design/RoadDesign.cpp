@@ -65,6 +65,7 @@ void RoadDesign::FreeAll()
     FreeTemplateLibrary(this, m_template_library);
     m_template_library = nullptr;
     FreeSavedSteps();
+    FreeEditElements(nullptr);
     while (m_alignment_sets)
     {
         AlignmentSet* next = m_alignment_sets->next;

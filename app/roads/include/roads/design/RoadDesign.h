@@ -15,6 +15,7 @@
 // throws or talks to the user. Causes of refused files go to the debug log.
 
 #include "core/entry/PointRecords.h"
+#include "roads/design/EditRecords.h"
 #include "roads/design/RoadRecords.h"
 #include "roads/design/SectionRecords.h"
 #include "roads/design/TemplateRecords.h"
@@ -318,6 +319,31 @@ public:
     double m_station_window_low = -kRoadUnset;
     double m_station_window_high = kRoadUnset;
     std::int32_t m_corner_pass_state = -1;
+
+    // The alignment edit list.
+    void ResetEditState();
+    // Frees one element (not unlinked), or with none the whole list.
+    void FreeEditElements(AlignmentEditElement* element);
+    void SetEditStart();
+    void RecomputeCurrentLine();
+    void RecomputeCurrentArc();
+    void UpdateEditCorrections(int chord);
+    double EditCorrectionBefore(const AlignmentEditElement* element, int enabled, double station, int include,
+                                int correctionOnly) const;
+    double EditStoredCorrectionBefore(const AlignmentEditElement* element, int enabled, double station,
+                                      int include, int correctionOnly) const;
+    double EditCorrectionAt(int enabled, double station, int correctionOnly) const;
+    void ComputeEditSpiral(AlignmentEditElement* element, const AlignmentEditElement* previous, double* east,
+                           double* north, double* station, double* azimuth);
+    // Recomputes every point of the edit list from its start point (mode 1 also sets the
+    // elements' fixed-azimuth flags from their neighbours).
+    void RestationEditElements(int mode, const AlignmentEditElement* stop);
+
+    AlignmentEditElement* m_edit_elements = nullptr;
+    std::int32_t m_edit_current_index = -1;
+    std::uint8_t m_edit_flag = 0;
+    AlignmentEditElement* m_edit_current = nullptr;
+    double m_edit_azimuth = -kRoadUnset;
 
     // Alignment start point of the edit list.
     double m_edit_start[3] = {0.0, 0.0, 0.0}; // station, northing, easting
