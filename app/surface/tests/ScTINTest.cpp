@@ -1,9 +1,12 @@
 #include "surface/ScTIN.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -392,4 +395,193 @@ TEST(ScTIN, EdgeNetworkCopyKeepsHardEdgesAndNoTriangles)
         }
     EXPECT_EQ(hard, 1);
     EXPECT_EQ(coded, 1);
+}
+
+namespace
+{
+
+struct Reference
+{
+    std::vector<ScXYZ> points;
+    std::vector<std::array<int, 3>> triangles;
+};
+
+Reference ReadReference()
+{
+    Reference r;
+    std::ifstream in(std::string(ZYVANT_TEST_DATA) + "/delaunay_random.txt");
+    int n = 0;
+    in >> n;
+    r.points.resize(n);
+    for (auto& p : r.points)
+        in >> p.x >> p.y >> p.z;
+    int m = 0;
+    in >> m;
+    r.triangles.resize(m);
+    for (auto& t : r.triangles)
+        in >> t[0] >> t[1] >> t[2];
+    return r;
+}
+
+// Sorted corner positions of every triangle, as indices into pts.
+std::set<std::array<int, 3>> TriangleSet(ScTIN& tin, const std::vector<ScXYZ>& pts)
+{
+    std::map<int32_t, int> index;
+    for (size_t i = 0; i < pts.size(); ++i)
+        index[tin.FindPointAt(pts[i])] = int(i);
+    std::set<std::array<int, 3>> out;
+    for (int32_t id = 1; id <= tin.faces.count; ++id)
+    {
+        int32_t a, b, c;
+        if (!tin.Triangle(id) || !tin.TriangleVertices(id, a, b, c))
+            continue;
+        std::array<int, 3> t{index.count(a) ? index[a] : -1, index.count(b) ? index[b] : -1,
+                             index.count(c) ? index[c] : -1};
+        std::sort(t.begin(), t.end());
+        out.insert(t);
+    }
+    return out;
+}
+
+// In-circle test of d against the counterclockwise triangle a, b, c.
+double InCircle(const ScPoint& a, const ScPoint& b, const ScPoint& c, const ScPoint& d)
+{
+    const double ax = a.x - d.x, ay = a.y - d.y, bx = b.x - d.x, by = b.y - d.y, cx = c.x - d.x,
+                 cy = c.y - d.y;
+    return (ax * ax + ay * ay) * (bx * cy - cx * by) - (bx * bx + by * by) * (ax * cy - cx * ay) +
+           (cx * cx + cy * cy) * (ax * by - bx * ay);
+}
+
+// Number of edges between two triangles that are not hard and fail the
+// empty-circle test.
+int NonDelaunayEdges(ScTIN& tin)
+{
+    int bad = 0;
+    for (int32_t id = 1; id <= tin.edges->count; ++id)
+    {
+        const ScTinEdge* e = tin.Edge(id);
+        if (!e || e->IsHard() || !e->leftTriangle || !e->rightTriangle)
+            continue;
+        int32_t a, b, c, p, q, r;
+        tin.TriangleVertices(std::abs(e->leftTriangle), a, b, c);
+        tin.TriangleVertices(std::abs(e->rightTriangle), p, q, r);
+        const int32_t apex =
+            (p != e->point1 && p != e->point2) ? p : ((q != e->point1 && q != e->point2) ? q : r);
+        const ScPoint &A = *tin.Point(a), &B = *tin.Point(b), &C = *tin.Point(c);
+        const double scale = std::pow(std::hypot(B.x - A.x, B.y - A.y), 4);
+        if (InCircle(A, B, C, *tin.Point(apex)) > 1e-9 * scale)
+            ++bad;
+    }
+    return bad;
+}
+
+} // namespace
+
+TEST(ScTINTriangulate, ThreePointsGiveOneTriangleAndNoFrame)
+{
+    ScTIN tin;
+    tin.AddPoint({0, 0, 1});
+    tin.AddPoint({10, 0, 2});
+    tin.AddPoint({5, 8.660254, 3});
+    EXPECT_EQ(tin.Triangulate(1, 0, 1, 0, 0), 1);
+    EXPECT_EQ(tin.TriangleCount(), 1);
+    EXPECT_EQ(tin.PointCount(), 3);
+    EXPECT_EQ(tin.EdgeCount(), 3);
+    EXPECT_FALSE(tin.hasFakePoints);
+    EXPECT_TRUE(tin.triangulated);
+    ExpectConsistent(tin);
+}
+
+TEST(ScTINTriangulate, DataThatCannotBeTriangulatedIsRefused)
+{
+    std::vector<std::wstring> said;
+    ScTIN line;
+    line.progress = [&](const wchar_t* text) { said.emplace_back(text); };
+    for (int i = 0; i < 5; ++i)
+        line.AddPoint({100.0, i * 3.0, 1.0});
+    EXPECT_EQ(line.Triangulate(1, 0, 1, 0, 0), 0);
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back(), L"The data can not be triagulated");
+    EXPECT_EQ(line.TriangleCount(), 0);
+
+    ScTIN single;
+    single.AddPoint({1, 2, 3});
+    EXPECT_EQ(single.Triangulate(1, 0, 1, 0, 0), 0);
+
+    ScTIN solid(true);
+    solid.AddPoint({0, 0, 0});
+    solid.AddPoint({1, 0, 0});
+    solid.AddPoint({0, 1, 0});
+    EXPECT_EQ(solid.Triangulate(1, 0, 1, 0, 0), 0);
+    EXPECT_EQ(solid.TriangleCount(), 0);
+}
+
+TEST(ScTINTriangulate, RandomPointsGiveTheQhullTriangles)
+{
+    const Reference ref = ReadReference();
+    ScTIN tin;
+    tin.quiet = 1;
+    for (const ScXYZ& p : ref.points)
+        tin.AddPoint(p);
+    ASSERT_EQ(tin.Triangulate(1, 0, 1, 0, 0), 1);
+    ExpectConsistent(tin);
+    std::set<std::array<int, 3>> expected(ref.triangles.begin(), ref.triangles.end());
+    const auto got = TriangleSet(tin, ref.points);
+    for (const auto& t : got)
+        EXPECT_TRUE(expected.count(t)) << "extra " << t[0] << " " << t[1] << " " << t[2];
+    // Thin triangles along the convex hull can fall with the frame's
+    // triangles; every other Qhull triangle is there.
+    std::map<std::pair<int, int>, int> sides;
+    for (const auto& t : expected)
+        for (int k = 0; k < 3; ++k)
+            ++sides[std::minmax(t[k], t[(k + 1) % 3])];
+    std::set<int> hull;
+    for (const auto& [side, n] : sides)
+        if (n == 1)
+            hull.insert({side.first, side.second});
+    for (const auto& t : expected)
+        if (!got.count(t))
+            EXPECT_TRUE(hull.count(t[0]) || hull.count(t[1]) || hull.count(t[2]))
+                << "missing " << t[0] << " " << t[1] << " " << t[2];
+    EXPECT_GE(got.size() + 10, expected.size());
+    EXPECT_EQ(NonDelaunayEdges(tin), 0);
+}
+
+TEST(ScTINTriangulate, HardEdgesBecomeTriangleSides)
+{
+    // A grid of points with two breaklines: one across the grid diagonally
+    // and one a cell diagonal against the Delaunay choice.
+    ScTIN tin;
+    tin.quiet = 1;
+    for (int i = 0; i <= 10; ++i)
+        for (int j = 0; j <= 10; ++j)
+            tin.AddPoint({i * 10.0 + 0.01 * j, j * 10.0 + 0.013 * i, 100.0 + i + 0.5 * j});
+    const int32_t a = tin.FindPointAt({0.0, 0.0, 0});
+    const int32_t b = tin.FindPointAt({100.1, 100.13, 0});
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    tin.SetEdgeHard(tin.Edge(tin.AddEdge(a, b)));
+    const int32_t c = tin.FindPointAt({30.0 + 0.01 * 7, 70.0 + 0.013 * 3, 0});
+    const int32_t d = tin.FindPointAt({20.0 + 0.01 * 8, 80.0 + 0.013 * 2, 0});
+    ASSERT_GT(c, 0);
+    ASSERT_GT(d, 0);
+    tin.AddEdge(c, d); // plain edge made hard by allHard
+    ASSERT_EQ(tin.Triangulate(1, 0, 1, 0, 0), 1);
+    ExpectConsistent(tin);
+    EXPECT_EQ(tin.TriangleCount(), 2 * 10 * 10);
+    // The cell diagonal is kept as it is; the long line runs through grid
+    // points, so it is a chain of hard sides from a to b.
+    const int32_t cd = tin.FindEdge(c, d);
+    ASSERT_GT(cd, 0);
+    EXPECT_TRUE(tin.Edge(cd)->IsHard());
+    for (int k = 0; k < 10; ++k)
+    {
+        const int32_t p = tin.FindPointAt({k * 10.0 + 0.01 * k, k * 10.0 + 0.013 * k, 0});
+        const int32_t q =
+            tin.FindPointAt({(k + 1) * 10.0 + 0.01 * (k + 1), (k + 1) * 10.0 + 0.013 * (k + 1), 0});
+        const int32_t e = tin.FindEdge(p, q);
+        ASSERT_GT(e, 0) << k;
+        EXPECT_TRUE(tin.Edge(e)->IsHard()) << k;
+    }
+    EXPECT_EQ(NonDelaunayEdges(tin), 0);
 }

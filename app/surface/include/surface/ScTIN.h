@@ -91,6 +91,16 @@ public:
     // Elevation of the surface at a plan position; kNoElevation outside.
     double ElevationAtPoint(const ScXYZ& position);
 
+    // --- triangulation ----------------------------------------------------
+    // Triangulates all points, forcing the hard edges in as breaklines when
+    // breaklines is 1; allHard first makes every existing edge hard. 1 on
+    // success; 0 for a true 3D surface, fewer than 2 points, a degenerate
+    // extent, or when an element could not be made (the triangles made so
+    // far stay, IsPoolExhausted tells why).
+    int Triangulate(int breaklines, int keepFrame, int allHard, int insertOption, int breaklineOption);
+    // Removes the frame points a triangulation left (mark 2).
+    void RemoveFakePoints();
+
     // --- surface --------------------------------------------------------
     double MeanSpacing();
     // Smallest and largest x, y, z of the points; false for a surface without points.
