@@ -40,7 +40,7 @@ TEST(SetReductionTest, VerticalPairsRemoveTheIndexError)
     SetReduction::ReduceVerticalPair(1, 2.0, 178.0, true, reduced, difference);
     EXPECT_NEAR(difference, 0.0, 1e-12);
     EXPECT_NEAR(reduced, 2.0, 1e-12);
-X
+    // An index error of 10" adds to both face readings; the balanced value is free of it.
     const double e = 10.0 / 3600.0;
     SetReduction::ReduceVerticalPair(1, 2.0 + e, 178.0 + e, true, reduced, difference);
     EXPECT_NEAR(difference, 2.0 * e, 1e-12);
