@@ -364,3 +364,44 @@ TEST_F(RawFileTest, GridNoteAndListOperations)
     EXPECT_STREQ(name, "C:/jobs");
 }
 } // namespace
+
+namespace
+{
+TEST(RawDisplayTest, BodyLinesByKind)
+{
+    RawDataProcessor p;
+    p.SetRawFile("/jobs/j.rw5");
+    RawRecord obs;
+    obs.m_Observation = std::make_unique<RawObservation>();
+    RawObservation& o = *obs.m_Observation;
+    o.m_FromId = "1";
+    o.m_ToId = "2";
+    o.m_HorizontalType = 5;
+    o.m_Horizontal = 90.5;
+    o.m_Distance = 100.0;
+    o.m_VerticalType = 2;
+    o.m_Vertical = 90.5;
+    o.m_Description = "desc";
+    obs.m_CarriedRodHeight = 1.5;
+    p.FormatRecordForDisplay(&obs);
+    EXPECT_EQ(p.DisplayBody(), "SS  1         2         AZ 90.5000   100.0000 ZE 90.3000   1.5000 desc");
+
+    RawRecord sp;
+    sp.m_StorePoint = std::make_unique<RawPosition>();
+    sp.m_StorePoint->m_PointId = "ABCDEFGHIJ";
+    p.FormatRecordForDisplay(&sp);
+    EXPECT_EQ(p.DisplayBody(), "SP  ABCDEFGHIJ 0.0000 0.0000 0.0000 ");
+
+    RawRecord cse;
+    cse.m_CoordinateErrors = std::make_unique<RawStandardErrors>();
+    p.FormatRecordForDisplay(&cse);
+    EXPECT_EQ(p.DisplayBody().substr(0, 5), "CSE *");
+
+    RawRecord note;
+    note.m_Note = std::make_unique<RawNote>();
+    note.m_Note->m_Text = "--" + std::string(130, 'x');
+    p.FormatRecordForDisplay(&note);
+    EXPECT_EQ(p.DisplayHeader(), "File: /jobs/j.rw5");
+    EXPECT_EQ(p.DisplayBody(), "   " + std::string(119, 'x'));
+}
+} // namespace

@@ -2,6 +2,7 @@
 #include <core/entry/PointRecords.h>
 #include <core/raw/RawDataProcessor.h>
 #include <core/util/Conversions.h>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -886,4 +887,179 @@ RawRecord* RawDataProcessor::RemoveZeroDistanceObservations(RawRecord* head)
         r = next;
     }
     return head;
+}
+
+namespace
+{
+std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Printf(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string out(n > 0 ? static_cast<std::size_t>(n) : 0u, '\0');
+    if (n > 0)
+        std::vsnprintf(out.data(), out.size() + 1, format, args);
+    va_end(args);
+    return out;
+}
+
+std::string RodHeightText(double rod)
+{
+    return rod == kRawMissingValue ? std::string(6, ' ') : Format("%.4f", rod);
+}
+
+std::string ErrorText(double value)
+{
+    return FormatRawNumber(value, 3);
+}
+
+std::string PaddedId(const std::string& id)
+{
+    return id.size() < 10 ? Printf("%-9.9s", id.c_str()) : id;
+}
+} // namespace
+
+void RawDataProcessor::FormatRecordForDisplay(const RawRecord* r)
+{
+    m_Header.clear();
+    m_Body.clear();
+    if (!r)
+        return;
+    const std::string rod = RodHeightText(r->m_CarriedRodHeight);
+    if (r->m_Observation)
+    {
+        const RawObservation& o = *r->m_Observation;
+        m_Header = "      OcPt      FsPt         HorzAngle SlopeDist ZenithAng RodHt Description";
+        std::string kind;
+        if (o.m_CL == 1)
+            kind = o.m_AB == 1 ? "CL+AB " : "CL ";
+        else if (o.m_AB == 1)
+            kind = "AB ";
+        else if (o.m_FD == 1)
+            kind = "FD ";
+        else if (o.m_FR == 1)
+            kind = "FR ";
+        else if (o.m_BD == 1)
+            kind = "BD ";
+        else if (o.m_BR == 1)
+            kind = "BR ";
+        else
+            kind = o.m_SideShot ? "SS " : "TR ";
+        const std::string ids = (o.m_FromId.size() < 10 && o.m_ToId.size() < 10)
+                                    ? Printf(" %-9.9s %-9.9s ", o.m_FromId.c_str(), o.m_ToId.c_str())
+                                    : Printf(" %s %s ", o.m_FromId.c_str(), o.m_ToId.c_str());
+        static const char* const kAngle[] = {"",    "NE ", "SE ", "SW ", "NW ", "AZ ",
+                                             "AL ", "AR ", "DL ", "DR ", "GN "};
+        static const char* const kVertical[] = {"", "VA ", "ZE ", "CE "};
+        const int ht = o.m_HorizontalType >= 0 && o.m_HorizontalType <= 10 ? o.m_HorizontalType : 0;
+        const int vt = o.m_VerticalType >= 0 && o.m_VerticalType <= 3 ? o.m_VerticalType : 0;
+        double vertical = o.m_Vertical;
+        if (vt != 3)
+        {
+            char text[64];
+            FormatAngleAsDMSText(vertical, text);
+            vertical = std::atof(text);
+        }
+        m_Body = kind + ids + kAngle[ht] +
+                 Printf("%-9.9s %.4f ", Format("%-.4f", o.m_Horizontal).c_str(), o.m_Distance) +
+                 kVertical[vt] + Printf("%-9.4f %s %s", vertical, rod.c_str(), o.m_Description.c_str());
+    }
+    else if (r->m_StorePoint)
+    {
+        const RawPosition& p = *r->m_StorePoint;
+        m_Header = "      PntNo     Northing    Easting     Elevation Description";
+        m_Body = "SP  " + PaddedId(p.m_PointId) +
+                 Printf(" %.4f %.4f %.4f %s", p.m_NorthOrLatitude, p.m_EastOrLongitude, p.m_Elevation,
+                        p.m_Description.c_str());
+    }
+    else if (r->m_Occupation)
+    {
+        const RawPosition& p = *r->m_Occupation;
+        m_Header = "      PntNo     Northing    Easting     Elevation RodHt Description";
+        m_Body = "OC  " + PaddedId(p.m_PointId) +
+                 Printf(" %.4f %.4f %.4f %s %s", p.m_NorthOrLatitude, p.m_EastOrLongitude, p.m_Elevation,
+                        rod.c_str(), p.m_Description.c_str());
+    }
+    else if (r->m_Gps && !r->m_Note)
+    {
+        const RawPosition& p = *r->m_Gps;
+        m_Header = "      PntNo     Latitude    Longitude   Ellipsoid El.(m) RodHt Description";
+        m_Body = "GPS " + PaddedId(p.m_PointId) +
+                 Printf(" %.12f %.12f %.6f %s %s", p.m_NorthOrLatitude, p.m_EastOrLongitude, p.m_Elevation,
+                        rod.c_str(), p.m_Description.c_str());
+    }
+    else if (r->m_Backsight)
+    {
+        const RawBacksight& b = *r->m_Backsight;
+        m_Header = "      OcPt      BsPt      BkAzimuth SetAzi";
+        m_Body = "BK  " + PaddedId(b.m_OccupiedId) + " ";
+        if (b.m_Azimuth == kRawMissingValue)
+            m_Body += PaddedId(b.m_BacksightId) + "           ";
+        else if (!b.m_BacksightId.empty())
+            m_Body += PaddedId(b.m_BacksightId) + Printf(" %-9.4f ", b.m_Azimuth);
+        else
+            m_Body += Printf("          %-9.4f ", b.m_Azimuth);
+        m_Body += Printf("%-.4f", b.m_Circle);
+    }
+    else if (r->m_Heights)
+    {
+        const RawHeights& h = *r->m_Heights;
+        m_Header = "      InstHt    RodHt";
+        const std::string hi =
+            h.m_InstrumentHeight == kRawMissingValue ? "" : Format("%.4f", h.m_InstrumentHeight);
+        const std::string hr = h.m_RodHeight == kRawMissingValue ? "" : Format("%.4f", h.m_RodHeight);
+        m_Body = Printf("LS  %-9.9s %-9.9s", hi.c_str(), hr.c_str());
+    }
+    else if (r->m_CoordinateErrors)
+    {
+        const auto& v = r->m_CoordinateErrors->m_Values;
+        m_Header = "      Northing    Easting     Elevation Azimuth-set";
+        m_Body = Printf("CSE %-10.10s %-11.11s %-12.12s %-9.9s", ErrorText(v[1]).c_str(),
+                        ErrorText(v[0]).c_str(), ErrorText(v[2]).c_str(), ErrorText(v[3]).c_str());
+    }
+    else if (r->m_MeasurementErrors)
+    {
+        const auto& v = r->m_MeasurementErrors->m_Values;
+        m_Header = "      HA Pt-sec  HA Rd-sec  VA Pt-sec  VA Rd-sec  Distance  PPM";
+        m_Body = Printf("MSE %-12.12s %-12.12s %-12.12s %-12.12s %-11.11s %-9.9s", ErrorText(v[0]).c_str(),
+                        ErrorText(v[1]).c_str(), ErrorText(v[4]).c_str(), ErrorText(v[5]).c_str(),
+                        ErrorText(v[2]).c_str(), ErrorText(v[3]).c_str());
+    }
+    else if (r->m_SetupErrors)
+    {
+        const auto& v = r->m_SetupErrors->m_Values;
+        m_Header = "      Rod Ctr   Inst Ctr Rod Hgt  Inst Hgt";
+        m_Body = Printf("SSE %-9.9s %-9.9s %-9.9s %-9.9s", ErrorText(v[0]).c_str(), ErrorText(v[1]).c_str(),
+                        ErrorText(v[2]).c_str(), ErrorText(v[3]).c_str());
+    }
+    else if (r->m_AzimuthRecord)
+    {
+        const RawBacksight& a = *r->m_AzimuthRecord;
+        m_Header = "      Oc Pt   Fs Pt    Azi";
+        m_Body =
+            (a.m_OccupiedId.size() < 10 && a.m_BacksightId.size() < 10)
+                ? Printf("AZ  %-9.9s %-9.9s %-.4f", a.m_OccupiedId.c_str(), a.m_BacksightId.c_str(),
+                         a.m_Azimuth)
+                : Printf("AZ  %s %s %-.4f", a.m_OccupiedId.c_str(), a.m_BacksightId.c_str(), a.m_Azimuth);
+    }
+    else if (r->m_ElevationPoint)
+    {
+        m_Header = "      PntNo    Elevation";
+        m_Body = "EL  " + PaddedId(r->m_ElevationPoint->m_PointId) +
+                 Format(" %.4f", r->m_ElevationPoint->m_Elevation);
+    }
+    else if (r->m_Note)
+    {
+        m_Header = r->m_Previous ? std::string("   Note") : "File: " + m_RawFile;
+        const std::string& t = r->m_Note->m_Text;
+        m_Body = "   " + (t.compare(0, 2, "--") == 0 ? t.substr(2) : t);
+    }
+    if (m_Header.size() > 122)
+        m_Header.resize(122);
+    if (m_Body.size() > 122)
+        m_Body.resize(122);
 }

@@ -48,6 +48,12 @@ public:
     // The record's lines as the raw file holds them, each ending with a line feed.
     const std::string& FormatRecordText(const RawRecord* record, bool restoreRecords);
 
+    // The editor's two lines for a record: the column header of its kind and the body, each cut
+    // to 122 characters.
+    void FormatRecordForDisplay(const RawRecord* record);
+    const std::string& DisplayHeader() const { return m_Header; }
+    const std::string& DisplayBody() const { return m_Body; }
+
     // The "--GS" grid store note after the record, as a point; null when there is none.
     std::unique_ptr<CrdPoint> ReadGridNote(const RawRecord* record) const;
 
@@ -74,6 +80,8 @@ private:
     RawRecord* m_DisplayList = nullptr;
     RawRecord* m_ProcessingList = nullptr;
     std::string m_Text;
+    std::string m_Header;
+    std::string m_Body;
     std::string m_LineEnd = "\n";
     std::string m_Trailer; // lines after the last record that made no record
 };
