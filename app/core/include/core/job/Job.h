@@ -16,6 +16,7 @@
 #include <core/job/AlignTransform.h>
 #include <core/job/ProjectScale.h>
 #include <cstdint>
+#include <functional>
 #include <geoshift/ProjectionParameters.h>
 #include <geoshift/engine/KorvaneGeodetic.h>
 #include <memory>
@@ -25,6 +26,9 @@
 
 class CrdFile;
 class Job;
+class JobCrdFileListener;
+using CrdStatusTextFn = std::function<void(const String& text)>;
+struct DrawListNode;
 
 enum JobKind : int32_t
 {
@@ -290,6 +294,8 @@ struct InstrumentSelection
     int32_t gpsrawonly = 0;
     int32_t gpsrawonly_subtype = 0;
 
+    // Modes 0, 1, 4 and 5 measure with a GNSS receiver.
+    bool IsGNSSMode() const { return mode == 0 || mode == 1 || mode == 4 || mode == 5; }
     void Format(char* buffer, std::size_t size) const;
     // Fields missing from the text keep their values.
     void Parse(const char* text);
@@ -330,6 +336,40 @@ public:
     bool SetCoordinateFilePath(const char* path, int maxLength);
     const char* GetCoordinateFilePath() const { return crdfile; }
     CrdFile& GetCrdFile() { return *m_crd_file; }
+    // ---- the coordinate file through the job ----
+    void FreeJobNames();
+    // The coordinate file becomes "NewJob.crd" in the data folder and the job "NewJob".
+    void SetDefaultNewJob();
+    String GetJobNameFromCrdPath() const;
+    // A text that names a ".crd" or ".crdb" file replaces the control file; an empty one clears it.
+    void SetControlFile(const char* text, int size);
+    void AdvanceNextPointName(bool stepOne);
+    void GetNextPointName(char* text, int size, bool stepOne);
+    void FindNextFreePointName();
+    bool IsBeyondLastPoint(const PointId* id);
+    // Reason 0 valid, 1 missing or empty, 2 number out of range, 3 name too long or holding "," or "-".
+    bool IsValidPointId(const PointId* id, int* reason) const;
+    void GetSetupPointName(String& out, bool backsight);
+    // 0 numeric; 1 alphanumeric when kindOnly, else the file's kind (1 or 2).
+    int GetCrdFormatKind(bool kindOnly) const;
+    // A failure other than a cancel (234) goes on the error stack.
+    int32_t RunCrdPointOperation(const std::function<int32_t(CrdFile&)>& operation);
+    int32_t RunCrdListOperation(const std::function<int32_t(CrdFile&, const CrdStatusTextFn&)>& operation,
+                                int mode);
+    void CheckSetupBacksightInCrd(bool clearWhenMissing);
+    void CheckSetupBacksightAvailable(Job* controlJob);
+    // Header of a new job: start and last-modified texts, occupied point "1", no backsight.
+    void StartNewJobHeader(const char* date, const char* time);
+    // -2 for a missing point or empty name, else the coordinate file's write result.
+    int32_t StoreCrdPoint(const CrdPoint* point, int32_t storeMode);
+    // Drops the records of deleted points from the point-link file.
+    void RemovePointLinks(const char* text, int size, int single);
+    int32_t StorePointValues(double east, double north, double elevation, const char* description, int sound,
+                             int32_t storeMode, int32_t* kept, int followUp);
+    int32_t StoreCoordinates(double east, double north, double elevation, const PointIdDesc* record,
+                             int sound, int32_t storeMode, int32_t* kept, int followUp);
+    JobCrdFileListener& GetCrdFileListener() { return *m_crd_listener; }
+
     // The coordinate file's next point id and point-id increment, kept in step with the file.
     void SetNextPointId(const char* name);
     void SetPointIdIncrement(int32_t increment);
@@ -1060,6 +1100,21 @@ public:
 
     // The coordinate file; its point list is the map's draw list.
     std::unique_ptr<CrdFile> m_crd_file;
+    // Hands the coordinate file's reports to the job and the screens.
+    std::unique_ptr<JobCrdFileListener> m_crd_listener;
+    // Set by a measuring screen for one store: the stored point keeps the previous description.
+    int32_t m_keep_description = 0;
+    // '1' once a stored point overwrote an existing one / once a labelled node left the list.
+    char m_overwrite_mark = '0';
+    char m_rebuild_mark = '0';
+    // The setup's backsight point is in neither the job's nor the control job's coordinate file.
+    bool m_backsight_missing = false;
+    // 0 when the backsight point is in the coordinate file, else 1.
+    int32_t m_setup_mode = 0;
+    bool m_unit_line_read = false;
+    // The node the map has selected, and the node of the special point; both leave with their point.
+    DrawListNode* m_current_node = nullptr;
+    DrawListNode* m_special_node = nullptr;
 
 private:
     JobKind kind_;
@@ -1114,6 +1169,11 @@ struct GridFileName
     static std::string East(const std::string& base) { return base + "_e.grd"; }
     static std::string Z(const std::string& base) { return base + "_z.grd"; }
 };
+
+// Stores the point under its own name, with the follow-up of an interactive store (sound, point
+// list, last-modified texts, job settings file) when followUp is set. -2 for no point or no name.
+int32_t putcrdpoint_(Job* job, const CrdPoint* point, int sound, int32_t storeMode, int32_t* kept,
+                     int followUp);
 
 // Job settings file of the Job's coordinate file; isCurrentJob is 1 for the current job only.
 void read_inf_file(Job* job, int isCurrentJob);
