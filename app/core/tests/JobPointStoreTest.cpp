@@ -297,3 +297,104 @@ TEST_F(JobPointStoreTest, PointLinksOfRemovedPoints)
                             "PT_ID:1234567890 long\n"
                             "PT_ID:RANGEPTS 1-9\n");
 }
+
+TEST_F(JobPointStoreTest, PointNotesThroughTheJob)
+{
+    auto job = MakeJob("Notes.crd");
+    EXPECT_EQ(job->HasNotesFile(), 0);
+    PointId p101;
+    p101.SetNameChars("101");
+    int opened = 7;
+    EXPECT_EQ(job->ReadPointNotes(&p101, 0, &opened), nullptr);
+    EXPECT_EQ(opened, 0);
+
+    // Without a note dialog nothing is written and the user is told why.
+    EXPECT_EQ(job->EditPointNotes(&p101, String(L"x"), nullptr, 0), 0);
+    EXPECT_EQ(job->HasNotesFile(), 0);
+
+    job->m_note_dialog = [](String& text, int, const String&)
+    {
+        text = String(L"Fence corner\r\nOld pin");
+        return 1;
+    };
+    ASSERT_EQ(job->EditPointNotes(&p101, String(L""), nullptr, 0), 1);
+    EXPECT_EQ(job->HasNotesFile(), 1);
+    EXPECT_EQ(ReadAll(job->GetPointNotesPath()), "PT_ID:101\nNOTE1,Fence corner\nNOTE2,Old pin\n");
+    job->m_note_dialog = [](String&, int, const String&) { return 2; };
+    EXPECT_EQ(job->EditPointNotes(&p101, String(L""), nullptr, 0), 0);
+
+    PointId p7;
+    p7.SetNameChars("7");
+    ASSERT_EQ(job->EditPointNotes(&p7, String(L"a\r\nb\r\nc"), nullptr, 1), 1);
+    auto notes = job->ReadPointNotes(&p101, 0, &opened);
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(notes->texts, (std::vector<std::string>{"Fence corner", "Old pin"}));
+
+    PointId points[3];
+    points[0].SetNameChars("7");
+    points[1].SetNameChars("101");
+    points[2].SetNameChars("55");
+    char summaries[3][80] = {"", "", "untouched"};
+    EXPECT_EQ(job->GetPointNoteSummaries(points, summaries, 3), 1);
+    EXPECT_STREQ(summaries[0], "a | b | c");
+    EXPECT_STREQ(summaries[1], "Fence corner | Old pin");
+    EXPECT_STREQ(summaries[2], "untouched");
+    EXPECT_EQ(job->GetPointNoteSummaries(points, summaries, 0), 0);
+
+    job->DeletePointNotes(&p101);
+    EXPECT_EQ(ReadAll(job->GetPointNotesPath()), "PT_ID:7\nNOTE1,a\nNOTE2,b\nNOTE3,c\n");
+}
+
+TEST_F(JobPointStoreTest, CodeGroupsAndSymbolTables)
+{
+    auto job = MakeJob("Codes.crd");
+    EXPECT_EQ(job->FindOrAddCodeGroup("", nullptr), nullptr);
+    int created = 0;
+    CodeGroup* fence = job->FindOrAddCodeGroup("Fence", &created);
+    ASSERT_NE(fence, nullptr);
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(job->FindOrAddCodeGroup("FENCE", &created), fence);
+    EXPECT_EQ(created, 0);
+
+    int added = 0;
+    EXPECT_EQ(job->AddCodeToGroup("FP", "fence", &added), 1);
+    EXPECT_EQ(job->AddCodeToGroup("FC", "fence", &added), 1);
+    EXPECT_EQ(added, 1);
+    // A group of one member takes the new code first and keeps the old one last.
+    ASSERT_EQ(fence->count, 2);
+    EXPECT_STREQ(fence->first->name, "FC");
+    EXPECT_STREQ(fence->first->next->name, "FP");
+    EXPECT_EQ(job->AddCodeToGroup("fc", "fence", &added), 1);
+    EXPECT_EQ(fence->count, 2);
+    EXPECT_EQ(job->AddCodeToGroup("X", "nogroup", &added), 1);
+    EXPECT_EQ(added, 0);
+
+    EXPECT_EQ(job->RenameCodeGroup("fence", "Fences"), 1);
+    EXPECT_EQ(job->RenameCodeGroup("missing", "Other"), 0);
+    job->FindOrAddCodeGroup("Bad\nGroup", nullptr);
+
+    const fs::path groups = fs::path(Folders::DataRoot()) / "Codes.fgr";
+    ASSERT_EQ(job->WriteCodeGroupsFile((fs::path(Folders::DataRoot()) / "Codes.fcl").c_str()), 1);
+    // A name holding a line break cannot start a group of its own.
+    EXPECT_EQ(ReadAll(groups), "##Fences\nFC\nFP\n");
+    EXPECT_EQ(job->WriteCodeGroupsFile(""), 0);
+
+    job->m_job_attributes = {{"Client", "Smith"}, {"Empty", ""}, {"Fake|Key", "x"}, {"Note", "a\nb=c"}};
+    ASSERT_EQ(job->WriteJobAttributes(0), 1);
+    EXPECT_EQ(ReadAll(Folders::SystemFolder() + "/$jobattr$.ini"), "Client|Smith\nEmpty\n");
+    ASSERT_EQ(job->WriteJobAttributes(1), 1);
+    EXPECT_EQ(ReadAll(Folders::SystemFolder() + "/$jobattr$.ini"), "Client\nEmpty\n");
+
+    EXPECT_EQ(job->GetCodeNameIndex(String(L"TREE")), 0);
+    EXPECT_EQ(job->GetCodeNameIndex(String(L"POLE")), 1);
+    EXPECT_EQ(job->GetCodeNameIndex(String(L"TREE")), 0);
+    for (int i = 2; i < 512; ++i)
+        ASSERT_EQ(job->GetCodeNameIndex(String::Format(L"C%d", i)), i);
+    EXPECT_EQ(job->GetCodeNameIndex(String(L"FULL")), -1);
+    job->FreeCodeNames(false);
+    EXPECT_EQ(job->GetCodeName(1), nullptr);
+    EXPECT_EQ(job->GetCodeNameIndex(String(L"POLE")), 0);
+    job->FreeCodeNames(true);
+    EXPECT_EQ(job->GetCodeName(0), nullptr);
+}

@@ -158,6 +158,9 @@ Job::Job(JobKind kind)
 
 Job::~Job()
 {
+    // The listener goes before the coordinate file: the file must not report to it any more.
+    m_crd_file->SetObserver(nullptr);
+    FreeCodeGroups();
     InitOrFreeTexts(1);
     FreeHeapString(&job_name);
     FreeHeapString(&crdfile);

@@ -15,6 +15,7 @@
 #include <core/entry/PointRecords.h>
 #include <core/job/AlignTransform.h>
 #include <core/job/ProjectScale.h>
+#include <core/sidefiles/PointNotesFile.h>
 #include <cstdint>
 #include <functional>
 #include <geoshift/ProjectionParameters.h>
@@ -29,6 +30,41 @@ class Job;
 class JobCrdFileListener;
 using CrdStatusTextFn = std::function<void(const String& text)>;
 struct DrawListNode;
+class CodeRecord;
+
+// A named group of field codes offered together by the store screens.
+struct CodeGroupMember
+{
+    CodeRecord* record = nullptr;
+    int32_t linked = 0;
+    char* name = nullptr;
+    CodeGroupMember* next = nullptr;
+};
+
+struct CodeGroup
+{
+    char* name = nullptr;
+    int32_t count = 0;
+    CodeGroupMember* first = nullptr;
+    CodeGroup* next = nullptr;
+};
+
+// A symbol picture of the code-name table; the map derives its own.
+struct CodePicture
+{
+    virtual ~CodePicture() = default;
+};
+
+// One name and value of the job's attribute list.
+struct JobAttribute
+{
+    std::string name;
+    std::string value;
+};
+
+// The note screen's dialog: gets the current text, returns 2 when the user cancels, else leaves
+// the text to store in text.
+using NoteEntryDialogRunner = std::function<int(String& text, int mruStyle, const String& category)>;
 
 enum JobKind : int32_t
 {
@@ -369,6 +405,36 @@ public:
     int32_t StoreCoordinates(double east, double north, double elevation, const PointIdDesc* record,
                              int sound, int32_t storeMode, int32_t* kept, int followUp);
     JobCrdFileListener& GetCrdFileListener() { return *m_crd_listener; }
+
+    // ---- point notes (the ".not" file beside the coordinate file) ----
+    std::string GetPointNotesPath() const;
+    int HasNotesFile() const;
+    std::unique_ptr<PointNotes> ReadPointNotes(const PointId* point, int kind, int* opened) const;
+    void DeletePointNotes(const PointId* point);
+    // 1 rewritten, 0 cancelled, 255 no temporary file, -1 the file can neither be read nor made.
+    int EditPointNotes(const PointId* point, const String& text, const std::vector<String>* categories,
+                       int noDialog);
+    // Summaries of at most 79 characters into 80-byte buffers; 1 when the notes file was read.
+    int GetPointNoteSummaries(const PointId* points, char (*summaries)[80], int count) const;
+
+    // ---- code groups, attributes and symbol tables ----
+    CodeGroup* FindOrAddCodeGroup(const char* name, int* created);
+    int RenameCodeGroup(const char* oldName, const char* newName);
+    int AddCodeToGroup(const char* codeName, const char* groupName, int* added);
+    void LinkGroupMembers(const char* codeName, CodeRecord* record);
+    int WriteCodeGroupsFile(const char* path) const;
+    void FreeCodeGroups();
+    CodeGroup* GetCodeGroups() const { return m_code_groups; }
+    bool AreCodeGroupsModified() const { return m_code_groups_modified; }
+    // The job's code list, searched by AddCodeToGroup to link new members.
+    void SetCodeList(CodeRecord* first) { m_code_list = first; }
+    int WriteJobAttributes(int namesOnly) const;
+    // The slot of the name in the 512-slot table, stored in the first free one when new; -1 when
+    // the table is full.
+    int GetCodeNameIndex(const String& name);
+    void FreeCodeNames(bool freeTable);
+    void FreeCodePictures(bool freeTable);
+    const char* GetCodeName(int index) const;
 
     // The coordinate file's next point id and point-id increment, kept in step with the file.
     void SetNextPointId(const char* name);
@@ -1102,6 +1168,11 @@ public:
     std::unique_ptr<CrdFile> m_crd_file;
     // Hands the coordinate file's reports to the job and the screens.
     std::unique_ptr<JobCrdFileListener> m_crd_listener;
+    // The note screen's dialog, set by the screens.
+    NoteEntryDialogRunner m_note_dialog;
+    std::vector<JobAttribute> m_job_attributes;
+    // Pictures of the symbol table, parallel to the code names; owned by the job, set by the map.
+    std::unique_ptr<std::vector<std::unique_ptr<CodePicture>>> m_code_pictures;
     // Set by a measuring screen for one store: the stored point keeps the previous description.
     int32_t m_keep_description = 0;
     // '1' once a stored point overwrote an existing one / once a labelled node left the list.
@@ -1136,6 +1207,11 @@ private:
     double m_loc_c[4] = {1.0, 0.0, 0.0, 0.0};
     int32_t m_saved_special_store_pt_avg = 0;
     bool m_note_set[4] = {};
+    CodeGroup* m_code_groups = nullptr;
+    CodeGroup* m_code_groups_tail = nullptr;
+    bool m_code_groups_modified = false;
+    CodeRecord* m_code_list = nullptr;
+    std::unique_ptr<std::vector<std::string>> m_code_names;
     Geoshift::KorvaneGeodetic m_geodetic;
 };
 
