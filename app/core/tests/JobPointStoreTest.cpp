@@ -5,8 +5,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <geoshift/GridParameters.h>
 #include <gtest/gtest.h>
 #include <platform/Folders.h>
+#include <rastergrid/RasterGrid.h>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -397,4 +399,57 @@ TEST_F(JobPointStoreTest, CodeGroupsAndSymbolTables)
     EXPECT_EQ(job->GetCodeNameIndex(String(L"POLE")), 0);
     job->FreeCodeNames(true);
     EXPECT_EQ(job->GetCodeName(0), nullptr);
+}
+
+TEST_F(JobPointStoreTest, ResidualGridsAreSavedNodeByNode)
+{
+    auto job = MakeJob("Grid.crd");
+    GridParameters record;
+    record.m_gridKind = 1;
+    record.m_dCenterY = 100.0;
+    record.m_dCenterX = 200.0;
+    record.m_dSpacingY = 10.0;
+    record.m_dSpacingX = 20.0;
+    record.m_countY = 3;
+    record.m_countX = 3;
+    for (int i = 0; i < GridParameters::POINT_COUNT; ++i)
+        for (int c = 0; c < 3; ++c)
+            record.m_gridPoints[i][c] = (c + 1) * 100.0 + i;
+
+    ResidualGridSet set;
+    set.base = Folders::DataRoot() + "/rtcm";
+    ASSERT_EQ(job->SaveHorizontalGrids(set, record), 1);
+    // Saving again replaces the grids in their slots.
+    ASSERT_EQ(job->SaveHorizontalGrids(set, record), 1);
+    EXPECT_EQ(set.kind, 1);
+    ASSERT_NE(set.north, nullptr);
+    EXPECT_DOUBLE_EQ(set.north->x0, 170.0);
+    EXPECT_DOUBLE_EQ(set.north->y0, 85.0);
+
+    for (const auto& [suffix, component] : {std::pair{"_n.grd", 0}, std::pair{"_e.grd", 1}})
+    {
+        RasterGrid* read = ReadGridFile((set.base + suffix).c_str(), nullptr, 1, nullptr, 0);
+        ASSERT_NE(read, nullptr) << suffix;
+        EXPECT_EQ(RasterGrid::NodeCount(read), 16);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_DOUBLE_EQ(RasterGrid::GetCell(read, i).z, record.m_gridPoints[i][component])
+                << suffix << i;
+        RasterGrid::Release(&read);
+    }
+
+    RasterGrid* height = nullptr;
+    String path;
+    path.AssignUTF8((set.base + "_h.grd").c_str());
+    ASSERT_EQ(job->SaveRTCMResidualGrid(&height, 2, record, path, true), 1);
+    EXPECT_DOUBLE_EQ(RasterGrid::GetCell(height, 5).z, -305.0);
+    RasterGrid::Release(&height);
+
+    // Geodetic grids take the latitude and longitude names; a grid that is not 4 x 4 is refused.
+    record.m_gridKind = 0;
+    ASSERT_EQ(job->SaveHorizontalGrids(set, record), 1);
+    EXPECT_TRUE(fs::exists(set.base + "_lat.grd"));
+    EXPECT_TRUE(fs::exists(set.base + "_lon.grd"));
+    record.m_countX = 40;
+    EXPECT_EQ(job->SaveHorizontalGrids(set, record), 0);
+    RestartProjectionTimer();
 }

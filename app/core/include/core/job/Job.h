@@ -31,6 +31,29 @@ class JobCrdFileListener;
 using CrdStatusTextFn = std::function<void(const String& text)>;
 struct DrawListNode;
 class CodeRecord;
+class GridParameters;
+struct RasterGrid;
+
+// The residual grids a correction stream's projection brings, saved as raster grid files beside
+// each other under one base path and loaded for the grid adjustment.
+struct ResidualGridSet
+{
+    ResidualGridSet() = default;
+    ResidualGridSet(const ResidualGridSet&) = delete;
+    ResidualGridSet& operator=(const ResidualGridSet&) = delete;
+    ~ResidualGridSet();
+    void Release();
+
+    std::string base;
+    // 0 geodetic (latitude and longitude residuals), other: plane (north and east residuals).
+    int32_t kind = -1;
+    RasterGrid* north = nullptr;
+    RasterGrid* east = nullptr;
+    RasterGrid* lat = nullptr;
+    RasterGrid* lon = nullptr;
+    RasterGrid* height = nullptr;
+    RasterGrid* z = nullptr;
+};
 
 // A named group of field codes offered together by the store screens.
 struct CodeGroupMember
@@ -405,6 +428,14 @@ public:
     int32_t StoreCoordinates(double east, double north, double elevation, const PointIdDesc* record,
                              int sound, int32_t storeMode, int32_t* kept, int followUp);
     JobCrdFileListener& GetCrdFileListener() { return *m_crd_listener; }
+
+    // ---- residual grids of a correction stream's projection ----
+    // Writes residual `component` (0 north or latitude, 1 east or longitude, 2 height) of the
+    // record's 16 nodes into a new grid in the slot and saves it; 1 when saved.
+    int SaveRTCMResidualGrid(RasterGrid** slot, int component, const GridParameters& record,
+                             const String& path, bool negate);
+    // Both horizontal grids of the record's kind under the set's base path; 1 when both were saved.
+    int SaveHorizontalGrids(ResidualGridSet& set, const GridParameters& record);
 
     // ---- point notes (the ".not" file beside the coordinate file) ----
     std::string GetPointNotesPath() const;
@@ -1245,6 +1276,9 @@ struct GridFileName
     static std::string East(const std::string& base) { return base + "_e.grd"; }
     static std::string Z(const std::string& base) { return base + "_z.grd"; }
 };
+
+// Restarts the one-minute projection timer of the main frame; nothing while there is none.
+void RestartProjectionTimer();
 
 // Stores the point under its own name, with the follow-up of an interactive store (sound, point
 // list, last-modified texts, job settings file) when followUp is set. -2 for no point or no name.
