@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <basekit/String.h>
+#include <core/shell/ShellServices.h>
 #include <platform/Folders.h>
 #include <platform/Gdi.h>
 #include <platform/GdiText.h>
@@ -367,3 +368,24 @@ void PlayAlertSound(int kind)
     if (!file.empty())
         PlaySoundW(file.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
 }
+
+namespace
+{
+HWND MainWindowHandle()
+{
+    CWnd* main = AfxGetMainWnd();
+    return main ? main->m_hWnd : nullptr;
+}
+
+// The job's code lies below the shell and reaches these services through the hooks the shell
+// hands in; this file is part of every program that has the shell's message box.
+const bool g_shellServicesRegistered = []
+{
+    ShellServiceHooks hooks;
+    hooks.playAlertSound = &PlayAlertSound;
+    hooks.showMessageBox = &ShowMessageBox;
+    hooks.mainWindow = &MainWindowHandle;
+    RegisterShellServices(hooks);
+    return true;
+}();
+} // namespace

@@ -1,5 +1,6 @@
 #include <core/job/IniValueReaders.h>
 #include <core/job/Job.h>
+#include <core/job/JobCrdFileListener.h>
 #include <core/job/SettingsLineWriter.h>
 #include <core/points/CrdFile.h>
 #include <core/util/TextHelpers.h>
@@ -74,8 +75,13 @@ bool ContainsNoCase(const char* text, const char* part)
 }
 } // namespace
 
-Job::Job(JobKind kind) : m_crd_file(std::make_unique<CrdFile>()), kind_(kind)
+Job::Job(JobKind kind)
+    : m_crd_file(std::make_unique<CrdFile>()), m_crd_listener(std::make_unique<JobCrdFileListener>()),
+      kind_(kind)
 {
+    m_crd_listener->m_job = this;
+    m_crd_file->SetObserver(m_crd_listener.get());
+    m_crd_file->SetAllPointsTextIds(3569, 5593);
     m_gps_combined_scale_factor.SetOwner(this);
     m_ts_combined_scale_factor.SetOwner(this);
     InitOrFreeTexts(0);
@@ -152,6 +158,9 @@ Job::Job(JobKind kind) : m_crd_file(std::make_unique<CrdFile>()), kind_(kind)
 
 Job::~Job()
 {
+    // The listener goes before the coordinate file: the file must not report to it any more.
+    m_crd_file->SetObserver(nullptr);
+    FreeCodeGroups();
     InitOrFreeTexts(1);
     FreeHeapString(&job_name);
     FreeHeapString(&crdfile);

@@ -16,7 +16,9 @@
 #include <core/job/AlignTransform.h>
 #include <core/job/ProjectScale.h>
 #include <core/raw/RawRecordBuffer.h>
+#include <core/sidefiles/PointNotesFile.h>
 #include <cstdint>
+#include <functional>
 #include <geoshift/ProjectionParameters.h>
 #include <geoshift/engine/KorvaneGeodetic.h>
 #include <memory>
@@ -26,6 +28,67 @@
 
 class CrdFile;
 class Job;
+class JobCrdFileListener;
+using CrdStatusTextFn = std::function<void(const String& text)>;
+struct DrawListNode;
+class CodeRecord;
+class GridParameters;
+struct RasterGrid;
+
+// The residual grids a correction stream's projection brings, saved as raster grid files beside
+// each other under one base path and loaded for the grid adjustment.
+struct ResidualGridSet
+{
+    ResidualGridSet() = default;
+    ResidualGridSet(const ResidualGridSet&) = delete;
+    ResidualGridSet& operator=(const ResidualGridSet&) = delete;
+    ~ResidualGridSet();
+    void Release();
+
+    std::string base;
+    // 0 geodetic (latitude and longitude residuals), other: plane (north and east residuals).
+    int32_t kind = -1;
+    RasterGrid* north = nullptr;
+    RasterGrid* east = nullptr;
+    RasterGrid* lat = nullptr;
+    RasterGrid* lon = nullptr;
+    RasterGrid* height = nullptr;
+    RasterGrid* z = nullptr;
+};
+
+// A named group of field codes offered together by the store screens.
+struct CodeGroupMember
+{
+    CodeRecord* record = nullptr;
+    int32_t linked = 0;
+    char* name = nullptr;
+    CodeGroupMember* next = nullptr;
+};
+
+struct CodeGroup
+{
+    char* name = nullptr;
+    int32_t count = 0;
+    CodeGroupMember* first = nullptr;
+    CodeGroup* next = nullptr;
+};
+
+// A symbol picture of the code-name table; the map derives its own.
+struct CodePicture
+{
+    virtual ~CodePicture() = default;
+};
+
+// One name and value of the job's attribute list.
+struct JobAttribute
+{
+    std::string name;
+    std::string value;
+};
+
+// The note screen's dialog: gets the current text, returns 2 when the user cancels, else leaves
+// the text to store in text.
+using NoteEntryDialogRunner = std::function<int(String& text, int mruStyle, const String& category)>;
 
 enum JobKind : int32_t
 {
@@ -291,6 +354,8 @@ struct InstrumentSelection
     int32_t gpsrawonly = 0;
     int32_t gpsrawonly_subtype = 0;
 
+    // Modes 0, 1, 4 and 5 measure with a GNSS receiver.
+    bool IsGNSSMode() const { return mode == 0 || mode == 1 || mode == 4 || mode == 5; }
     void Format(char* buffer, std::size_t size) const;
     // Fields missing from the text keep their values.
     void Parse(const char* text);
@@ -331,6 +396,78 @@ public:
     bool SetCoordinateFilePath(const char* path, int maxLength);
     const char* GetCoordinateFilePath() const { return crdfile; }
     CrdFile& GetCrdFile() { return *m_crd_file; }
+    // ---- the coordinate file through the job ----
+    void FreeJobNames();
+    // The coordinate file becomes "NewJob.crd" in the data folder and the job "NewJob".
+    void SetDefaultNewJob();
+    String GetJobNameFromCrdPath() const;
+    // A text that names a ".crd" or ".crdb" file replaces the control file; an empty one clears it.
+    void SetControlFile(const char* text, int size);
+    void AdvanceNextPointName(bool stepOne);
+    void GetNextPointName(char* text, int size, bool stepOne);
+    void FindNextFreePointName();
+    bool IsBeyondLastPoint(const PointId* id);
+    // Reason 0 valid, 1 missing or empty, 2 number out of range, 3 name too long or holding "," or "-".
+    bool IsValidPointId(const PointId* id, int* reason) const;
+    void GetSetupPointName(String& out, bool backsight);
+    // 0 numeric; 1 alphanumeric when kindOnly, else the file's kind (1 or 2).
+    int GetCrdFormatKind(bool kindOnly) const;
+    // A failure other than a cancel (234) goes on the error stack.
+    int32_t RunCrdPointOperation(const std::function<int32_t(CrdFile&)>& operation);
+    int32_t RunCrdListOperation(const std::function<int32_t(CrdFile&, const CrdStatusTextFn&)>& operation,
+                                int mode);
+    void CheckSetupBacksightInCrd(bool clearWhenMissing);
+    void CheckSetupBacksightAvailable(Job* controlJob);
+    // Header of a new job: start and last-modified texts, occupied point "1", no backsight.
+    void StartNewJobHeader(const char* date, const char* time);
+    // -2 for a missing point or empty name, else the coordinate file's write result.
+    int32_t StoreCrdPoint(const CrdPoint* point, int32_t storeMode);
+    // Drops the records of deleted points from the point-link file.
+    void RemovePointLinks(const char* text, int size, int single);
+    int32_t StorePointValues(double east, double north, double elevation, const char* description, int sound,
+                             int32_t storeMode, int32_t* kept, int followUp);
+    int32_t StoreCoordinates(double east, double north, double elevation, const PointIdDesc* record,
+                             int sound, int32_t storeMode, int32_t* kept, int followUp);
+    JobCrdFileListener& GetCrdFileListener() { return *m_crd_listener; }
+
+    // ---- residual grids of a correction stream's projection ----
+    // Writes residual `component` (0 north or latitude, 1 east or longitude, 2 height) of the
+    // record's 16 nodes into a new grid in the slot and saves it; 1 when saved.
+    int SaveRTCMResidualGrid(RasterGrid** slot, int component, const GridParameters& record,
+                             const String& path, bool negate);
+    // Both horizontal grids of the record's kind under the set's base path; 1 when both were saved.
+    int SaveHorizontalGrids(ResidualGridSet& set, const GridParameters& record);
+
+    // ---- point notes (the ".not" file beside the coordinate file) ----
+    std::string GetPointNotesPath() const;
+    int HasNotesFile() const;
+    std::unique_ptr<PointNotes> ReadPointNotes(const PointId* point, int kind, int* opened) const;
+    void DeletePointNotes(const PointId* point);
+    // 1 rewritten, 0 cancelled, 255 no temporary file, -1 the file can neither be read nor made.
+    int EditPointNotes(const PointId* point, const String& text, const std::vector<String>* categories,
+                       int noDialog);
+    // Summaries of at most 79 characters into 80-byte buffers; 1 when the notes file was read.
+    int GetPointNoteSummaries(const PointId* points, char (*summaries)[80], int count) const;
+
+    // ---- code groups, attributes and symbol tables ----
+    CodeGroup* FindOrAddCodeGroup(const char* name, int* created);
+    int RenameCodeGroup(const char* oldName, const char* newName);
+    int AddCodeToGroup(const char* codeName, const char* groupName, int* added);
+    void LinkGroupMembers(const char* codeName, CodeRecord* record);
+    int WriteCodeGroupsFile(const char* path) const;
+    void FreeCodeGroups();
+    CodeGroup* GetCodeGroups() const { return m_code_groups; }
+    bool AreCodeGroupsModified() const { return m_code_groups_modified; }
+    // The job's code list, searched by AddCodeToGroup to link new members.
+    void SetCodeList(CodeRecord* first) { m_code_list = first; }
+    int WriteJobAttributes(int namesOnly) const;
+    // The slot of the name in the 512-slot table, stored in the first free one when new; -1 when
+    // the table is full.
+    int GetCodeNameIndex(const String& name);
+    void FreeCodeNames(bool freeTable);
+    void FreeCodePictures(bool freeTable);
+    const char* GetCodeName(int index) const;
+
     // The coordinate file's next point id and point-id increment, kept in step with the file.
     void SetNextPointId(const char* name);
     void SetPointIdIncrement(int32_t increment);
@@ -1066,6 +1203,26 @@ public:
 
     // The coordinate file; its point list is the map's draw list.
     std::unique_ptr<CrdFile> m_crd_file;
+    // Hands the coordinate file's reports to the job and the screens.
+    std::unique_ptr<JobCrdFileListener> m_crd_listener;
+    // The note screen's dialog, set by the screens.
+    NoteEntryDialogRunner m_note_dialog;
+    std::vector<JobAttribute> m_job_attributes;
+    // Pictures of the symbol table, parallel to the code names; owned by the job, set by the map.
+    std::unique_ptr<std::vector<std::unique_ptr<CodePicture>>> m_code_pictures;
+    // Set by a measuring screen for one store: the stored point keeps the previous description.
+    int32_t m_keep_description = 0;
+    // '1' once a stored point overwrote an existing one / once a labelled node left the list.
+    char m_overwrite_mark = '0';
+    char m_rebuild_mark = '0';
+    // The setup's backsight point is in neither the job's nor the control job's coordinate file.
+    bool m_backsight_missing = false;
+    // 0 when the backsight point is in the coordinate file, else 1.
+    int32_t m_setup_mode = 0;
+    bool m_unit_line_read = false;
+    // The node the map has selected, and the node of the special point; both leave with their point.
+    DrawListNode* m_current_node = nullptr;
+    DrawListNode* m_special_node = nullptr;
 
 private:
     JobKind kind_;
@@ -1087,6 +1244,11 @@ private:
     double m_loc_c[4] = {1.0, 0.0, 0.0, 0.0};
     int32_t m_saved_special_store_pt_avg = 0;
     bool m_note_set[4] = {};
+    CodeGroup* m_code_groups = nullptr;
+    CodeGroup* m_code_groups_tail = nullptr;
+    bool m_code_groups_modified = false;
+    CodeRecord* m_code_list = nullptr;
+    std::unique_ptr<std::vector<std::string>> m_code_names;
     Geoshift::KorvaneGeodetic m_geodetic;
 };
 
@@ -1120,6 +1282,14 @@ struct GridFileName
     static std::string East(const std::string& base) { return base + "_e.grd"; }
     static std::string Z(const std::string& base) { return base + "_z.grd"; }
 };
+
+// Restarts the one-minute projection timer of the main frame; nothing while there is none.
+void RestartProjectionTimer();
+
+// Stores the point under its own name, with the follow-up of an interactive store (sound, point
+// list, last-modified texts, job settings file) when followUp is set. -2 for no point or no name.
+int32_t putcrdpoint_(Job* job, const CrdPoint* point, int sound, int32_t storeMode, int32_t* kept,
+                     int followUp);
 
 // Job settings file of the Job's coordinate file; isCurrentJob is 1 for the current job only.
 void read_inf_file(Job* job, int isCurrentJob);

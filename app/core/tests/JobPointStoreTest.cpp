@@ -1,0 +1,455 @@
+#include <core/job/Job.h>
+#include <core/job/JobCrdFileListener.h>
+#include <core/job/SettingsLineWriter.h>
+#include <core/points/CrdFile.h>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <geoshift/GridParameters.h>
+#include <gtest/gtest.h>
+#include <platform/Folders.h>
+#include <rastergrid/RasterGrid.h>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& content)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+class JobPointStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/zyvant-jobstore-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        home_ = pattern;
+        setenv("ZYVANT_HOME", home_.c_str(), 1);
+        ASSERT_TRUE(Folders::EnsureFolders());
+        ForgetJobSettingsWorkingCopy();
+        g_bUseSound = 0;
+    }
+    void TearDown() override
+    {
+        ForgetJobSettingsWorkingCopy();
+        unsetenv("ZYVANT_HOME");
+        fs::remove_all(home_);
+    }
+    // A job whose coordinate file is a new file of the name in the data root.
+    std::unique_ptr<Job> MakeJob(const char* fileName)
+    {
+        auto job = std::make_unique<Job>(CurrentJobKind);
+        const std::string path = Folders::DataRoot() + "/" + fileName;
+        job->SetCoordinateFilePath(path.c_str());
+        job->GetCrdFile().SetNewFileKind(std::strstr(fileName, ".crdb") ? 2 : 1);
+        return job;
+    }
+    static CrdPoint Point(const char* name, double e, double n, double z, const char* desc)
+    {
+        CrdPoint p;
+        if (name != nullptr)
+            p.SetNameChars(name);
+        p.SetCoordinates(e, n, z);
+        p.SetDescChars(desc);
+        return p;
+    }
+    std::string home_;
+};
+} // namespace
+
+TEST_F(JobPointStoreTest, PointIdValidityByFileKind)
+{
+    auto numeric = MakeJob("Num.crd");
+    numeric->GetCrdFile().SetNewFileKind(0);
+    ASSERT_EQ(numeric->GetCrdFile().Open(1, 1, 1), 0);
+    auto alpha = MakeJob("Alpha.crdb");
+    ASSERT_EQ(alpha->GetCrdFile().Open(1, 1, 1), 0);
+    ASSERT_EQ(numeric->GetCrdFormatKind(false), 0);
+    ASSERT_EQ(alpha->GetCrdFormatKind(false), 2);
+    EXPECT_EQ(alpha->GetCrdFormatKind(true), 1);
+
+    struct Case
+    {
+        Job* job;
+        const char* name;
+        int reason;
+    } cases[] = {
+        {numeric.get(), nullptr, 1},     {numeric.get(), "", 1},  {numeric.get(), "999999998", 0},
+        {numeric.get(), "999999999", 2}, {numeric.get(), "0", 2}, {numeric.get(), "-4", 2},
+        {alpha.get(), "A,1", 3},         {alpha.get(), "A-1", 3}, {alpha.get(), "PT_7", 0},
+        {alpha.get(), nullptr, 1},       {alpha.get(), "AB", 0},
+    };
+    for (const Case& c : cases)
+    {
+        PointId id;
+        if (c.name != nullptr)
+            id.SetNameChars(c.name);
+        int reason = -1;
+        EXPECT_EQ(c.job->IsValidPointId(&id, &reason), c.reason == 0) << (c.name ? c.name : "(none)");
+        EXPECT_EQ(reason, c.reason) << (c.name ? c.name : "(none)");
+    }
+}
+
+TEST_F(JobPointStoreTest, ControlFileNamesAndNextPointNames)
+{
+    auto job = MakeJob("Names.crd");
+    job->SetControlFile("control.txt", 260);
+    EXPECT_EQ(job->GetControlFile(), nullptr);
+    job->SetControlFile("Data/Control.CRDB", 260);
+    EXPECT_STREQ(job->GetControlFile(), "Data/Control.CRDB");
+    job->SetControlFile("", 260);
+    EXPECT_STREQ(job->GetControlFile(), "Data/Control.CRDB");
+
+    job->SetNextPointId("10");
+    job->SetPointIdIncrement(5);
+    char text[16];
+    job->GetNextPointName(text, sizeof text, false);
+    EXPECT_STREQ(text, "15");
+    job->GetNextPointName(text, sizeof text, true);
+    EXPECT_STREQ(text, "11");
+    job->AdvanceNextPointName(false);
+    EXPECT_STREQ(job->GetCrdFile().GetNextName().GetNameChars(), "15");
+    EXPECT_STREQ(job->pntno2.GetNameChars(), "15");
+
+    EXPECT_STREQ(job->GetJobNameFromCrdPath().c_char_str(), "Names");
+    job->SetDefaultNewJob();
+    EXPECT_STREQ(job->GetJobName(), "NewJob");
+    EXPECT_EQ(fs::path(job->GetCoordinateFilePath()).filename(), "NewJob.crd");
+    job->FreeJobNames();
+    EXPECT_EQ(job->GetJobName(), nullptr);
+}
+
+TEST_F(JobPointStoreTest, StoringThroughTheJob)
+{
+    auto job = MakeJob("Store.crd");
+    ASSERT_EQ(job->GetCrdFile().Open(1, 1, 1), 0);
+
+    // No point or no name stores nothing.
+    CrdPoint unnamed = Point(nullptr, 1, 2, 3, "x");
+    EXPECT_EQ(job->StoreCrdPoint(&unnamed, 0), -2);
+    EXPECT_EQ(job->StoreCrdPoint(nullptr, 0), -2);
+    int32_t kept = 7;
+    EXPECT_EQ(putcrdpoint_(job.get(), &unnamed, 0, 0, &kept, 1), -2);
+    EXPECT_EQ(kept, 0);
+    EXPECT_EQ(job->StoreCoordinates(1, 2, 3, nullptr, 0, 0, &kept, 1), -2);
+
+    CrdPoint named = Point("pt-1,a", 100, 200, 10, "fence");
+    ASSERT_EQ(job->StoreCrdPoint(&named, 0), 1);
+    EXPECT_STREQ(job->GetCrdFile().GetLastStored().GetNameChars(), "PT_1_A");
+
+    // The interactive store keeps the point list and the job settings file in step.
+    CrdPoint second = Point("B2", 5, 6, 7, "curb");
+    ASSERT_EQ(putcrdpoint_(job.get(), &second, 1, 0, &kept, 1), 1);
+    EXPECT_EQ(kept, 0);
+    DrawListNode* found = CrdFile::FindListedPoint(job->GetCrdFile().GetPointList(), "B2", nullptr, false);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->east, 5.0);
+    EXPECT_EQ(std::strncmp(job->m_job_info.last_modified_date, "Last Modified Date: ", 20), 0);
+    // The job settings (its working copy while the job is open) carry the new texts.
+    bool written = false;
+    for (const auto& entry : fs::recursive_directory_iterator(home_))
+        if (entry.is_regular_file() && entry.path().extension() == ".inf" &&
+            ReadAll(entry.path()).find(job->m_job_info.last_modified_time) != std::string::npos)
+            written = true;
+    EXPECT_TRUE(written);
+
+    // The keep-description switch gives the stored point back the previous description.
+    job->m_keep_description = 1;
+    CrdPoint third = Point("C3", 1, 1, 1, "new text");
+    ASSERT_EQ(putcrdpoint_(job.get(), &third, 0, 0, &kept, 0), 1);
+    EXPECT_STREQ(job->GetCrdFile().GetLastStored().GetDescChars(), "curb");
+}
+
+TEST_F(JobPointStoreTest, DuplicateNamesAreSettledByTheUsersChoice)
+{
+    auto job = MakeJob("Dup.crd");
+    ASSERT_EQ(job->GetCrdFile().Open(1, 1, 1), 0);
+    CrdPoint first = Point("A1", 1, 1, 1, "old");
+    ASSERT_EQ(job->StoreCrdPoint(&first, 0), 1);
+    const std::string before = ReadAll(job->GetCoordinateFilePath());
+
+    // Without a dialog to ask, a taken name is never overwritten behind the user's back.
+    CrdPoint again = Point("A1", 9, 9, 9, "new");
+    EXPECT_EQ(job->StoreCrdPoint(&again, 1), -2);
+    EXPECT_EQ(ReadAll(job->GetCoordinateFilePath()), before);
+
+    struct Case
+    {
+        int choice;
+        const char* typed;
+        const char* storedAs;
+        int32_t result;
+    } cases[] = {
+        {12, "b7", "B7", 1},  // typed name
+        {1, "c-8", "C_8", 1}, // typed name without averaging
+        {11, "", "A1", 1},    // overwrite
+        {2, "", nullptr, -2}, // cancel
+    };
+    JobCrdFileListener& listener = job->GetCrdFileListener();
+    for (const Case& c : cases)
+    {
+        DuplicatePointQuestion asked;
+        listener.m_duplicate.dialog = [&](DuplicatePointQuestion& q)
+        {
+            asked = q;
+            q.typedId = c.typed;
+            return c.choice;
+        };
+        EXPECT_EQ(job->StoreCrdPoint(&again, 1), c.result) << c.choice;
+        EXPECT_EQ(asked.id, "A1");
+        if (c.storedAs != nullptr)
+            EXPECT_STREQ(job->GetCrdFile().GetLastStored().GetNameChars(), c.storedAs) << c.choice;
+    }
+    EXPECT_EQ(job->m_overwrite_mark, '1');
+
+    // Apply-to-all with do-not-ask answers without the dialog.
+    int32_t applyAll = 5;
+    DuplicatePointHandler* handler = listener.GetDuplicateHandler(0, &applyAll, 1);
+    EXPECT_EQ(applyAll, 0);
+    int calls = 0;
+    handler->dialog = [&](DuplicatePointQuestion&)
+    {
+        ++calls;
+        return 14;
+    };
+    char text[256] = {};
+    EXPECT_EQ(handler->AskDuplicate(1, "A1", "d", text, sizeof text, "n", 0), 0);
+    EXPECT_EQ(applyAll, 1);
+    EXPECT_EQ(handler->AskDuplicate(1, "Q5", "d", text, 3, "n", 0), 0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_STREQ(text, "Q5");
+}
+
+TEST_F(JobPointStoreTest, NewFileStartsTheJobHeaderAndRemovedNodesAreForgotten)
+{
+    auto job = MakeJob("Fresh.crd");
+    job->setup_points[2].SetNameChars("9");
+    ASSERT_EQ(job->GetCrdFile().Open(1, 1, 0), 0);
+    EXPECT_EQ(std::strncmp(job->m_job_info.start_date, "Start Date: ", 12), 0);
+    EXPECT_EQ(std::strncmp(job->m_job_info.start_time, "Start Time: ", 12), 0);
+    EXPECT_STREQ(job->m_job_info.occupied_pt.GetNameChars(), "1");
+    EXPECT_FALSE(job->m_job_info.backsight_pt.HasName());
+
+    job->CheckSetupBacksightInCrd(false);
+    EXPECT_EQ(job->m_setup_mode, 1);
+    EXPECT_STREQ(job->setup_points[2].GetNameChars(), "9");
+    job->CheckSetupBacksightAvailable(nullptr);
+    EXPECT_TRUE(job->m_backsight_missing);
+    CrdPoint bs = Point("9", 1, 2, 3, "bs");
+    ASSERT_EQ(job->StoreCrdPoint(&bs, 0), 1);
+    job->CheckSetupBacksightInCrd(true);
+    EXPECT_EQ(job->m_setup_mode, 0);
+
+    auto* node = new DrawListNode;
+    node->description = strdup("label");
+    job->m_current_node = node;
+    job->GetCrdFileListener().GetRemovalHandler()->PointRemoved(node);
+    EXPECT_EQ(job->m_current_node, nullptr);
+    EXPECT_EQ(job->m_rebuild_mark, '1');
+}
+
+TEST_F(JobPointStoreTest, PointLinksOfRemovedPoints)
+{
+    auto job = MakeJob("Links.crd");
+    const fs::path vtt = fs::path(Folders::DataRoot()) / "links.vtt";
+    const std::string content = "HEAD\n"
+                                "PT_ID:7 a\n"
+                                "  line of 7\n"
+                                "PT_ID:8 b\n"
+                                "  line of 8\n"
+                                "PT_ID:7 again\n"
+                                "PT_ID:1234567890 long\n"
+                                "PT_ID:RANGEPTS 1-9\n";
+    WriteAll(vtt, content);
+    job->RemovePointLinks("7", 2, 1);
+    EXPECT_EQ(ReadAll(vtt), "HEAD\n"
+                            "PT_ID:8 b\n"
+                            "  line of 8\n"
+                            "PT_ID:7 again\n"
+                            "PT_ID:1234567890 long\n"
+                            "PT_ID:RANGEPTS 1-9\n");
+
+    // Nothing matching: the file stays as it is and no copy is left beside it.
+    const std::string kept = ReadAll(vtt);
+    job->RemovePointLinks("55", 3, 1);
+    EXPECT_EQ(ReadAll(vtt), kept);
+    EXPECT_FALSE(fs::exists(fs::path(Folders::DataRoot()) / "links$.vtt"));
+    for (const auto& entry : fs::directory_iterator(Folders::DataRoot()))
+        EXPECT_EQ(entry.path().filename().string().find('$'), std::string::npos);
+
+    // A list removes every record it names; long names are never removed.
+    ASSERT_EQ(job->GetCrdFile().Open(1, 1, 1), 0);
+    job->RemovePointLinks("7-8,1234567890", 64, 0);
+    EXPECT_EQ(ReadAll(vtt), "HEAD\n"
+                            "PT_ID:1234567890 long\n"
+                            "PT_ID:RANGEPTS 1-9\n");
+}
+
+TEST_F(JobPointStoreTest, PointNotesThroughTheJob)
+{
+    auto job = MakeJob("Notes.crd");
+    EXPECT_EQ(job->HasNotesFile(), 0);
+    PointId p101;
+    p101.SetNameChars("101");
+    int opened = 7;
+    EXPECT_EQ(job->ReadPointNotes(&p101, 0, &opened), nullptr);
+    EXPECT_EQ(opened, 0);
+
+    // Without a note dialog nothing is written and the user is told why.
+    EXPECT_EQ(job->EditPointNotes(&p101, String(L"x"), nullptr, 0), 0);
+    EXPECT_EQ(job->HasNotesFile(), 0);
+
+    job->m_note_dialog = [](String& text, int, const String&)
+    {
+        text = String(L"Fence corner\r\nOld pin");
+        return 1;
+    };
+    ASSERT_EQ(job->EditPointNotes(&p101, String(L""), nullptr, 0), 1);
+    EXPECT_EQ(job->HasNotesFile(), 1);
+    EXPECT_EQ(ReadAll(job->GetPointNotesPath()), "PT_ID:101\nNOTE1,Fence corner\nNOTE2,Old pin\n");
+    job->m_note_dialog = [](String&, int, const String&) { return 2; };
+    EXPECT_EQ(job->EditPointNotes(&p101, String(L""), nullptr, 0), 0);
+
+    PointId p7;
+    p7.SetNameChars("7");
+    ASSERT_EQ(job->EditPointNotes(&p7, String(L"a\r\nb\r\nc"), nullptr, 1), 1);
+    auto notes = job->ReadPointNotes(&p101, 0, &opened);
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(notes->texts, (std::vector<std::string>{"Fence corner", "Old pin"}));
+
+    PointId points[3];
+    points[0].SetNameChars("7");
+    points[1].SetNameChars("101");
+    points[2].SetNameChars("55");
+    char summaries[3][80] = {"", "", "untouched"};
+    EXPECT_EQ(job->GetPointNoteSummaries(points, summaries, 3), 1);
+    EXPECT_STREQ(summaries[0], "a | b | c");
+    EXPECT_STREQ(summaries[1], "Fence corner | Old pin");
+    EXPECT_STREQ(summaries[2], "untouched");
+    EXPECT_EQ(job->GetPointNoteSummaries(points, summaries, 0), 0);
+
+    job->DeletePointNotes(&p101);
+    EXPECT_EQ(ReadAll(job->GetPointNotesPath()), "PT_ID:7\nNOTE1,a\nNOTE2,b\nNOTE3,c\n");
+}
+
+TEST_F(JobPointStoreTest, CodeGroupsAndSymbolTables)
+{
+    auto job = MakeJob("Codes.crd");
+    EXPECT_EQ(job->FindOrAddCodeGroup("", nullptr), nullptr);
+    int created = 0;
+    CodeGroup* fence = job->FindOrAddCodeGroup("Fence", &created);
+    ASSERT_NE(fence, nullptr);
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(job->FindOrAddCodeGroup("FENCE", &created), fence);
+    EXPECT_EQ(created, 0);
+
+    int added = 0;
+    EXPECT_EQ(job->AddCodeToGroup("FP", "fence", &added), 1);
+    EXPECT_EQ(job->AddCodeToGroup("FC", "fence", &added), 1);
+    EXPECT_EQ(added, 1);
+    // A group of one member takes the new code first and keeps the old one last.
+    ASSERT_EQ(fence->count, 2);
+    EXPECT_STREQ(fence->first->name, "FC");
+    EXPECT_STREQ(fence->first->next->name, "FP");
+    EXPECT_EQ(job->AddCodeToGroup("fc", "fence", &added), 1);
+    EXPECT_EQ(fence->count, 2);
+    EXPECT_EQ(job->AddCodeToGroup("X", "nogroup", &added), 1);
+    EXPECT_EQ(added, 0);
+
+    EXPECT_EQ(job->RenameCodeGroup("fence", "Fences"), 1);
+    EXPECT_EQ(job->RenameCodeGroup("missing", "Other"), 0);
+    job->FindOrAddCodeGroup("Bad\nGroup", nullptr);
+
+    const fs::path groups = fs::path(Folders::DataRoot()) / "Codes.fgr";
+    ASSERT_EQ(job->WriteCodeGroupsFile((fs::path(Folders::DataRoot()) / "Codes.fcl").c_str()), 1);
+    // A name holding a line break cannot start a group of its own.
+    EXPECT_EQ(ReadAll(groups), "##Fences\nFC\nFP\n");
+    EXPECT_EQ(job->WriteCodeGroupsFile(""), 0);
+
+    job->m_job_attributes = {{"Client", "Smith"}, {"Empty", ""}, {"Fake|Key", "x"}, {"Note", "a\nb=c"}};
+    ASSERT_EQ(job->WriteJobAttributes(0), 1);
+    EXPECT_EQ(ReadAll(Folders::SystemFolder() + "/$jobattr$.ini"), "Client|Smith\nEmpty\n");
+    ASSERT_EQ(job->WriteJobAttributes(1), 1);
+    EXPECT_EQ(ReadAll(Folders::SystemFolder() + "/$jobattr$.ini"), "Client\nEmpty\n");
+
+    EXPECT_EQ(job->GetCodeNameIndex(String(L"TREE")), 0);
+    EXPECT_EQ(job->GetCodeNameIndex(String(L"POLE")), 1);
+    EXPECT_EQ(job->GetCodeNameIndex(String(L"TREE")), 0);
+    for (int i = 2; i < 512; ++i)
+        ASSERT_EQ(job->GetCodeNameIndex(String::Format(L"C%d", i)), i);
+    EXPECT_EQ(job->GetCodeNameIndex(String(L"FULL")), -1);
+    job->FreeCodeNames(false);
+    EXPECT_EQ(job->GetCodeName(1), nullptr);
+    EXPECT_EQ(job->GetCodeNameIndex(String(L"POLE")), 0);
+    job->FreeCodeNames(true);
+    EXPECT_EQ(job->GetCodeName(0), nullptr);
+}
+
+TEST_F(JobPointStoreTest, ResidualGridsAreSavedNodeByNode)
+{
+    auto job = MakeJob("Grid.crd");
+    GridParameters record;
+    record.m_gridKind = 1;
+    record.m_dCenterY = 100.0;
+    record.m_dCenterX = 200.0;
+    record.m_dSpacingY = 10.0;
+    record.m_dSpacingX = 20.0;
+    record.m_countY = 3;
+    record.m_countX = 3;
+    for (int i = 0; i < GridParameters::POINT_COUNT; ++i)
+        for (int c = 0; c < 3; ++c)
+            record.m_gridPoints[i][c] = (c + 1) * 100.0 + i;
+
+    ResidualGridSet set;
+    set.base = Folders::DataRoot() + "/rtcm";
+    ASSERT_EQ(job->SaveHorizontalGrids(set, record), 1);
+    // Saving again replaces the grids in their slots.
+    ASSERT_EQ(job->SaveHorizontalGrids(set, record), 1);
+    EXPECT_EQ(set.kind, 1);
+    ASSERT_NE(set.north, nullptr);
+    EXPECT_DOUBLE_EQ(set.north->x0, 170.0);
+    EXPECT_DOUBLE_EQ(set.north->y0, 85.0);
+
+    for (const auto& [suffix, component] : {std::pair{"_n.grd", 0}, std::pair{"_e.grd", 1}})
+    {
+        RasterGrid* read = ReadGridFile((set.base + suffix).c_str(), nullptr, 1, nullptr, 0);
+        ASSERT_NE(read, nullptr) << suffix;
+        EXPECT_EQ(RasterGrid::NodeCount(read), 16);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_DOUBLE_EQ(RasterGrid::GetCell(read, i).z, record.m_gridPoints[i][component])
+                << suffix << i;
+        RasterGrid::Release(&read);
+    }
+
+    RasterGrid* height = nullptr;
+    String path;
+    path.AssignUTF8((set.base + "_h.grd").c_str());
+    ASSERT_EQ(job->SaveRTCMResidualGrid(&height, 2, record, path, true), 1);
+    EXPECT_DOUBLE_EQ(RasterGrid::GetCell(height, 5).z, -305.0);
+    RasterGrid::Release(&height);
+
+    // Geodetic grids take the latitude and longitude names; a grid that is not 4 x 4 is refused.
+    record.m_gridKind = 0;
+    ASSERT_EQ(job->SaveHorizontalGrids(set, record), 1);
+    EXPECT_TRUE(fs::exists(set.base + "_lat.grd"));
+    EXPECT_TRUE(fs::exists(set.base + "_lon.grd"));
+    record.m_countX = 40;
+    EXPECT_EQ(job->SaveHorizontalGrids(set, record), 0);
+    RestartProjectionTimer();
+}
