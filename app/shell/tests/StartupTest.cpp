@@ -171,3 +171,21 @@ TEST_F(Startup, ScratchRemovalTouchesOnlyTheProgramsOwnScratchFiles)
     EXPECT_TRUE(std::filesystem::is_directory(state + "/$dir$.d"));
     EXPECT_TRUE(std::filesystem::exists(outside)) << "a link is never followed";
 }
+
+TEST_F(Startup, AForeignSettingsFileEndsStartUpWithItsMessageAndStaysUntouched)
+{
+    std::string db = home_ + "/data/ZyvantSettings.sqlite3";
+    WriteFile(db, "not a settings database, the user's own file");
+    CZyvantApp app;
+    MessageBoxScript boxes;
+    boxes.Answer(IDOK);
+    EXPECT_FALSE(app.InitInstance());
+    ASSERT_EQ(1u, boxes.Calls().size());
+    EXPECT_EQ(0u, boxes.Calls()[0].text.rfind(L"Unable to open database at ", 0));
+    EXPECT_EQ(nullptr, app.m_pMainWnd);
+    app.ExitInstance();
+    std::ifstream in(db, std::ios::binary);
+    EXPECT_EQ("not a settings database, the user's own file",
+              std::string(std::istreambuf_iterator<char>(in), {}));
+    EXPECT_EQ(nullptr, FindWindowW(kZyvantWindowClass, nullptr));
+}
