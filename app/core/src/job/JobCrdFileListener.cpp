@@ -154,7 +154,7 @@ int32_t DuplicatePointHandler::AskDuplicate(int32_t kind, const char* id, const 
                                             int32_t size, const char* newDescription, int32_t ctx)
 {
     AlertIfSoundsOn(0);
-    const bool averagingOn = (kind == 4 || kind == 6) && g_InstrumentSelection.IsGNSSMode() && averaging != 0;
+    const bool averagingOn = (kind == 4 || kind == 6) && InstrumentSelection::Current().IsGNSSMode() && averaging != 0;
     const bool applyToAllOffered = kind == 1 || averagingOn;
 
     DuplicatePointQuestion question;
@@ -177,7 +177,7 @@ int32_t DuplicatePointHandler::AskDuplicate(int32_t kind, const char* id, const 
         if (!dialog)
             return kCancelled;
         question.averagingRun = job != nullptr && job->use_special_store_pt_avg == 1 &&
-                                g_InstrumentSelection.IsGNSSMode() && applyToAllOffered;
+                                InstrumentSelection::Current().IsGNSSMode() && applyToAllOffered;
         choice = dialog(question);
         if (choice < 0)
             return kCancelled;

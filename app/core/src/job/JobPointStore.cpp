@@ -309,7 +309,7 @@ int32_t Job::StorePointValues(double east, double north, double elevation, const
     if (result == 1 || result == 2)
     {
         if (sound != 0 && g_bUseSound != 0)
-            ShellAlertSound(g_InstrumentSelection.IsGNSSMode() ? 6 : 9);
+            ShellAlertSound(InstrumentSelection::Current().IsGNSSMode() ? 6 : 9);
         if (result == 1)
             enterStoredPoint();
         String date, time;

@@ -550,39 +550,3 @@ int Job::ReadCoordinateSystemSetting(char* value, int /*size*/, const char* key)
     return 0;
 }
 
-void InstrumentSelection::Format(char* buffer, std::size_t size) const
-{
-    std::snprintf(
-        buffer, size,
-        " mode=%d rover=%d base=%d total_station=%d ts_is_robotic=%d rover_subtype=%d base_subtype=%d "
-        "ts_subtype=%d gpsrawonly=%d gpsrawonly_subtype=%d",
-        mode, rover, base, total_station, ts_is_robotic, rover_subtype, base_subtype, ts_subtype, gpsrawonly,
-        gpsrawonly_subtype);
-}
-
-void InstrumentSelection::Parse(const char* text)
-{
-    if (text == nullptr)
-        return;
-    struct Field
-    {
-        const char* name;
-        int32_t* target;
-    } fields[] = {{" mode=", &mode},
-                  {" rover=", &rover},
-                  {" base=", &base},
-                  {" total_station=", &total_station},
-                  {" ts_is_robotic=", &ts_is_robotic},
-                  {" rover_subtype=", &rover_subtype},
-                  {" base_subtype=", &base_subtype},
-                  {" ts_subtype=", &ts_subtype},
-                  {" gpsrawonly=", &gpsrawonly},
-                  {" gpsrawonly_subtype=", &gpsrawonly_subtype}};
-    const std::string line = std::string(" ") + text;
-    for (const Field& field : fields)
-    {
-        const std::size_t at = line.find(field.name);
-        if (at != std::string::npos)
-            *field.target = std::atoi(line.c_str() + at + std::strlen(field.name));
-    }
-}

@@ -20,7 +20,6 @@
 #include <unordered_map>
 #include <vector>
 
-InstrumentSelection g_InstrumentSelection;
 
 namespace
 {
@@ -253,9 +252,17 @@ std::string FormatProgramSettings(Job& job, int omitDesignFiles)
     w.Double("shp_defl_ang_diff", "%.6f", job.shp_defl_ang_diff);
     // 3
     {
-        char selection[1024];
-        g_InstrumentSelection.Format(selection, sizeof selection);
-        w.Line("g_inst_type=", selection);
+        // The selection writes its whole line; the file holds the value after the key.
+        const String written = InstrumentSelection::Current().Write();
+        std::string line;
+        for (const wchar_t* c = written.c_str(); *c != L'\0'; ++c)
+            line += static_cast<char>(*c); // the line is plain ASCII: the key and numbers
+        const std::string key = "g_inst_type=";
+        if (line.compare(0, key.size(), key) == 0)
+            line.erase(0, key.size());
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        w.Line("g_inst_type=", line.c_str());
     }
     // 4
     w.Int("UsePopupKeyboard", UsePopupKeyboard);
@@ -1537,7 +1544,7 @@ bool ReadSideEffectKey(Job& job, const std::string& key, char* value, ReadIniSta
     const char* v = value;
     auto is = [&key](const char* name) { return key == name; };
     if (is("g_inst_type"))
-        g_InstrumentSelection.Parse(v);
+        InstrumentSelection::Current().Read(String(v));
     else if (is("crdfile"))
         job.SetCoordinateFilePath(v, 1024);
     else if (is("job_name"))

@@ -320,30 +320,3 @@ void TrimTrailingZeros(char* text)
         text[n - 1] = '\0';
 }
 
-DisplayMetrics::DisplayMetrics() = default;
-
-DisplayMetrics& DisplayMetrics::Instance()
-{
-    static DisplayMetrics metrics;
-    return metrics;
-}
-
-namespace
-{
-int32_t Scale(int32_t n, int32_t density)
-{
-    const int64_t magnitude =
-        (static_cast<int64_t>(n < 0 ? -static_cast<int64_t>(n) : n) * density + 48) / 96;
-    return static_cast<int32_t>(n < 0 ? -magnitude : magnitude);
-}
-} // namespace
-
-int32_t DisplayMetrics::ScaleX(int32_t n) const
-{
-    return Scale(n, logPixelsX_);
-}
-
-int32_t DisplayMetrics::ScaleY(int32_t n) const
-{
-    return Scale(n, logPixelsY_);
-}

@@ -13,6 +13,7 @@
 #include <basekit/Coord.h>
 #include <basekit/String.h>
 #include <core/entry/PointRecords.h>
+#include <core/instruments/InstrumentSelection.h>
 #include <core/job/AlignTransform.h>
 #include <core/job/ProjectScale.h>
 #include <core/raw/RawRecordBuffer.h>
@@ -339,29 +340,6 @@ struct LocalizationSummary
     double scale = 0.0;
     int32_t horizontal_count = 0;
 };
-
-// The selected instruments, kept as one line of the program settings file.
-struct InstrumentSelection
-{
-    int32_t mode = 0;
-    int32_t rover = 0;
-    int32_t base = 0;
-    int32_t total_station = 0;
-    int32_t ts_is_robotic = 0;
-    int32_t rover_subtype = 0;
-    int32_t base_subtype = 0;
-    int32_t ts_subtype = 0;
-    int32_t gpsrawonly = 0;
-    int32_t gpsrawonly_subtype = 0;
-
-    // Modes 0, 1, 4 and 5 measure with a GNSS receiver.
-    bool IsGNSSMode() const { return mode == 0 || mode == 1 || mode == 4 || mode == 5; }
-    void Format(char* buffer, std::size_t size) const;
-    // Fields missing from the text keep their values.
-    void Parse(const char* text);
-};
-
-extern InstrumentSelection g_InstrumentSelection;
 
 class Job
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <core/util/DisplayMetrics.h>
+
 // Turning stored lengths, stations, slopes, plain numbers, directions and durations into the texts
 // that screens, reports and files show, in the user's units. The unset value 9999999999.0 always
 // shows as the empty text. 8-bit copies hold at most 99 characters.
@@ -35,32 +37,3 @@ void RoundStationValue(double& value, int stationFormat, int precision);
 String FormatFixedDecimals(String& out, double value, int decimals);
 void TrimTrailingZeros(char* text);
 
-// The process-wide screen metrics, a standard 96-dots-per-inch screen until the device says
-// otherwise.
-class DisplayMetrics
-{
-public:
-    DisplayMetrics();
-    static DisplayMetrics& Instance();
-
-    int32_t GetLogPixelsX() const { return logPixelsX_; }
-    int32_t GetLogPixelsY() const { return logPixelsY_; }
-    int32_t GetScreenMode() const { return screenMode_; }
-    int32_t GetOptionFlag() const { return optionFlag_; }
-    int32_t SizeMultiplier() const { return sizeMultiplier_; }
-    // n logical pixels at 96 dpi on this screen, rounded to the nearest pixel, sign kept.
-    int32_t ScaleX(int32_t n) const;
-    int32_t ScaleY(int32_t n) const;
-    int32_t ScaleXWithMultiplier(int32_t n) const { return sizeMultiplier_ * ScaleX(n); }
-
-private:
-    int32_t sizeMultiplier_ = 1;
-    int32_t words_[6] = {};
-    double scaleX_ = 1.0;
-    double scaleY_ = 1.0;
-    int32_t logPixelsX_ = 96;
-    int32_t logPixelsY_ = 96;
-    int32_t screenMode_ = 1;
-    int32_t optionFlag_ = 0;
-    int32_t last_ = -1;
-};
