@@ -4,6 +4,9 @@
 #include <numbers>
 #include <platform/Gdi.h>
 #include <platform/GdiText.h>
+#include <platform/Window.h>
+#include <platform/controls/Edit.h>
+#include <platform/harness/ScreenHarness.h>
 #include <ui/utility/TextFitting.h>
 
 namespace
@@ -91,5 +94,57 @@ TEST(ValueTextTest, CommaListsQuadrantsAndHemisphereLetters)
     CString lines(L"a\nb");
     ReplaceNewlinesWithBlanks(lines);
     EXPECT_EQ(lines.str(), L"a b");
+}
+} // namespace
+
+namespace
+{
+TEST_F(TextFittingTest, LinesFitWholeOrShortenedButNeverBelowElevenCharacters)
+{
+    CString number;
+    RECT numberRect{};
+    CString text(L"Fence\nline");
+    RECT rect{0, 0, 1000, 100};
+    FitTextToLines(dc_, text, number, rect, numberRect, TRUE);
+    EXPECT_EQ(text.str(), L"Fence line"); // fits on one line
+    EXPECT_TRUE(number.IsEmpty());
+
+    // Ten characters are never shortened, however narrow the space.
+    text = L"ABCDEFGHIJ";
+    rect = RECT{0, 0, 5, 100};
+    FitTextToLines(dc_, text, number, rect, numberRect, TRUE);
+    EXPECT_EQ(text.str(), L"ABCDEFGHIJ");
+    EXPECT_EQ(numberRect.right - numberRect.left, 0); // no ampersand: no number part
+
+    // With an ampersand the first three characters are the number part and
+    // the rest is cut with dots until it fits the lines left.
+    const std::wstring words =
+        L"12&North boundary fence between the two gate posts at the far end of the field";
+    text = CString(words);
+    rect = RECT{0, 0, Width(L"North boundary"), 200};
+    FitTextToLines(dc_, text, number, rect, numberRect, TRUE);
+    EXPECT_EQ(number.str(), L"12&");
+    EXPECT_LT(text.GetLength(), static_cast<int>(words.size()) - 3);
+    EXPECT_EQ(text.Right(3).str(), L"...");
+    EXPECT_LE(rect.bottom - rect.top, (numberRect.bottom - numberRect.top) * 5 / 2 + 1);
+}
+
+TEST(ClassifyTypedCharTest, MinusCountsOnlyAtTheStart)
+{
+    int index = 9;
+    EXPECT_EQ(ClassifyTypedChar(CString(L"p"), nullptr, CString(L"-P?"), &index, nullptr), 2);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(ClassifyTypedChar(CString(L"x"), nullptr, CString(L"-P?"), &index, nullptr), 0);
+    EXPECT_EQ(index, 0);
+    ScreenHarness harness; // the window system of the test
+    HWND edit =
+        ::CreateWindowExW(0, L"edit", L"123", WS_POPUP, 0, 0, 80, 20, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    ::SendMessageW(edit, EM_SETSEL, 2, 2);
+    EXPECT_EQ(ClassifyTypedChar(CString(L"-"), edit, CString(L"P-"), &index, nullptr), 0);
+    ::SendMessageW(edit, EM_SETSEL, 0, 0);
+    EXPECT_EQ(ClassifyTypedChar(CString(L"-"), edit, CString(L"P-"), &index, nullptr), 1);
+    EXPECT_EQ(index, 1);
+    ::DestroyWindow(edit);
 }
 } // namespace

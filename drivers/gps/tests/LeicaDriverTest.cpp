@@ -5,6 +5,7 @@
 #include "GPSTestSupport.h"
 
 #include <cstring>
+#include <devcore/SatOnOffStatusFunctions.h>
 #include <devcore/SensorMessage.h>
 #include <devcore/drivers/IRadioDriver.h>
 #include <devcore/drivers/RadioOptions.h>
@@ -408,6 +409,75 @@ TEST_F(LeicaRig, BaseInformationAntennaConstellationsAndNMEA)
     const size_t quiet = Sent().size();
     EXPECT_EQ(0, driver->StartNMEA(PORT_COM1, BAUD_115200, rates, nullptr));
     EXPECT_EQ(quiet, Sent().size());
+    g_errors->FlushErrors();
+}
+
+TEST_F(LeicaRig, SatelliteOnOffTableReadAndWritten)
+{
+    driver->m_rover_options.m_supports_gps = true;
+    driver->m_rover_options.m_supports_glonass = true;
+    driver->m_rover_options.m_supports_galileo = true;
+    driver->m_rover_options.m_supports_beidou = true;
+    driver->m_gps_settings.m_use_gps_sats = true;
+    driver->m_gps_settings.m_glonass = true;
+    driver->m_gps_settings.m_use_galileo = false;
+    driver->m_gps_settings.m_use_beidou = true;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        // GPS 5 off, and a number without a bit that changes nothing.
+        replies["$PLEIQ,CSS,0,200,0,0"] = "PLEIR,CSS,0,3,1,0,0,5,2,0,40,2,0";
+        replies["$PLEIQ,CSS,0,200,1,0"] = "PLEIR,CSS,0,2,3,2,0,24,2,0";
+        // Five entries announced, one present: cut short.
+        replies["$PLEIQ,CSS,0,200,3,0"] = "PLEIR,CSS,0,5,1,2,0";
+    }
+    SatOnOffStatus status;
+    EXPECT_EQ(31, driver->GetSatOnOff(&status, nullptr)) << "the cut-short BeiDou reply is reported";
+    EXPECT_EQ(~(1u << 4), status.m_gps_mask);
+    EXPECT_EQ(~((1u << 2) | (1u << 23)), status.m_glonass_mask);
+    EXPECT_EQ(0xFFFFFFFFu, status.m_beidou_mask) << "a reply cut short changes nothing";
+    EXPECT_EQ(0xFFFFFFFFu, status.m_galileo_mask);
+    EXPECT_EQ((std::vector<int>{1, 1, 0, 1}),
+              (std::vector<int>{status.m_gps_enabled, status.m_glonass_enabled, status.m_galileo_enabled,
+                                status.m_beidou_enabled}));
+    // The screens' numbers: GLONASS satellite 3 is 67.
+    SatOnOffStatusFunctions sats(&status);
+    EXPECT_FALSE(sats.IsOn(67, static_cast<SatType>(1)));
+    EXPECT_TRUE(sats.IsOn(66, static_cast<SatType>(1)));
+    const std::vector<std::string> asked = Sent();
+    EXPECT_EQ(asked.end(), std::find(asked.begin(), asked.end(), "$PLEIQ,CSS,0,200,2,0"))
+        << "Galileo is not tracked: not asked";
+
+    // Written back: the settings follow the table, the constellations first,
+    // then each tracked constellation whole.
+    status.m_glonass_enabled = 0;
+    status.m_galileo_enabled = 1;
+    status.m_galileo_mask = 0xFFFFFFFEu;
+    const size_t before = Sent().size();
+    ASSERT_EQ(0, driver->SetSatOnOff(&status, nullptr));
+    std::vector<std::string> sent = Sent();
+    sent.erase(sent.begin(), sent.begin() + static_cast<long>(before));
+    auto switched = [](int constellation, int count, uint32_t mask)
+    {
+        std::string line = "$PLEIS,CSS," + std::to_string(constellation) + "," + std::to_string(count);
+        for (int i = 1; i <= count; ++i)
+            line += "," + std::to_string(i) + (i <= 32 && (mask >> (i - 1) & 1) ? ",0" : ",2");
+        return line;
+    };
+    EXPECT_EQ((std::vector<std::string>{"$PLEIS,CFG,64,20", switched(0, 32, ~(1u << 4)),
+                                        switched(2, 36, 0xFFFFFFFEu), switched(3, 37, 0xFFFFFFFFu)}),
+              sent);
+    EXPECT_FALSE(driver->m_gps_settings.m_glonass);
+    EXPECT_TRUE(driver->m_gps_settings.m_use_galileo);
+
+    // A refused step is reported even when a later one succeeds.
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        replies[switched(0, 32, ~(1u << 4))] = "PLEIR,ACK,CSS,2";
+    }
+    EXPECT_EQ(55, driver->SetSatOnOff(&status, nullptr));
+    EXPECT_EQ(switched(3, 37, 0xFFFFFFFFu), Sent().back()) << "the later steps still ran";
+    EXPECT_EQ(20, driver->GetSatOnOff(nullptr, nullptr));
+    EXPECT_EQ(20, driver->SetSatOnOff(nullptr, nullptr));
     g_errors->FlushErrors();
 }
 

@@ -8,6 +8,7 @@
 
 #include <future>
 #include <random>
+#include <thread>
 
 using namespace dispatch_test;
 
@@ -283,6 +284,7 @@ struct Handover
     std::atomic<ErrorID> unregistered{-1};
     std::atomic<int> calls{0};
     std::atomic<unsigned long> elapsed{0};
+    std::atomic<bool> done{false};
 
     static bool Callback(void* context, const ParsedMessage&)
     {
@@ -294,6 +296,7 @@ struct Handover
                                                                  &Collector::Callback);
             self->unregistered = self->thread->UnRegisterMessage(self->own_id);
             self->elapsed = Uclock() - start;
+            self->done = true;
         }
         return true;
     }
@@ -312,7 +315,9 @@ TEST(DispatchThread, ACallbackMayRegisterAndUnregisterWithoutStallingTheThread)
     const std::string first = Sentence("GPZDA", "201530.00,04,07,2002,00,00");
     const std::string second = Sentence("GPZDA", "201531.00,04,07,2002,00,00");
     rig.port->Feed(first);
-    ASSERT_TRUE(WaitUntil([&] { return handover.calls.load() == 1 && handover.new_id.load() != 0; }));
+    // Everything the callback records is read only once it has finished.
+    ASSERT_TRUE(WaitUntil([&] { return handover.done.load(); }));
+    EXPECT_NE(0u, handover.new_id.load());
     EXPECT_EQ(0, handover.unregistered.load());
     // No handshake was waited for: the thread cannot answer its own.
     EXPECT_LT(handover.elapsed.load(), 1000ul);
@@ -321,6 +326,110 @@ TEST(DispatchThread, ACallbackMayRegisterAndUnregisterWithoutStallingTheThread)
     ASSERT_TRUE(rig.Drained());
     EXPECT_EQ(1, handover.calls.load());
     EXPECT_EQ(std::vector<std::string>{second}, rig.collector.Bytes());
+}
+
+namespace
+{
+// A callback that holds the thread until it is let go, and counts its calls.
+struct HeldCallback
+{
+    std::atomic<int> calls{0};
+    std::atomic<bool> inside{false};
+    std::atomic<bool> release{false};
+
+    static bool Callback(void* context, const ParsedMessage&)
+    {
+        HeldCallback* self = static_cast<HeldCallback*>(context);
+        ++self->calls;
+        self->inside = true;
+        while (!self->release)
+            std::this_thread::yield();
+        self->inside = false;
+        return true;
+    }
+};
+} // namespace
+
+TEST(DispatchThread, UnregisteringWaitsForACallbackUnderWayAndNoCallFollows)
+{
+    DispatchRig rig;
+    HeldCallback held;
+    const unsigned long id = rig.thread->RegisterCallbackMessage(NMEA(), &held, &HeldCallback::Callback);
+    ASSERT_NE(0u, id);
+    rig.Start();
+    rig.port->Feed(Sentence("GPZDA", "201530.00,04,07,2002,00,00"));
+    ASSERT_TRUE(WaitUntil([&] { return held.inside.load(); }));
+    std::atomic<bool> returned{false};
+    auto unregistered = std::async(std::launch::async,
+                                   [&]
+                                   {
+                                       const ErrorID rc = rig.thread->UnRegisterMessage(id);
+                                       returned = true;
+                                       return rc;
+                                   });
+    // It cannot return while the callback still runs.
+    EXPECT_EQ(std::future_status::timeout, unregistered.wait_for(std::chrono::milliseconds(50)));
+    EXPECT_TRUE(held.inside.load());
+    held.release = true;
+    EXPECT_EQ(0, unregistered.get());
+    EXPECT_FALSE(held.inside.load());
+
+    // Registrations after it still get frames; the ended one never again.
+    ASSERT_NE(0u, rig.Listen(NMEA(), TAG_NMEA));
+    const std::string later = Sentence("GPZDA", "201531.00,04,07,2002,00,00");
+    rig.port->Feed(later);
+    ASSERT_TRUE(rig.collector.WaitFor(1));
+    EXPECT_EQ(std::vector<std::string>{later}, rig.collector.Bytes());
+    EXPECT_EQ(1, held.calls.load());
+}
+
+namespace
+{
+struct Counter
+{
+    std::atomic<int> calls{0};
+    static bool Callback(void* context, const ParsedMessage&)
+    {
+        ++static_cast<Counter*>(context)->calls;
+        return true;
+    }
+};
+} // namespace
+
+TEST(DispatchThread, RegistrationsDuringAStreamAreSeenAtOnceAndEndForGood)
+{
+    DispatchRig rig;
+    rig.Start();
+    const std::string sentence = Sentence("GPZDA", "201530.00,04,07,2002,00,00");
+    std::atomic<bool> stop{false};
+    // A stream that never pauses for the registrations.
+    std::thread feeder(
+        [&]
+        {
+            while (!stop)
+            {
+                if (rig.port->Pending() < 256)
+                    rig.port->Feed(sentence);
+                std::this_thread::yield();
+            }
+        });
+    for (int round = 0; round < 20; ++round)
+    {
+        Counter counter;
+        const unsigned long id = rig.thread->RegisterCallbackMessage(NMEA(), &counter, &Counter::Callback);
+        ASSERT_NE(0u, id);
+        ASSERT_TRUE(WaitUntil([&] { return counter.calls.load() >= 2; })) << round;
+        ASSERT_EQ(0, rig.thread->UnRegisterMessage(id)) << round;
+        const int after = counter.calls.load();
+        // Another registration's frames show the stream went on.
+        Counter next;
+        const unsigned long next_id = rig.thread->RegisterCallbackMessage(NMEA(), &next, &Counter::Callback);
+        ASSERT_TRUE(WaitUntil([&] { return next.calls.load() >= 2; })) << round;
+        ASSERT_EQ(0, rig.thread->UnRegisterMessage(next_id)) << round;
+        EXPECT_EQ(after, counter.calls.load()) << round;
+    }
+    stop = true;
+    feeder.join();
 }
 
 TEST(DispatchThread, StopsCleanlyWithAWaiterPendingAndInAReadEventWait)

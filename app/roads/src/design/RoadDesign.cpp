@@ -61,6 +61,26 @@ void RoadDesign::FreeAll()
     FreeGradeTable(this, m_grade_table);
     m_grade_table = nullptr;
     ResetTemplateSettings();
+    FreeTemplateSeries(); // also lets go of a library entry taken from the series
+    FreeTemplateLibrary(this, m_template_library);
+    m_template_library = nullptr;
+    FreeSavedSteps();
+    FreeEditElements(nullptr);
+    while (m_alignment_sets)
+    {
+        AlignmentSet* next = m_alignment_sets->next;
+        FreeAlignmentPoints(m_alignment_sets->points);
+        delete m_alignment_sets;
+        m_alignment_sets = next;
+    }
+    for (RoadListNode*& layer : m_layer_sections)
+    {
+        FreeSectionList(this, layer);
+        layer = nullptr;
+    }
+    FreeAlignmentListSlots();
+    FreeProfileListSlots();
+    FreeListSlotNames();
     m_section_profile = FreeProfilePoints(m_section_profile);
     ResetCache(true, false, false);
 }

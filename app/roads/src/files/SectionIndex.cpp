@@ -6,6 +6,7 @@
 #include "design/RoadTextFile.h"
 #include "roads/design/RoadDesignFile.h"
 #include "roads/design/RoadRecords.h"
+#include "roads/design/SectionRecords.h"
 
 #include <algorithm>
 #include <cctype>
@@ -78,9 +79,7 @@ SectionFileEntry* FreeSectionFileEntries(SectionFileEntry* list)
     while (list)
     {
         SectionFileEntry* next = list->next;
-        FreeHeapString(&list->name);
-        FreeHeapString(&list->path);
-        delete list;
+        FreeSectionFileEntry(list);
         list = next;
     }
     return nullptr;

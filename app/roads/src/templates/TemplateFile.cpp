@@ -184,13 +184,9 @@ void FreeMedians(RoadDesign*, Median** list)
 
 void RoadDesign::ResetTemplateSettings()
 {
-    FreeCurbs(this, &m_curbs);
-    FreeMedians(this, &m_medians);
-    for (TemplateStep** chain : {&m_left_surface, &m_right_surface, &m_left_ditch_elements,
-                                 &m_right_ditch_elements, &m_left_berm_elements, &m_right_berm_elements})
-        FreeTemplateSteps(this, chain);
-    FreeSubgrades(this, &m_left_subgrades);
-    FreeSubgrades(this, &m_right_subgrades);
+    // The design owns its current template lists; series and library entries own their own
+    // snapshots, so freeing one never touches the other.
+    FreeTemplate();
     FreeSlopeLists();
     m_slope_lists_state = 0;
     ResetSlopeTables();

@@ -1,7 +1,11 @@
+#include <algorithm>
 #include <cmath>
 #include <cwctype>
 #include <numbers>
 #include <platform/GdiText.h>
+#include <platform/Window.h>
+#include <platform/WindowMessages.h>
+#include <platform/controls/Edit.h>
 #include <ui/utility/TextFitting.h>
 
 namespace
@@ -158,4 +162,106 @@ void StripHemisphereLetter(CString& text, int valueType, int mode)
     const wchar_t first = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(t[0])));
     if ((valueType == 70 && mode == 1 && first == L'S') || (valueType != 70 && mode == 2 && first == L'E'))
         text = CString(t.substr(1));
+}
+
+void FitTextToLines(HDC dc, CString& textIn, CString& numberPart, RECT& rect, RECT& numberRect,
+                    BOOL ampersandRule)
+{
+    numberPart.Empty();
+    const RECT given = rect;
+    const std::wstring original = textIn.str();
+    std::wstring oneLine = original;
+    for (auto& ch : oneLine)
+        if (ch == L'\n')
+            ch = L' ';
+    const RECT single = Measure(dc, oneLine, rect);
+    if (Width(single) <= Width(rect))
+    {
+        rect = single;
+        numberRect = single;
+        textIn = CString(oneLine);
+        return;
+    }
+    std::wstring text = original;
+    if (ampersandRule && text.find(L'&') == std::wstring::npos)
+        numberRect = RECT{rect.left, rect.top, rect.left, rect.top};
+    else
+    {
+        numberPart = CString(text.substr(0, std::min<std::size_t>(3, text.size())));
+        text = text.size() > 3 ? text.substr(3) : std::wstring();
+        RECT from{rect.left, rect.top, rect.right, rect.bottom};
+        numberRect = Measure(dc, numberPart.str(), from);
+        rect.left += Width(numberRect);
+    }
+    const int h = numberRect.bottom - numberRect.top;
+    const int limit = h / 2 + 2 * h;
+    const auto measureLines = [&](const std::wstring& t, const RECT& area)
+    {
+        RECT r = area;
+        DrawTextW(dc, t.c_str(), static_cast<int>(t.size()), &r,
+                  DT_CALCRECT | DT_EXTERNALLEADING | DT_WORDBREAK);
+        return r;
+    };
+    RECT measured = measureLines(text, rect);
+    bool shortened = false;
+    bool first = true;
+    while (((measured.bottom - measured.top) > limit || Width(measured) > Width(rect)) && text.size() >= 11)
+    {
+        const std::size_t keep = text.size() - (first ? 3 : 4);
+        text = text.substr(0, keep) + L"...";
+        first = false;
+        shortened = true;
+        measured = measureLines(text, rect);
+    }
+    if (!ampersandRule && !numberPart.IsEmpty() && shortened)
+    {
+        const RECT whole = measureLines(original, given);
+        if (Width(whole) <= Width(given))
+        {
+            numberPart.Empty();
+            textIn = CString(original);
+            rect = whole;
+            numberRect = RECT{whole.left, whole.top, whole.left, whole.bottom};
+            return;
+        }
+    }
+    textIn = CString(text);
+    rect = measured;
+}
+
+int ClassifyTypedChar(const CString& typed, HWND edit, const CString& specials, int* index, CWnd* editObject)
+{
+    if (index)
+        *index = 0;
+    if (typed.IsEmpty())
+        return 0;
+    const wchar_t ch = static_cast<wchar_t>(std::towupper(typed[0]));
+    for (int i = 0; i < specials.GetLength(); ++i)
+    {
+        if (static_cast<wchar_t>(std::towupper(specials[i])) != ch)
+            continue;
+        if (specials[i] != L'-')
+        {
+            if (index)
+                *index = i;
+            return 2;
+        }
+        const HWND window =
+            edit != nullptr ? edit : (editObject != nullptr ? editObject->GetSafeHwnd() : nullptr);
+        int atCaret = -1;
+        POINT caret{};
+        if (window != nullptr && ::GetFocus() == window && ::GetCaretPos(&caret))
+            atCaret = LOWORD(::SendMessageW(window, EM_CHARFROMPOS, 0, MAKELPARAM(caret.x, caret.y)));
+        DWORD start = 1;
+        if (window != nullptr)
+            ::SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+        if (atCaret == 0 || start == 0)
+        {
+            if (index)
+                *index = i;
+            return 1;
+        }
+        return 0;
+    }
+    return 0;
 }

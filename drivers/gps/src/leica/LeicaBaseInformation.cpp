@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <basekit/DebugLog.h>
 #include <basekit/Errors.h>
 #include <basekit/Format.h>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <devcore/GNSSConversions.h>
 #include <devcore/PortBitMaps.h>
+#include <devcore/SatOnOffStatus.h>
 #include <gps/leica/LeicaGPSDriver.h>
 #include <gps/leica/LeicaMessages.h>
 #include <string>
@@ -264,6 +266,126 @@ ErrorID LeicaGPSDriver::SetConstellations(StatusReport* report)
         SetAndCheckAckOWI(Bytes("CFG"), Bytes("64," + std::to_string(mask)), m_default_timeout, report);
     if (result == 55)
         return ErrorString(45, L"Selected Constellation");
+    return result;
+}
+
+ErrorID LeicaGPSDriver::GetConstellationOnOff(uint32_t& mask, LeicaConstellation constellation,
+                                              StatusReport* report)
+{
+    ParsedMessage reply;
+    if (ErrorID e = QueryAndReceiveOWI(Bytes("CSS"), Bytes("0,200," + std::to_string(constellation) + ",0"),
+                                       reply, m_default_timeout, report))
+        return e;
+    const std::vector<std::string> f = MessageFields(reply);
+    if (f.size() < 4)
+        return ErrorString(31);
+    const int count = std::min(std::max(std::atoi(f[3].c_str()), 0), 32);
+    // A reply cut short changes nothing: its missing entries would read as
+    // satellites switched on.
+    if (count > 0 && f.size() < 4 + 3 * static_cast<size_t>(count - 1) + 2)
+        return ErrorString(31);
+    uint32_t changed = mask;
+    for (int i = 0; i < count; ++i)
+    {
+        const size_t at = 4 + 3 * static_cast<size_t>(i);
+        if (std::atoi(f[at + 1].c_str()) == 2)
+            changed &= ~IndexToBit(std::atoi(f[at].c_str()) - 1);
+    }
+    mask = changed;
+    return 0;
+}
+
+ErrorID LeicaGPSDriver::SetConstellationOnOff(int count, uint32_t mask, LeicaConstellation constellation,
+                                              StatusReport* report)
+{
+    std::string payload = std::to_string(constellation) + "," + std::to_string(count);
+    for (int i = 1; i <= count; ++i)
+        payload += "," + std::to_string(i) + "," + ((mask & IndexToBit(i - 1)) != 0 ? "0" : "2");
+    return SetAndCheckAckOWI(Bytes("CSS"), Bytes(payload), m_default_timeout, report);
+}
+
+ErrorID LeicaGPSDriver::GetSatOnOff(SatOnOffStatus* status, StatusReport* report)
+{
+    if (status == nullptr)
+        return ErrorString(20);
+    CriticalSectionLocker lock(m_lock);
+    ::Initialize(*status);
+    // The numbers the screens show for the receiver's satellite 1 minus one.
+    status->m_glonass_base = 64;
+    status->m_galileo_base = 139;
+    status->m_beidou_base = 190;
+    status->m_galileo_mask = 0xFFFFFFFFu;
+    status->m_beidou_mask = 0xFFFFFFFFu;
+    const GPSOptions& rover = m_rover_options;
+    struct Constellation
+    {
+        LeicaConstellation number;
+        bool tracked;
+        uint32_t& mask;
+        int32_t& enabled;
+    };
+    const Constellation constellations[] = {
+        {LEICA_GPS, rover.m_supports_gps && m_gps_settings.m_use_gps_sats, status->m_gps_mask,
+         status->m_gps_enabled},
+        {LEICA_GLONASS, rover.m_supports_glonass && m_gps_settings.m_glonass, status->m_glonass_mask,
+         status->m_glonass_enabled},
+        {LEICA_GALILEO, rover.m_supports_galileo && m_gps_settings.m_use_galileo, status->m_galileo_mask,
+         status->m_galileo_enabled},
+        {LEICA_BEIDOU, rover.m_supports_beidou && m_gps_settings.m_use_beidou, status->m_beidou_mask,
+         status->m_beidou_enabled},
+    };
+    ErrorID result = 0;
+    for (const Constellation& c : constellations)
+    {
+        c.enabled = c.tracked ? 1 : 0;
+        if (!c.tracked)
+            continue;
+        const ErrorID e = GetConstellationOnOff(c.mask, c.number, report);
+        if (e == 234)
+            return e;
+        if (e != 0)
+            result = e;
+    }
+    return result;
+}
+
+ErrorID LeicaGPSDriver::SetSatOnOff(SatOnOffStatus* status, StatusReport* report)
+{
+    if (status == nullptr)
+        return ErrorString(20);
+    CriticalSectionLocker lock(m_lock);
+    m_gps_settings.m_use_gps_sats = status->m_gps_enabled != 0;
+    m_gps_settings.m_glonass = status->m_glonass_enabled != 0;
+    m_gps_settings.m_use_galileo = status->m_galileo_enabled != 0;
+    m_gps_settings.m_use_beidou = status->m_beidou_enabled != 0;
+    ErrorID result = SetConstellations(report);
+    if (result == 234)
+        return result;
+    struct Constellation
+    {
+        LeicaConstellation number;
+        int32_t enabled;
+        int count;
+        uint32_t mask;
+    };
+    const Constellation constellations[] = {
+        {LEICA_GPS, status->m_gps_enabled, 32, status->m_gps_mask},
+        {LEICA_GLONASS, status->m_glonass_enabled, 24, status->m_glonass_mask},
+        {LEICA_GALILEO, status->m_galileo_enabled, 36, status->m_galileo_mask},
+        {LEICA_BEIDOU, status->m_beidou_enabled, 37, status->m_beidou_mask},
+    };
+    // Every step is tried; a failure is not hidden by a later step that
+    // succeeds.
+    for (const Constellation& c : constellations)
+    {
+        if (c.enabled == 0)
+            continue;
+        const ErrorID e = SetConstellationOnOff(c.count, c.mask, c.number, report);
+        if (e == 234)
+            return e;
+        if (e != 0)
+            result = e;
+    }
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include <basekit/DebugLog.h>
 #include <basekit/String.h>
+#include <chrono>
 #include <cstring>
 #include <devcore/ports/IConnection.h>
 #include <devcore/ports/IPort.h>
@@ -17,6 +18,11 @@ constexpr uint32_t kStaleMs = 1000;
 constexpr unsigned long kWaitSliceMs = 50;
 // How long the destructor waits before it says that the thread is late.
 constexpr unsigned long kJoinMs = 3000;
+// The pause after a read that found nothing: it bounds how late an answer
+// is picked up.
+constexpr unsigned long kIdleMs = 3;
+// Longest wait of UnRegisterMessage for a hand-over under way to end.
+constexpr unsigned long kHandOverWaitMs = 2000;
 
 uint32_t Now()
 {
@@ -124,11 +130,46 @@ ErrorID DispatchThread::UnRegisterMessage(unsigned long id)
 {
     if (Stopping())
         return 0;
-    PauseForSettings();
-    if (!m_dispatchers.MarkForRemoval(id) && LogOn(PROTOCOL))
-        g_debug->WriteDebugComment(PROTOCOL, "DispatchThread::UnRegisterMessage id = %d already removed",
-                                   static_cast<int>(id));
-    return ContinueAfterSettings();
+    if (!m_dispatchers.Remove(id))
+    {
+        if (LogOn(PROTOCOL))
+            g_debug->WriteDebugComment(PROTOCOL, "DispatchThread::UnRegisterMessage id = %d already removed",
+                                       static_cast<int>(id));
+        return 0;
+    }
+    // The thread itself is inside a callback: it hands nothing over until
+    // that callback returns, and then sees the mark.
+    if (OnOwnThread())
+        return 0;
+    // The mark is set before the hand-over is looked at, and the thread sets
+    // the hand-over before it looks at the mark, so at least one of the two
+    // sees the other: either the thread skips the registration or the wait
+    // below covers its hand-over.
+    std::unique_lock<std::mutex> guard(m_hand_over_lock);
+    if (!m_hand_over_done.wait_for(guard, std::chrono::milliseconds(kHandOverWaitMs),
+                                   [&] { return m_handing_over.load() != id || Stopping(); }))
+    {
+        if (LogOn(PROTOCOL))
+            g_debug->WriteDebugComment(
+                PROTOCOL, "DispatchThread::UnRegisterMessage id = %d still being handed a frame!!",
+                static_cast<int>(id));
+        return ErrorString(4);
+    }
+    return 0;
+}
+
+bool DispatchThread::HandOver(MessageDispatcher& dispatcher, const ParsedMessage& message)
+{
+    m_handing_over.store(dispatcher.GetId());
+    const bool ended = dispatcher.ShouldRemove();
+    if (!ended)
+        dispatcher.Dispatch(message);
+    {
+        std::lock_guard<std::mutex> guard(m_hand_over_lock);
+        m_handing_over.store(0);
+    }
+    m_hand_over_done.notify_all();
+    return !ended;
 }
 
 ErrorID DispatchThread::WaitForCompletion(unsigned long id, unsigned long timeout)
@@ -341,6 +382,8 @@ void DispatchThread::ReceiveAndProcessMessages(ReceiveState& state)
     unsigned int count = 0;
     bool full = false;
     bool need_to_scan = false;
+    // One pause per cycle that found nothing to read.
+    bool idled = false;
     const ReadOutcome outcome = ReadConnection(state, rc, count, full);
     if (outcome == ReadOutcome::NotUsed)
     {
@@ -364,7 +407,10 @@ void DispatchThread::ReceiveAndProcessMessages(ReceiveState& state)
             // The bytes of a failed read are not kept.
             count = rc != 0 ? 0 : count;
             if (!full)
-                Usleep(10);
+            {
+                Usleep(kIdleMs);
+                idled = true;
+            }
         }
         else
         {
@@ -441,8 +487,8 @@ void DispatchThread::ReceiveAndProcessMessages(ReceiveState& state)
             }
         }
     }
-    else
-        Usleep(10);
+    else if (!idled)
+        Usleep(kIdleMs);
 }
 
 void DispatchThread::ResetBuffer(ReceiveState& state)
@@ -464,7 +510,7 @@ bool DispatchThread::DispatchMatchingMessage(BinaryBuffer& buffer, int32_t& posi
         if (Stopping())
             return false;
         MessageDispatcher& dispatcher = **it;
-        if (dispatcher.IsReadyForRemoval())
+        if (dispatcher.IsReadyForRemoval() || dispatcher.ShouldRemove())
             continue;
         ParsedMessage message(static_cast<unsigned long>(received));
         if (dispatcher.ValidateMessage(buffer + static_cast<unsigned int>(position), available, message) != 0)
@@ -475,7 +521,9 @@ bool DispatchThread::DispatchMatchingMessage(BinaryBuffer& buffer, int32_t& posi
             continue;
         if (Stopping())
             return false;
-        dispatcher.Dispatch(message);
+        // Ended since it was looked at: the frame goes to an older one.
+        if (!HandOver(dispatcher, message))
+            continue;
         position += static_cast<int32_t>(size);
         return true;
     }
@@ -500,7 +548,7 @@ bool DispatchThread::ScanAndDispatchMessage(BinaryBuffer& buffer, int32_t& posit
     {
         if (Stopping())
             return false;
-        if (entry->IsReadyForRemoval())
+        if (entry->IsReadyForRemoval() || entry->ShouldRemove())
             continue;
         ParsedMessage message(static_cast<unsigned long>(received));
         unsigned int offset = 0;
@@ -520,8 +568,10 @@ bool DispatchThread::ScanAndDispatchMessage(BinaryBuffer& buffer, int32_t& posit
     }
     if (best == nullptr || Stopping())
         return false;
+    // Ended since it was looked at: the next scan goes without it.
+    if (!HandOver(*best, best_message))
+        return true;
     DumpUnrecognizedData(buffer + static_cast<unsigned int>(position), static_cast<int32_t>(best_offset));
-    best->Dispatch(best_message);
     position += static_cast<int32_t>(best_offset + best_message.Size());
     return true;
 }
@@ -641,9 +691,8 @@ bool DispatchThread::WaitToAddDispatcher(MessageDispatcher* dispatcher)
         delete dispatcher;
         return false;
     }
-    PauseForSettings();
+    // The list is read afresh for every frame: the next one already sees it.
     AddMessageDispatcher(dispatcher);
-    ContinueAfterSettings();
     return true;
 }
 

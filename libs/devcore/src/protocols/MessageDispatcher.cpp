@@ -278,6 +278,26 @@ bool MessageDispatcherList::MarkForRemoval(unsigned long id)
     return true;
 }
 
+bool MessageDispatcherList::Remove(unsigned long id)
+{
+    Entry removed;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (auto it = m_dispatchers.begin(); it != m_dispatchers.end(); ++it)
+            if ((*it)->GetId() == id)
+            {
+                removed = std::move(*it);
+                m_dispatchers.erase(it);
+                break;
+            }
+    }
+    if (!removed)
+        return false;
+    // Marked outside the list lock: an event dispatcher takes its own lock.
+    removed->SetShouldRemove();
+    return true;
+}
+
 void MessageDispatcherList::RemoveOldDispatchers()
 {
     std::vector<Entry> removed;

@@ -15,6 +15,7 @@
 #include <core/entry/PointRecords.h>
 #include <core/job/AlignTransform.h>
 #include <core/job/ProjectScale.h>
+#include <core/raw/RawRecordBuffer.h>
 #include <cstdint>
 #include <geoshift/ProjectionParameters.h>
 #include <geoshift/engine/KorvaneGeodetic.h>
@@ -346,6 +347,11 @@ public:
     // Raw file of the job (the coordinate file's path with the extension "rw5"); empty when the
     // coordinate file has no extension.
     std::string GetRawFilePath() const;
+    // Appends the pending raw record (RawRecordBuffer) to the raw file: a new file starts with the
+    // job and mode records, and state notes come first when their subject changed (none with
+    // recordsOnly). An error when the file cannot be written; the record then stays pending.
+    ErrorID WriteRawRecord(int recordsOnly);
+    RawWriterMemory m_raw_writer;
     // The last "GPS" record of the point: latitude and longitude in decimal degrees and the ground
     // height (antenna height less the rod height in force).
     bool FindGPSPointInRawFile(const PointId& point, double* latitude, double* longitude,

@@ -15,7 +15,9 @@
 // throws or talks to the user. Causes of refused files go to the debug log.
 
 #include "core/entry/PointRecords.h"
+#include "roads/design/EditRecords.h"
 #include "roads/design/RoadRecords.h"
+#include "roads/design/SectionRecords.h"
 #include "roads/design/TemplateRecords.h"
 #include "roads/geometry/ProfileEditPoint.h"
 
@@ -152,6 +154,130 @@ public:
     void CheckTemplateSymmetry(int kind);
     GradeTableEntry* ReadGradeTable(const String& path);
 
+    // Template lists, series, library and list slots.
+    void FreeTemplate();
+    void FreeTemplateSeries();
+    int AlignmentNameStatus(const char* name) const;
+    // Narrows the first library entry's step chains to the steps the current alignment slot can
+    // serve; a chain longer than the saved-step arrays is left whole.
+    void FilterLibrarySteps();
+    void RestoreLibrarySteps();
+    int AllocateSavedSteps();
+    void FreeSavedSteps();
+    void RestoreTemplateValues();
+    void UseDefaultSideSlopes();
+    void PrepareSlopeTables();
+    int AllocateAlignmentListSlots(int count);
+    int AllocateProfileListSlots(int count);
+    int AllocateListSlotNames(int count);
+    void SetListSlotName(int index, const char* name);
+    AlignmentFileEntry* CurrentAlignmentSlot() const;
+    AlignmentFileEntry* CurrentProfileSlot() const;
+    void FreeAlignmentListSlots();
+    void FreeProfileListSlots();
+    void FreeListSlotNames();
+    RoadDesign* SetEquationSwitches(std::uint8_t sections, std::uint8_t profile);
+    // Template series files: one template per station range. The list (caller keeps it in
+    // m_template_series) or none; status 4 not opened, the template reader's status, 9 out of
+    // memory. Template files are taken relative to the series file and only inside its folder.
+    TemplateLibraryEntry* LoadTemplateSeries(int* status, const String& path);
+    // Makes an entry's template current: the design then uses the entry's lists, which stay the
+    // entry's.
+    void ActivateTemplateEntry(TemplateLibraryEntry* entry);
+    void SelectTemplateAtStation(double station);
+    // The cross slope (a gradient) a section pass gives a step, superelevated unless held.
+    double GetStepCrossSlope(const TemplateStep* step, const TemplateStep* first, int hold, int applySuper,
+                             int raisedSide, const TemplateStep* held, const TemplateStep* released,
+                             double station) const;
+
+    // A named point of the finished template as a distance from the start of a step chain.
+    double TemplatePointDistance(const char* text, const TemplateStep* first, int includeOwn, double side,
+                                 double station, int alignmentControl, double baseOffset);
+    // Switches the cut and fill series to the single stake slopes (on) and back (off); calls nest.
+    void UseStakeSlopes(int on);
+
+    // The width of a step that reaches to an alignment of the list named like it: the width, the
+    // step's own width when no alignment has its name, or 98765432.1 when only fallback entries
+    // matched and none could be measured.
+    double GetStepWidthToAlignment(const AlignmentFileEntry* entries, const char* text, double nominalWidth,
+                                   double precedingWidth, AlignmentPoint* centerline, double startStation,
+                                   double station, double side, double baseOffset, double* stationOut,
+                                   int* entryOut, int keepNegative, std::string* textOut);
+    // Distances across the road at a station from the centerline to a left and a right chain: 1
+    // when both were met.
+    int EdgeDistancesAtStation(double station, double* left, double* right, const AlignmentPoint* leftChain,
+                               const AlignmentPoint* rightChain);
+    // Lets a step end where the alignment named like it crosses the section: the distance along
+    // that alignment, or 98765432.1.
+    double ApplyEdgeAlignment(const TemplateStep* step, double centre[2], int leftSide, double station,
+                              double slope, double centreOffset, double startOffset, double* endOffset,
+                              double startElevation, double* endElevation);
+    std::int32_t m_use_list_slots = 0;
+
+    static void FreeSectionItems(SectionItem** head);
+
+    // Adds a coded point to the current section: at the front (side -1), the end (1) or by offset
+    // (0), first rotated about the pivot when the slope is not 0.
+    void AddSectionPoint(double offset, double elevation, double pivotOffset, double pivotElevation,
+                         double slope, const char* code);
+
+    // The ground: elevation at a station and offset from a station-sorted section list (mode 1),
+    // or the reference elevation less it; -98765432.1 outside the list.
+    double ElevationFromSections(double station, double offset, double reference,
+                                 const RoadListNode* sections, int mode);
+    // Where a slope segment from a start (offset, elevation) meets the ground, searched in steps of
+    // a fraction of the segment where no ground section lies at the station; none when it does not.
+    SlopeResult* FindGroundCrossing(double station, double startOffset, double startElevation,
+                                    double endOffset, double endElevation, double heightAboveGround,
+                                    double step, const RoadListNode* ground);
+    // Pulls a catch point back to the right-of-way line of its side: 1 when it did.
+    int ClipSlopeAtRightOfWay(double station, double hingeOffset, double hingeElevation,
+                              SlopeResult* catchPoint, AlignmentPoint* chain, double startStation,
+                              double direction, const RoadListNode* ground);
+    SlopeResult* TieToGroundPoint(double station, double offset, const RoadListNode* ground, int tie,
+                                  const char* description);
+    // The side slope from a hinge to the ground by the side's slope table; none when the table
+    // holds no slope or the slope never meets the ground.
+    SlopeResult* SlopeToGround(double station, double hingeOffset, double hingeElevation, double direction,
+                               double* slopes, double* heights, int smooth, int series, double sense,
+                               double heightAboveGround, const RoadListNode* ground, AlignmentPoint* chain,
+                               double chainStart, int firstSegment);
+    int SubgradeSideToGround(double hingeOffset, double hingeElevation, int side, double direction,
+                             const RoadListNode* ground, double station, double hinge[2], double end[2]);
+
+    // Rewrites the template values for a station and a side (1 right, 0 left) from the grade table
+    // and the transitions, saving the values found first; 0 when there is nothing to apply.
+    int ApplyStepTransitions(double station, int side);
+    // Carries one side of the current section from its hinge out to the ground: ditch, berm or
+    // guard rail, then the side slope to its catch point.
+    void ExtendSectionSide(double hingeOffset, double hingeElevation, int side, double direction,
+                           const RoadListNode* ground, AlignmentPoint* chain, double chainStart,
+                           double station);
+
+    // The section of a divided road at a station between two stored sections, matched point by
+    // point and set to the edge alignments and profiles; linked into the list as the temporary
+    // section. The list head (changed when the new section comes first).
+    RoadListNode* InterpolateDividedSection(double station, RoadListNode* sections);
+
+    RoadListNode* m_temp_section = nullptr;
+    RoadListNode* m_temp_section_prev = nullptr;
+    double m_left_edge_shift = 0.0;
+    double m_right_edge_shift = 0.0;
+    double m_left_edge_height = 0.0;
+    double m_right_edge_height = 0.0;
+    double m_left_hinge[2] = {0.0, 0.0};  // offset, elevation
+    double m_right_hinge[2] = {0.0, 0.0}; // offset, elevation
+    // The end points of the section that the template builder registered for each side.
+    SectionPoint* m_left_end_point = nullptr;
+    SectionPoint* m_right_end_point = nullptr;
+    std::int32_t m_mirror_catch_point = 0;
+    std::int32_t m_intersection_side = 0; // 1 only the left side, 2 only the right side
+    RoadListNode* m_current_section = nullptr;
+    std::int32_t m_current_side = 0;
+    RoadListNode* m_layer_sections[4] = {};
+    AlignmentSet* m_alignment_sets = nullptr;
+    double m_other_start_station = 0.0;
+
     // Transition blocks of a template file: 0 read, 1 empty path, 5 not opened.
     int LoadTransitions(const String& path);
 
@@ -193,6 +319,31 @@ public:
     double m_station_window_low = -kRoadUnset;
     double m_station_window_high = kRoadUnset;
     std::int32_t m_corner_pass_state = -1;
+
+    // The alignment edit list.
+    void ResetEditState();
+    // Frees one element (not unlinked), or with none the whole list.
+    void FreeEditElements(AlignmentEditElement* element);
+    void SetEditStart();
+    void RecomputeCurrentLine();
+    void RecomputeCurrentArc();
+    void UpdateEditCorrections(int chord);
+    double EditCorrectionBefore(const AlignmentEditElement* element, int enabled, double station, int include,
+                                int correctionOnly) const;
+    double EditStoredCorrectionBefore(const AlignmentEditElement* element, int enabled, double station,
+                                      int include, int correctionOnly) const;
+    double EditCorrectionAt(int enabled, double station, int correctionOnly) const;
+    void ComputeEditSpiral(AlignmentEditElement* element, const AlignmentEditElement* previous, double* east,
+                           double* north, double* station, double* azimuth);
+    // Recomputes every point of the edit list from its start point (mode 1 also sets the
+    // elements' fixed-azimuth flags from their neighbours).
+    void RestationEditElements(int mode, const AlignmentEditElement* stop);
+
+    AlignmentEditElement* m_edit_elements = nullptr;
+    std::int32_t m_edit_current_index = -1;
+    std::uint8_t m_edit_flag = 0;
+    AlignmentEditElement* m_edit_current = nullptr;
+    double m_edit_azimuth = -kRoadUnset;
 
     // Alignment start point of the edit list.
     double m_edit_start[3] = {0.0, 0.0, 0.0}; // station, northing, easting
@@ -283,6 +434,30 @@ public:
     SlopeValueNode* m_cut_slope_lists[4] = {};
     SlopeValueNode* m_fill_slope_lists[4] = {};
     std::int32_t m_slope_lists_state = 0;
+    std::int32_t m_surface_steps_owned = 0;
+    // 1 while the current template's lists belong to a series entry.
+    std::int32_t m_template_borrowed = 0;
+    char m_extend_intersections = '0';
+    TemplateLibraryEntry* m_template_series = nullptr;
+    TemplateLibraryEntry* m_template_library = nullptr;
+    TemplateStep** m_saved_steps_first = nullptr;  // 128 entries
+    TemplateStep** m_saved_steps_second = nullptr; // 128 entries
+    double m_default_cut_ratio = 2.0;
+    double m_default_fill_ratio = 2.0;
+    std::int32_t m_saved_fill_ratio = 1;
+    std::int32_t m_saved_cut_ratio = 1;
+    // Section source: 0 template series, 1 stored sections, 2 and 3 pivot points.
+    std::int32_t m_section_mode = 0;
+    std::int32_t m_pivot_flag = 0;
+
+    // Numbered alignment and profile lists (list slots).
+    std::int32_t m_list_slot_count = 0;
+    AlignmentFileEntry** m_alignment_list_slots = nullptr;
+    AlignmentFileEntry** m_profile_list_slots = nullptr;
+    char** m_list_slot_names = nullptr;
+    std::int32_t* m_list_slot_flags = nullptr;
+    std::int32_t m_current_list_slot = 0;
+    std::uint8_t m_sections_use_equations = 0;
     double m_slope_work_arrays[200] = {};
 
     // Stored sections.
@@ -317,6 +492,8 @@ private:
     void FreeAll();
     // The exit direction of the last spiral group built, for a group that starts on its end.
     double m_spiral_exit[2] = {0.0, 0.0};
+    // Nesting of side extensions continued below a ground tie.
+    int m_ground_tie_depth = 0;
 };
 
 // Small operations on point lists shared by the engine.

@@ -158,3 +158,32 @@ void FreeSubgrades(RoadDesign* design, Subgrade** list);
 TemplateStep* NewTemplateStep();
 void FreeTemplateSteps(RoadDesign* design, TemplateStep** chain);
 void FreeMedians(RoadDesign* design, Median** list);
+
+// A template snapshot kept for a station range (template series and library): its own copies of
+// the ten template lists, six further step chains, a text buffer.
+struct TemplateSettings;
+
+struct TemplateLibraryEntry
+{
+    double station = 0.0;
+    TemplateSettings* settings = nullptr; // the entry's template settings, owned
+    std::int32_t count = 0;               // surface chains of two steps or more
+    char* path = nullptr;                 // the template file, owned
+    Curb* curbs = nullptr;
+    Median* medians = nullptr;
+    TemplateStep* right_surface = nullptr;
+    TemplateStep* left_surface = nullptr;
+    Subgrade* right_subgrades = nullptr;
+    Subgrade* left_subgrades = nullptr;
+    TemplateStep* left_ditch = nullptr;
+    TemplateStep* right_ditch = nullptr;
+    TemplateStep* left_berm = nullptr;
+    TemplateStep* right_berm = nullptr;
+    // The entry's own chains: left and right surface, left and right berm, left and right ditch.
+    TemplateStep* own_chains[6] = {};
+    char* text = nullptr;
+    TemplateLibraryEntry* next = nullptr;
+};
+
+// Frees every entry of a template library or series with its snapshot, chains and text.
+void FreeTemplateLibrary(RoadDesign* design, TemplateLibraryEntry* first);

@@ -18,6 +18,15 @@
 
 namespace LeicaGPS
 {
+// The constellation numbers of the receiver's satellite selection.
+enum LeicaConstellation
+{
+    LEICA_GPS = 0,
+    LEICA_GLONASS = 1,
+    LEICA_GALILEO = 2,
+    LEICA_BEIDOU = 3,
+};
+
 class LeicaGPSDriver : public GPSDispatchDriver
 {
 public:
@@ -52,6 +61,10 @@ public:
     ErrorID GetBaseRodHeightFromRover(double* height, StatusReport* report) override;
     ErrorID SetGPSAntenna(GPSAntennaHeight* antenna, StatusReport* report) override;
     ErrorID StartNMEA(PortNames port, BaudRate baud, NMEAOutputRate* rates, StatusReport* report) override;
+    // The satellites switched on in GPS, GLONASS, Galileo and BeiDou, and
+    // whether each of them is tracked at all; and the same written back.
+    ErrorID GetSatOnOff(SatOnOffStatus* status, StatusReport* report) override;
+    ErrorID SetSatOnOff(SatOnOffStatus* status, StatusReport* report) override;
 
     ErrorID SelectRadio(RadioType type, InternalRadio radio, StatusReport* report) override;
     ErrorID CreateInternalRadio(IRadioDriver*& out, InternalRadio radio) override;
@@ -112,6 +125,14 @@ public:
     virtual bool ParseANT(const ParsedMessage& message);
     virtual bool ParseAHT(const ParsedMessage& message);
     virtual ErrorID SetConstellations(StatusReport* report);
+    // Clears in mask the bit (number - 1) of every satellite that the receiver
+    // has switched off in the constellation.
+    virtual ErrorID GetConstellationOnOff(uint32_t& mask, LeicaConstellation constellation,
+                                          StatusReport* report);
+    // Switches satellites 1 to count of the constellation on or off by mask;
+    // satellites above 32 have no bit and are switched off.
+    virtual ErrorID SetConstellationOnOff(int count, uint32_t mask, LeicaConstellation constellation,
+                                          StatusReport* report);
     virtual bool ParsePOS(const ParsedMessage& message);
     virtual bool ParseTPV(const ParsedMessage& message);
     virtual bool ParseGGK(const ParsedMessage& message);

@@ -15,10 +15,16 @@
 // a second with nothing received or dispatched meanwhile, or when the buffer
 // is full.
 //
-// Callers change the list of registrations only while the thread is parked
-// at its settings point between two read cycles (a short handshake of at
-// most 1500 ms to get there and 500 ms to finish). The thread follows the
-// owner's connection pointer, read afresh on every use; the owner takes the
+// Registering and unregistering change a lock-guarded list that the thread
+// reads afresh for every frame, so they never wait for the thread's cycle.
+// Once UnRegisterMessage has returned, its registration is never handed a
+// frame again: the thread checks the end of a registration right before each
+// hand-over, and the caller waits (at most 2000 ms) for a hand-over to that
+// registration that is under way. Settings of the receive state (clearing,
+// read events) still wait for the thread to park at its settings point
+// between two read cycles (at most 1500 ms to get there and 500 ms to
+// finish). The thread follows the owner's connection pointer, read afresh
+// on every use; the owner takes the
 // thread off the connection (StopUsingConnection) before it closes, changes
 // or releases the connection or its port. Every wait of the thread and of
 // its callers is bounded, and the destructor stops the thread, releases any
@@ -28,6 +34,7 @@
 #include <basekit/CriticalSection.h>
 #include <basekit/Errors.h>
 #include <basekit/Thread.h>
+#include <condition_variable>
 #include <cstdint>
 #include <devcore/protocols/BinaryBuffer.h>
 #include <devcore/protocols/MessageDescription.h>
@@ -59,8 +66,8 @@ public:
     // registration is removed. Returns its identifier, 0 when stopping.
     unsigned long RegisterCallbackMessage(const MessageDescription& description, void* context,
                                           MessageCallback callback);
-    // Ends a registration; its dispatcher is deleted at the thread's next
-    // settings point. The handshake's result (0, or 4 when it timed out).
+    // Ends a registration and takes it out of the list at once. 0, or 4 when a hand-over to it under way did
+    // not end in time (a callback that blocks).
     ErrorID UnRegisterMessage(unsigned long id);
     // Waits at most timeout ms for the frame of a receive-once registration:
     // 0 when it arrived, 4 on a time-out, 48 when the registration is gone.
@@ -120,6 +127,9 @@ private:
     void AddMessageDispatcher(MessageDispatcher* dispatcher);
     MessageDispatcherList::Entry Find(unsigned long id);
     void RemoveOldDispatchers();
+    // Hands a frame to a dispatcher unless its registration has ended; false
+    // (nothing handed over) when it has.
+    bool HandOver(MessageDispatcher& dispatcher, const ParsedMessage& message);
     bool DispatchMatchingMessage(BinaryBuffer& buffer, int32_t& position, int32_t end, uint32_t received);
     bool ScanAndDispatchMessage(BinaryBuffer& buffer, int32_t& position, int32_t end, uint32_t received);
     bool DynamicSizingNeeded() const;
@@ -152,6 +162,11 @@ private:
     std::mutex m_connection_lock;
     bool m_running = false;
     std::atomic<uint32_t> m_thread_id{0};
+    // The registration being handed a frame (0: none), and what
+    // UnRegisterMessage waits on for that hand-over to end.
+    std::atomic<unsigned long> m_handing_over{0};
+    std::mutex m_hand_over_lock;
+    std::condition_variable m_hand_over_done;
     // Callers inside WaitForCompletion; the destructor waits for them.
     std::atomic<int> m_waiters{0};
 };

@@ -52,6 +52,8 @@ public:
     // Ends the registration; the dispatch thread deletes it once it is ready.
     virtual void SetShouldRemove();
     virtual bool IsReadyForRemoval();
+    // True once the registration has ended (whether or not it may go yet).
+    bool ShouldRemove() const { return m_should_remove; }
 
     unsigned long GetId() const { return m_id; }
     bool NeedsDynamicSizing() const { return m_description.NeedsDynamicSizing(); }
@@ -150,6 +152,10 @@ public:
     // Marks the dispatcher with that identifier for removal; false when there
     // is none.
     bool MarkForRemoval(unsigned long id);
+    // Marks the dispatcher with that identifier for removal and takes it out
+    // of the list at once (walks and waiters that hold it keep it alive);
+    // false when there is none.
+    bool Remove(unsigned long id);
     // Takes every dispatcher that is ready for removal out of the list; the
     // others keep their order.
     void RemoveOldDispatchers();

@@ -1,0 +1,87 @@
+#pragma once
+
+// Reads a job's raw data file into lists of RawRecord and writes them back.
+//
+// Two readers: BuildDisplayList for the raw editor keeps every line and parses what the editor
+// shows; ProcessRawFile for processing parses what processing needs, applies point-id aliases
+// and turns every total-station observation into an elevation angle (decimal degrees) and a
+// slope distance. Lines are read whole, whatever their length, and fields are split at every
+// comma, so an empty field stays in its place. SaveRecords writes the display list back through
+// a temporary file and a rename: records that were not edited come back byte for byte, edited
+// ones are formatted with the line end the file already uses (LF for a new file).
+
+#include <basekit/Errors.h>
+#include <core/raw/RawRecord.h>
+#include <deque>
+#include <string>
+#include <unordered_map>
+
+struct CrdPoint;
+
+class RawDataProcessor
+{
+public:
+    RawDataProcessor() = default;
+    ~RawDataProcessor();
+    RawDataProcessor(const RawDataProcessor&) = delete;
+    RawDataProcessor& operator=(const RawDataProcessor&) = delete;
+
+    void SetRawFile(const std::string& path) { m_RawFile = path; }
+    // Copies the raw file path (size-1 characters at most, always terminated).
+    void GetRawFileName(char* buffer, std::size_t size, bool forwardSlashes) const;
+
+    // Reads the display list; the caller takes it over (FreeDisplayList or RawRecord::FreeList).
+    int BuildDisplayList();
+    RawRecord* DisplayList() const { return m_DisplayList; }
+    RawRecord* TakeDisplayList();
+    void SetDisplayList(RawRecord* head) { m_DisplayList = head; }
+
+    int ProcessRawFile(int mode, bool aliases, bool progress, int* count);
+    RawRecord* ProcessingList() const { return m_ProcessingList; }
+    void CollectPointIds(bool storePoints, bool gnss);
+
+    // Writes the display list back to the raw file, or to path when otherFile is set. 1 on
+    // success, -1 when the list is empty, 0 when the file could not be written (error on the
+    // Errors stack; the old file is left as it was).
+    int SaveRecords(const char* path, bool otherFile);
+
+    // The record's lines as the raw file holds them, each ending with a line feed.
+    const std::string& FormatRecordText(const RawRecord* record, bool restoreRecords);
+
+    // The editor's two lines for a record: the column header of its kind and the body, each cut
+    // to 122 characters.
+    void FormatRecordForDisplay(const RawRecord* record);
+    const std::string& DisplayHeader() const { return m_Header; }
+    const std::string& DisplayBody() const { return m_Body; }
+
+    // The "--GS" grid store note after the record, as a point; null when there is none.
+    std::unique_ptr<CrdPoint> ReadGridNote(const RawRecord* record) const;
+
+    static RawRecord* PropagateHeights(RawRecord* record);
+    static RawRecord* PropagateOccupation(RawRecord* record);
+    static RawRecord* RemoveZeroDistanceObservations(RawRecord* head);
+    static bool IsObservationCode(const std::string& code);
+
+    std::unordered_map<std::string, std::string> m_PointIdAliases;
+    std::deque<std::string> m_FirstPointIds;
+    int32_t m_RowNumberedInput = 0;
+    int32_t m_BaseProcessing = 0;
+    int32_t m_HasTotalStation = 0;
+    int32_t m_HasGnss = 0;
+
+    // The line end edited and new records are written with.
+    const std::string& LineEnd() const { return m_LineEnd; }
+
+private:
+    RawRecord* ReadList(bool display, int* count);
+    bool ParseLine(RawRecord& record, const std::string& line, bool display);
+
+    std::string m_RawFile;
+    RawRecord* m_DisplayList = nullptr;
+    RawRecord* m_ProcessingList = nullptr;
+    std::string m_Text;
+    std::string m_Header;
+    std::string m_Body;
+    std::string m_LineEnd = "\n";
+    std::string m_Trailer; // lines after the last record that made no record
+};

@@ -1,0 +1,140 @@
+#include <core/job/Job.h>
+#include <core/raw/RawRecordBuffer.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+class JobRawWriterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/zyvant-rawwriter-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        home_ = pattern;
+        setenv("ZYVANT_HOME", home_.c_str(), 1);
+        job_ = NewJob();
+        ClearPendingRawNote();
+    }
+    void TearDown() override
+    {
+        job_.reset();
+        ClearPendingRawNote();
+        unsetenv("ZYVANT_HOME");
+        std::filesystem::remove_all(home_);
+    }
+    std::unique_ptr<Job> NewJob()
+    {
+        auto job = std::make_unique<Job>();
+        job->is_metric = 1;
+        job->is_north_azi = 1;
+        job->project_scale_ts = 1.0;
+        job->SetCoordinateFilePath((home_ + "/J.crd").c_str());
+        job->SetJobName("J");
+        return job;
+    }
+    std::string ReadRaw()
+    {
+        std::ifstream in(home_ + "/J.rw5", std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string home_;
+    std::unique_ptr<Job> job_;
+};
+
+TEST_F(JobRawWriterTest, NewFileHeaderThenOnlyRecords)
+{
+    RawRecordBuffer() = "\nSP,PN1,N 1.0000,E 2.0000,EL3.0000,--100% sure";
+    ASSERT_EQ(job_->WriteRawRecord(0), ERR_OK);
+    EXPECT_TRUE(RawRecordBuffer().empty());
+    const std::string first = ReadRaw();
+    const std::regex header("JB,NMJ,DT\\d\\d-\\d\\d-\\d{4},TM\\d\\d:\\d\\d:\\d\\d\n"
+                            "MO,AD0,UN1,SF1\\.00000000,EC0,EO0\\.0,AU0\n"
+                            "--.* Version 6\\.08\\.11\n"
+                            "--CRD: Numeric\n"
+                            "--TS Scale: 1\\.00000000\n"
+                            "--Elevation: 3D\n"
+                            "SP,PN1,N 1\\.0000,E 2\\.0000,EL3\\.0000,--100% sure");
+    EXPECT_TRUE(std::regex_match(first, header)) << first;
+
+    RawRecordBuffer() = "\nLS,HR2.0000";
+    ASSERT_EQ(job_->WriteRawRecord(0), ERR_OK);
+    EXPECT_EQ(ReadRaw(), first + "\nLS,HR2.0000");
+
+    job_->isEnv3D = 0;
+    RawRecordBuffer() = "\nLS,HR2.0000";
+    ASSERT_EQ(job_->WriteRawRecord(0), ERR_OK);
+    EXPECT_EQ(ReadRaw(), first + "\nLS,HR2.0000\n--Elevation: 2D\nLS,HR2.0000");
+}
+
+TEST_F(JobRawWriterTest, ReopenedJobNotesDateAndTimeButNotTheVersionAgain)
+{
+    RawRecordBuffer() = "\n--first";
+    ASSERT_EQ(job_->WriteRawRecord(0), ERR_OK);
+    const std::string before = ReadRaw();
+    job_ = NewJob();
+    RawRecordBuffer() = "\n--second";
+    ASSERT_EQ(job_->WriteRawRecord(0), ERR_OK);
+    const std::string added = ReadRaw().substr(before.size());
+    EXPECT_TRUE(std::regex_match(added, std::regex("\n--DT[-0-9]+\n--TM[:0-9]+\n--TS Scale: 1\\.00000000\n"
+                                                   "--Elevation: 3D\n--second")))
+        << added;
+
+    job_ = NewJob();
+    RawRecordBuffer() = "\n--third";
+    ASSERT_EQ(job_->WriteRawRecord(1), ERR_OK); // records only
+    EXPECT_EQ(ReadRaw().substr(before.size() + added.size()), "\n--third");
+}
+
+TEST_F(JobRawWriterTest, UnwritableFileIsReportedAndRecordKept)
+{
+    job_->SetCoordinateFilePath((home_ + "/missing-folder/J.crd").c_str());
+    RawRecordBuffer() = "\nSP,PN1,N 1.0000,E 2.0000,EL3.0000,--";
+    EXPECT_NE(job_->WriteRawRecord(0), ERR_OK);
+    EXPECT_EQ(RawRecordBuffer(), "\nSP,PN1,N 1.0000,E 2.0000,EL3.0000,--");
+
+    job_->SetCoordinateFilePath((home_ + "/nodot").c_str());
+    EXPECT_NE(job_->WriteRawRecord(0), ERR_OK);
+}
+
+TEST_F(JobRawWriterTest, LongAndHostileNamesStayInTheirField)
+{
+    const std::string name = std::string(250, 'p') + ",FP9\nSP";
+    const std::string description = std::string(255, 'd') + ",x\r\nBK";
+    RawRecordBuffer() =
+        "\nSP,PN" + RawFieldText(name) + ",N 1.0000,E 2.0000,EL3.0000,--" + RawNoteText(description);
+    ASSERT_EQ(job_->WriteRawRecord(1), ERR_OK);
+    const std::string raw = ReadRaw();
+    const std::string last = raw.substr(raw.rfind('\n') + 1);
+    EXPECT_EQ(last, "SP,PN" + std::string(250, 'p') + " FP9 SP,N 1.0000,E 2.0000,EL3.0000,--" +
+                        std::string(255, 'd') + ",x  BK");
+}
+} // namespace
+
+namespace
+{
+// The scale notes carry the label that processing reads for the instrument that wrote them.
+TEST_F(JobRawWriterTest, ScaleNotesCarryTheirInstrumentsLabel)
+{
+    job_->project_scale_ts = 0.9996;
+    job_->project_scale_gps = 1.0002;
+    job_->m_raw_writer.m_InstrumentMode = 0; // GNSS
+    RawRecordBuffer() = "\n--a";
+    ASSERT_EQ(job_->WriteRawRecord(0), ERR_OK);
+    EXPECT_NE(ReadRaw().find("\n--GPS Scale: 1.00020000\n"), std::string::npos);
+    job_->m_raw_writer.m_Hybrid = true;
+    job_->m_raw_writer.m_InstrumentMode = 2;
+    RawRecordBuffer() = "\n--b";
+    ASSERT_EQ(job_->WriteRawRecord(0), ERR_OK);
+    EXPECT_NE(ReadRaw().find("\n--TS Scale: 0.99960000\n--GPS Scale: 1.00020000\n--b"), std::string::npos);
+}
+} // namespace

@@ -1,0 +1,29 @@
+#pragma once
+// CZyvantView: the main view in the frame's pane. The measuring and
+// stakeout screens that fill it are not in this build; the view shows the
+// program's name and version and says so, so a started program is visibly
+// alive and honest about what it offers.
+#include <platform/framework/View.h>
+
+class CZyvantView : public CView
+{
+    DECLARE_DYNCREATE(CZyvantView)
+
+public:
+    CZyvantView() = default;
+    ~CZyvantView() override = default;
+
+    void OnDraw(HDC hdc) override;
+    void OnInitialUpdate() override;
+
+    COLORREF BackgroundColour() const;
+    // The routine screen the main view starts with; true when it runs.
+    bool StartRoutineScreen();
+    // After the device woke up: reconnects the instruments in use.
+    void ReconnectWhenWakeup();
+    // A tick of the frame's timer 8 or 26.
+    void OnFrameTick(UINT_PTR id);
+    BOOL OnEraseBkgnd(HDC hdc);
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,8 @@
+#include <shell/ZyvantDoc.h>
+
+IMPLEMENT_DYNCREATE(CZyvantDoc, CDocument)
+
+BOOL CZyvantDoc::OnNewDocument()
+{
+    return CDocument::OnNewDocument();
+}

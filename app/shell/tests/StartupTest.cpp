@@ -1,0 +1,173 @@
+// The program's start-up and exit: the main window comes up full screen
+// under the program's class, a second start hands over to the first, the
+// installer's switches end the process, and exit leaves nothing running.
+#include "ShellTestSupport.h"
+
+#include <basekit/SettingsDB.h>
+#include <core/job/SettingsDatabase.h>
+#include <platform/Folders.h>
+#include <platform/Gdi.h>
+#include <platform/MessageBox.h>
+#include <platform/Registry.h>
+#include <shell/Language.h>
+#include <shell/MainFrame.h>
+#include <shell/ProgramFolders.h>
+#include <shell/ZyvantApp.h>
+#include <shell/ZyvantView.h>
+
+namespace
+{
+std::wstring ReadInstallationValue(const wchar_t* name)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, GetAppRegistryKeyPath().c_str(), 0, KEY_READ, &key) !=
+        ERROR_SUCCESS)
+        return L"<no key>";
+    wchar_t buffer[512] = L"";
+    DWORD size = sizeof(buffer);
+    DWORD type = 0;
+    LONG rc = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
+    RegCloseKey(key);
+    return rc == ERROR_SUCCESS ? std::wstring(buffer) : L"<none>";
+}
+} // namespace
+
+using Startup = ShellHome;
+
+TEST_F(Startup, ProgramStartsHeadlessWithItsMainWindowAndExitsCleanly)
+{
+    CZyvantApp app;
+    SetUserInterfaceThread(CurrentThreadId());
+    MessageBoxScript boxes;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_TRUE(boxes.Calls().empty());
+
+    // The main window: found by its class, full width, below the system bar.
+    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    ASSERT_NE(nullptr, frame);
+    HWND main = FindWindowW(kZyvantWindowClass, nullptr);
+    EXPECT_EQ(frame->m_hWnd, main);
+    EXPECT_TRUE(IsWindowVisible(main));
+    RECT rc{};
+    GetWindowRect(main, &rc);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), rc.right - rc.left);
+    EXPECT_EQ(ScaledBarHeight(), rc.top);
+    EXPECT_NE(nullptr, dynamic_cast<CZyvantView*>(frame->GetActiveView()));
+    EXPECT_NE(nullptr, frame->m_hAccelTable);
+
+    // What start-up built: the program module, folders, settings database and
+    // the values other programs read.
+    wchar_t version[32] = L"";
+    LoadStringW(AfxGetResourceHandle(), 19100, version, 32);
+    EXPECT_STREQ(L"6.08.11", version);
+    EXPECT_EQ(Folders::DataRoot() + "/Data/", GetDataFolder());
+    ASSERT_NE(nullptr, GetSettingsDatabase());
+    EXPECT_TRUE(std::filesystem::exists(Folders::DataRoot() + "/ZyvantSettings.sqlite3"));
+    EXPECT_EQ(L"ENG", ReadInstallationValue(L"LANG"));
+    EXPECT_EQ(L"WM6_Portrait", ReadInstallationValue(L"PLATFORM"));
+    EXPECT_NE(L"<none>", ReadInstallationValue(L"PATH"));
+
+    // The message filter: the cancel message sets the flag once; the frame
+    // timers run one at a time.
+    g_cancelRequested = 0;
+    PostMessageW(main, WM_ZYVANT_CANCEL, 0, 0);
+    PostMessageW(main, WM_ZYVANT_CANCEL, 0, 0);
+    MSG msg{};
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (!app.PreTranslateMessage(&msg))
+            DispatchMessageW(&msg);
+    EXPECT_EQ(1, g_cancelRequested.load());
+    frame->StartFrameTimer(INTERVAL_GPS_TIMER_ID_CE, 0);
+    frame->StartFrameTimer(TIMER_MAINFRAME, 200);
+    EXPECT_EQ(INTERVAL_GPS_TIMER_ID_CE, frame->RunningTimer());
+    EXPECT_EQ(500, frame->TimerPeriod());
+    EXPECT_EQ(1, WaitOnSleepEvent(0));
+
+    // Ctrl+Q asks the program to end; the loop ends and exit runs.
+    PostMessageW(main, WM_COMMAND, ID_APP_EXIT, 0);
+    app.Run();
+    EXPECT_EQ(nullptr, FindWindowW(kZyvantWindowClass, nullptr));
+    EXPECT_EQ(-1, WaitOnSleepEvent(0));
+    EXPECT_EQ(nullptr, app.m_hResourceLibrary);
+}
+
+TEST_F(Startup, SecondStartHandsOverToTheRunningProgram)
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &DefWindowProcW;
+    wc.lpszClassName = kZyvantWindowClass;
+    ASSERT_TRUE(RegisterClassW(&wc));
+    HWND running = CreateWindowExW(0, kZyvantWindowClass, L"Zyvant", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                   nullptr, nullptr);
+    ASSERT_NE(nullptr, running);
+    {
+        CZyvantApp app;
+        MessageBoxScript boxes;
+        EXPECT_FALSE(app.InitInstance());
+        EXPECT_EQ(0, app.m_started) << "so exit skips its wait";
+        EXPECT_EQ(nullptr, app.m_pMainWnd);
+        EXPECT_FALSE(std::filesystem::exists(home_ + "/data/ZyvantSettings.sqlite3"));
+        EXPECT_TRUE(boxes.Calls().empty());
+        app.ExitInstance();
+    }
+    DestroyWindow(running);
+    UnregisterClassW(kZyvantWindowClass, nullptr);
+}
+
+TEST_F(Startup, InstallerSwitchesEndTheProcess)
+{
+    struct Case
+    {
+        const wchar_t* commandLine;
+        bool goesOn;
+        bool recordsValues;
+    };
+    const Case cases[] = {
+        {L"", true, false},       {L"  ", true, false},        {L"/S /i", true, false},
+        {L"/s", false, false},    {L"  /s /i  ", false, true}, {L"/s /x /i", false, true},
+        {L"/shell", true, false},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        // A fresh registry for each case.
+        setenv("ZYVANT_HOME", (home_ + "/case" + std::to_string(n++)).c_str(), 1);
+        CZyvantApp app;
+        EXPECT_EQ(c.goesOn, ParseStartupSwitches(app, c.commandLine)) << c.commandLine;
+        EXPECT_EQ(c.recordsValues, ReadInstallationValue(L"PLATFORM") == L"WM6_Portrait") << c.commandLine;
+        if (c.recordsValues)
+        {
+            EXPECT_EQ(L"ENG", ReadInstallationValue(L"LANG")) << c.commandLine;
+        }
+        EXPECT_EQ(nullptr, app.m_hResourceLibrary) << "the installer's look is unloaded again";
+    }
+}
+
+TEST(StartupCodePage, SimplifiedChineseOnTheUsCodePageBecomes936)
+{
+    EXPECT_EQ(936u, ChooseCodePage(437, 0x0804));
+    EXPECT_EQ(437u, ChooseCodePage(437, 0x0409));
+    EXPECT_EQ(1252u, ChooseCodePage(1252, 0x0804));
+}
+
+TEST_F(Startup, ScratchRemovalTouchesOnlyTheProgramsOwnScratchFiles)
+{
+    std::string state = Folders::PrivateStateFolder();
+    ASSERT_FALSE(state.empty());
+    std::string outside = home_ + "/precious$.txt";
+    WriteFile(outside, "user data");
+    WriteFile(state + "/$zyvant$.ini", "x");
+    WriteFile(state + "/$copy$.crd", "x");
+    WriteFile(state + "/keep.txt", "x");
+    WriteFile(state + "/$half.txt", "x");
+    std::filesystem::create_directory(state + "/$dir$.d");
+    std::filesystem::create_symlink(outside, state + "/$link$.txt");
+
+    EXPECT_EQ(2, RemoveScratchFiles());
+    EXPECT_FALSE(std::filesystem::exists(state + "/$zyvant$.ini"));
+    EXPECT_FALSE(std::filesystem::exists(state + "/$copy$.crd"));
+    EXPECT_TRUE(std::filesystem::exists(state + "/keep.txt"));
+    EXPECT_TRUE(std::filesystem::exists(state + "/$half.txt"));
+    EXPECT_TRUE(std::filesystem::is_directory(state + "/$dir$.d"));
+    EXPECT_TRUE(std::filesystem::exists(outside)) << "a link is never followed";
+}

@@ -1,0 +1,138 @@
+#pragma once
+// The surface: a triangulated irregular network of points, the edges between
+// them and the triangles the edges bound. Every edit goes through the
+// operations here so that the three tables stay linked: a point lists its
+// edges, an edge its end points and the triangles on its two sides, a
+// triangle its three signed edges (positive when the triangle runs along the
+// edge from its smaller end id to its larger, and then sits on the edge's
+// right side).
+
+#include "surface/ScMesh.h"
+#include "surface/ScValueArray.h"
+#include "surface/SegmentKernels.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace zyvant::surface
+{
+
+// Cut and fill of one triangle against a level (signed by the corner order).
+struct ScLevelVolume
+{
+    double volumeAbove = 0.0;
+    double areaAbove = 0.0;
+    double volumeBelow = 0.0;
+    double areaBelow = 0.0;
+};
+
+class ScTIN : public ScMesh
+{
+public:
+    explicit ScTIN(bool is3D = false);
+    ~ScTIN() override;
+
+    size_t ObjectSize() const override { return sizeof(ScTIN); }
+    // Bytes held by the tables and the location cache.
+    size_t ExtraSize() const override;
+
+    // --- points ---------------------------------------------------------
+    // Id of the point at the position (within tolerance x factor), made when
+    // missing; 0 when it could not be made.
+    int32_t AddPoint(const ScXYZ& position, double toleranceFactor = 1.0);
+    void RemovePoint(int32_t id);
+    int32_t InsertPointObject(ScPoint* point);
+    int32_t FindPointAt(const ScXYZ& position) const;
+    int32_t FindPointLike(const ScPoint& point) const { return FindPointAt({point.x, point.y, point.z}); }
+    void MovePoint(int32_t id, const ScXYZ& position);
+    void MovePointObject(ScPoint* point, const ScXYZ& position);
+    // Sets the elevation of a point that has none (NO_ELEVATION / NO_VALUE).
+    void SetMissingElevation(ScPoint* point, double z);
+    void SetMissingElevationAt(int32_t id, double z);
+
+    // --- edges ----------------------------------------------------------
+    int32_t AddEdge(int32_t point1, int32_t point2, int32_t a = 0, int32_t b = 0) override;
+    ScTinEdge* NewEdge(int32_t point1, int32_t point2);
+    int32_t InsertEdgeObject(ScTinEdge* edge);
+    int32_t AttachEdge(int32_t point1, int32_t point2, ScTriangle* face, int32_t faceRef);
+    int32_t RemoveEdge(int32_t id);
+    int32_t FindEdge(int32_t point1, int32_t point2) const;
+    int32_t HasEdge(const ScEdge& edge) const { return FindEdge(edge.point1, edge.point2); }
+    int32_t LastEdgeId() const;
+    void SetEdgeHard(ScEdge* edge);
+    void ClearEdgeHard(ScEdge* edge);
+
+    // --- triangles ------------------------------------------------------
+    ScTriangle* NewTriangle(int32_t edge1, int32_t edge2, int32_t edge3);
+    int32_t InsertTriangleObject(ScTriangle* triangle, int reuseIds);
+    // Triangle of three signed edge ids: the one already there, a new one on
+    // the free side of all three edges, or 0 when the edges are taken by
+    // different triangles.
+    int32_t AddTriangle(int32_t a, int32_t b, int32_t c, int reuseIds, int checkOrientation);
+    int32_t AddTriangleFromCoordinates(const ScXYZ& p1, const ScXYZ& p2, const ScXYZ& p3, int reuseIds);
+    int32_t CopyTriangles(const ScTIN& other, int reuseIds);
+    int32_t CheckTriangleEdges(int32_t a, int32_t b, int32_t c) const;
+    void RemoveTriangle(int32_t id, int removeFreeEdges);
+    void RemoveTrianglesByState(int removeActive, int removeInactive, int removeLooseEdges);
+    int32_t TriangleEdgeBetween(int32_t t1, int32_t t2);
+    int TriangleVertices(int32_t triangle, int32_t& a, int32_t& b, int32_t& c);
+    void TriangleNeighbours(int32_t triangle, int32_t& first, int32_t& second, int32_t& third);
+    ScLevelVolume TriangleVolumeAtLevel(int32_t triangle, double level);
+
+    // --- location and elevations -------------------------------------------
+    // Id of a triangle that holds the position, or -1.
+    int32_t LocateTriangle(const ScXYZ& position, int boundaryMode);
+    int32_t LocateTriangleCached(ScPoint* point, int boundaryMode);
+    int32_t WalkToPoint(const ScPoint* start, const ScXYZ& position, int boundaryMode);
+    int TriangleContainsPoint(int32_t triangle, const ScXYZ& position, int boundaryMode, int anyEdge);
+    int32_t RememberTriangle(int32_t triangle);
+    double ElevationInTriangle(int32_t triangle, const ScXYZ& position);
+    // Elevation of the surface at a plan position; kNoElevation outside.
+    double ElevationAtPoint(const ScXYZ& position);
+
+    // --- triangulation ----------------------------------------------------
+    // Triangulates all points, forcing the hard edges in as breaklines when
+    // breaklines is 1; allHard first makes every existing edge hard. 1 on
+    // success; 0 for a true 3D surface, fewer than 2 points, a degenerate
+    // extent, or when an element could not be made (the triangles made so
+    // far stay, IsPoolExhausted tells why).
+    int Triangulate(int breaklines, int keepFrame, int allHard, int insertOption, int breaklineOption);
+    // Removes the frame points a triangulation left (mark 2).
+    void RemoveFakePoints();
+
+    // --- surface --------------------------------------------------------
+    double MeanSpacing();
+    // Smallest and largest x, y, z of the points; false for a surface without points.
+    bool Extent(ScXYZ& min, ScXYZ& max) const;
+    // A copy of the edges with their end points, no triangles; owned by the caller.
+    std::unique_ptr<ScTIN> CloneEdgeNetwork() const;
+    bool IsTrue3D() const { return is3D != 0; }
+    void SetTrue3D(bool value);
+    bool IsPoolExhausted() const { return poolExhausted != 0; }
+
+    ScRingArray cache{3};
+    int32_t crossingBreaklines = 0;
+    int32_t failedBreaklines = 0;
+    int32_t quiet = 0;
+    int32_t fillHoles = 0;
+    ScValueArray swapQueue{3};
+    ScPoint* workPoint = nullptr;
+    double meanSpacing = 0.0;
+    double tolerance = 1e-6;
+    double shift[3] = {0.0, 0.0, 0.0};
+    std::function<void(const wchar_t*)> progress;
+    int32_t hasFakePoints = 0;
+    int32_t loadIncomplete = 0;
+    int32_t triangulated = 0;
+    int32_t needsRepair = 0;
+    int32_t repairAllowed = 1;
+    int32_t is3D = 0;
+    int32_t locateCalls = 0;
+
+private:
+    void Reset();
+    void AddToCacheCapacity();
+};
+
+} // namespace zyvant::surface

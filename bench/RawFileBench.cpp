@@ -1,0 +1,94 @@
+// The job's raw data file: opening it for the editor and writing it back, reading it for
+// processing, and appending one record to a large file.
+// Goals: the editor's list of 65,535 rows within 1 s; a 20,000-record file read for processing
+// well within the 2 s of a traverse run; one appended record within 1 ms whatever the file's size.
+
+#include <benchmark/benchmark.h>
+#include <core/job/Job.h>
+#include <core/raw/RawDataProcessor.h>
+#include <core/raw/RawRecordBuffer.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+std::filesystem::path MakeRawFile(int lines)
+{
+    char tmpl[] = "/tmp/rawbench-XXXXXX";
+    const std::filesystem::path dir = mkdtemp(tmpl);
+    const std::filesystem::path path = dir / "job.rw5";
+    std::ofstream out(path, std::ios::binary);
+    out << "JB,NMjob,DT01-01-2026,TM10:00:00\nMO,AD0,UN1,SF1.00000000,EC0,EO0.0,AU0\n";
+    for (int i = 0; i < lines; ++i)
+    {
+        switch (i % 4)
+        {
+        case 0:
+            out << "LS,HI1.5000,HR2.0000\n";
+            break;
+        case 1:
+            out << "BK,OP1,BP2,BS0.0000,BC0.0000\n";
+            break;
+        case 2:
+            out << "SS,OP1,FP" << i << ",AR" << (i % 360) << ".3015,ZE90.1020,SD" << (10 + i % 90)
+                << ".1234,--side " << i << "\n";
+            break;
+        default:
+            out << "SP,PN" << i << ",N 1000.0000,E 2000.0000,EL100.0000,--stored\n";
+            break;
+        }
+    }
+    return path;
+}
+
+void EditorOpenAndSave(benchmark::State& state)
+{
+    const std::filesystem::path path = MakeRawFile(65535);
+    RawDataProcessor processor;
+    processor.SetRawFile(path.string());
+    for (auto _ : state)
+    {
+        processor.BuildDisplayList();
+        benchmark::DoNotOptimize(processor.DisplayList());
+        processor.SaveRecords(nullptr, false);
+        RawRecord::FreeList(processor.TakeDisplayList());
+    }
+    std::filesystem::remove_all(path.parent_path());
+}
+BENCHMARK(EditorOpenAndSave)->Unit(benchmark::kMillisecond);
+
+void ProcessingRead(benchmark::State& state)
+{
+    const std::filesystem::path path = MakeRawFile(20000);
+    RawDataProcessor processor;
+    processor.SetRawFile(path.string());
+    for (auto _ : state)
+    {
+        int count = 0;
+        processor.ProcessRawFile(0, false, false, &count);
+        benchmark::DoNotOptimize(count);
+    }
+    std::filesystem::remove_all(path.parent_path());
+}
+BENCHMARK(ProcessingRead)->Unit(benchmark::kMillisecond);
+
+void AppendOneRecord(benchmark::State& state)
+{
+    const std::filesystem::path path = MakeRawFile(static_cast<int>(state.range(0)));
+    const std::filesystem::path crd = path.parent_path() / "job.crd";
+    Job job;
+    job.SetCoordinateFilePath(crd.c_str());
+    RawRecordBuffer() = "\n--first";
+    job.WriteRawRecord(0); // the once-per-opening notes
+    for (auto _ : state)
+    {
+        RawRecordBuffer() = "\nSP,PN1,N 1.0000,E 2.0000,EL3.0000,--bench";
+        job.WriteRawRecord(0);
+    }
+    std::filesystem::remove_all(path.parent_path());
+}
+BENCHMARK(AppendOneRecord)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+} // namespace
