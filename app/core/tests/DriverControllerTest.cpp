@@ -1,6 +1,7 @@
 #include <core/instruments/GPSDriverController.h>
 #include <core/instruments/TSDriverController.h>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -96,4 +97,21 @@ TEST(DriverController, ReplyChecksums)
     char buffer[16];
     EXPECT_EQ(closed.ReadLine(buffer, 10, sizeof(buffer)), -3);
     EXPECT_EQ(closed.SendLine("X", 10), -3);
+}
+
+TEST(DriverController, EqualPortSettingsKeepThePort)
+{
+    ScopedHome home;
+    TSDriverController ts;
+    ControllerSettings s;
+    s.instrument_type = MAKE_TS_SIMULATION;
+    s.port.m_category = PORT_CATEGORY_SERIAL;
+    std::strcpy(s.port.m_port_class, "RS-232");
+    std::strcpy(s.port.m_bt_pin, "1234");
+    ASSERT_EQ(ts.Select(s), 0);
+    IPort* port = ts.GetPort();
+    ASSERT_NE(port, nullptr);
+    PortSettings same = ts.GetPortSettings();
+    EXPECT_EQ(ts.SetPortSettings(same), 0);
+    EXPECT_EQ(ts.GetPort(), port) << "a PIN in the settings must not make equal settings differ";
 }

@@ -265,3 +265,28 @@ TEST(DriverFactory, ManualSimulationAsksThePrompts)
     EXPECT_EQ(AskSimulatedAngles(h, v), SIMULATED_ENTRY_CANCELLED);
     SetSimulatedEntryPrompts(nullptr, nullptr);
 }
+
+TEST(DriverFactory, ReceiversOfTheGPSLibrary)
+{
+    ScopedHome home;
+    static const ResourceText texts[] = {{27241, L"Emlid Reach"}, {27034, L"GS14"}};
+    HINSTANCE module = RegisterResourceModule(texts, 2);
+    HINSTANCE previous = String::GetDefaultResource();
+    String::SetDefaultResource(module);
+
+    // A plain NMEA model takes the protocol the model table names.
+    IPositionDriver* emlid = CreatePositionDriver(60, 8);
+    ASSERT_NE(emlid, nullptr);
+    EXPECT_STREQ(emlid->GetName().c_str(), L"Emlid Reach");
+    emlid->Release();
+    // A dispatch model, written with its namespace in the table.
+    IPositionDriver* leica = CreatePositionDriver(81, 6);
+    ASSERT_NE(leica, nullptr);
+    EXPECT_STREQ(leica->GetName().c_str(), L"GS14");
+    leica->Release();
+    EXPECT_TRUE(IsDriverClassRegistered("LeicaGPS::LeicaGPSGS14"));
+    EXPECT_EQ(CreatePositionDriver(81, 5), nullptr); // a Leica index without a model
+
+    String::SetDefaultResource(previous);
+    UnregisterResourceModule(module);
+}

@@ -9,8 +9,11 @@
 #include <devcore/drivers/SimpleRTSSimulation.h>
 #include <devcore/drivers/SimpleTSSimulationDriver.h>
 #include <devcore/drivers/SimulationConfiguration.h>
+#include <devcore/protocols/AshtechProtocol.h>
+#include <devcore/protocols/NMEAProtocol.h>
 #include <devcore/protocols/Protocol.h>
 #include <devcore/protocols/SimpleProtocol.h>
+#include <gps/GPSDriverRegistry.h>
 #include <map>
 #include <mutex>
 #include <new>
@@ -30,6 +33,15 @@ struct DriverRegistry
 IProtocol* CreatePlainProtocol(const String& argument)
 {
     return new (std::nothrow) Protocol(argument);
+}
+IProtocol* CreateNMEAProtocol(const String&)
+{
+    return new (std::nothrow) NMEAProtocol();
+}
+IProtocol* CreateAshtechProtocol(const String& argument)
+{
+    int retries = FromString<int>(argument.c_str());
+    return new (std::nothrow) AshtechProtocol(retries > 0 ? static_cast<unsigned>(retries) : 1u);
 }
 // No prefix, no suffix and no acknowledgement text.
 IProtocol* CreateSimpleProtocol(const String&)
@@ -72,6 +84,8 @@ DriverRegistry& GetRegistry()
         auto* r = new DriverRegistry;
         r->protocols["Protocol"] = &CreatePlainProtocol;
         r->protocols["SimpleProtocol"] = &CreateSimpleProtocol;
+        r->protocols["NMEAProtocol"] = &CreateNMEAProtocol;
+        r->protocols["AshtechProtocol"] = &CreateAshtechProtocol;
         r->drivers["SimpleGPSSimulation"] = &CreateGPSSimulation;
         r->drivers["SimpleRTSSimulation"] = &CreateRTSSimulation;
         r->drivers["SimpleTSSimulationDriver"] = &CreateTSSimulation;
@@ -86,6 +100,18 @@ ProtocolCreator FindProtocolCreator(const char* name)
     std::lock_guard<std::mutex> lock(registry.lock);
     auto it = registry.protocols.find(name);
     return it == registry.protocols.end() ? nullptr : it->second;
+}
+
+// The receiver models of the GPS library, found by their class name (without
+// the namespace the model table writes in front of some).
+const GPSDriverRegistration* FindLibraryDriver(const std::string& driverClass)
+{
+    std::size_t colons = driverClass.rfind("::");
+    std::string model = colons == std::string::npos ? driverClass : driverClass.substr(colons + 2);
+    for (const GPSDriverRegistration& entry : RegisteredGPSDrivers())
+        if (entry.model == model && entry.create)
+            return &entry;
+    return nullptr;
 }
 
 DriverCreator FindDriverCreator(const char* name)
@@ -127,7 +153,7 @@ bool RegisterDriverClass(const char* name, DriverCreator creator)
 
 bool IsDriverClassRegistered(const char* name)
 {
-    return name && FindDriverCreator(name) != nullptr;
+    return name && (FindDriverCreator(name) != nullptr || FindLibraryDriver(name) != nullptr);
 }
 
 String GetJuniperBuiltInGPS()
@@ -183,11 +209,15 @@ IPositionDriver* CreatePositionDriver(int32_t make, uint32_t model)
     }
 
     DriverCreator driverCreator = FindDriverCreator(driverClass.c_str());
-    if (!driverCreator)
+    const GPSDriverRegistration* library = driverCreator ? nullptr : FindLibraryDriver(driverClass);
+    if (!driverCreator && !library)
     {
         LogNoDriver(make, model, driverClass.c_str());
         return nullptr;
     }
+    // Dispatch drivers of the GPS library make their own protocol.
+    if (library && !library->takes_protocol)
+        protocolClass.clear();
     IProtocol* protocol = nullptr;
     if (!protocolClass.empty())
     {
@@ -206,7 +236,7 @@ IPositionDriver* CreatePositionDriver(int32_t make, uint32_t model)
     info.folder = String(Folders::DataRoot().c_str()) + L"/";
     info.name = String::FromResource(row->name_id);
 
-    IPositionDriver* driver = driverCreator(info, protocol);
+    IPositionDriver* driver = driverCreator ? driverCreator(info, protocol) : library->create(info, protocol);
     if (!driver && protocol)
         protocol->Release();
     return driver;

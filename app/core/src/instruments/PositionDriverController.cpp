@@ -78,10 +78,20 @@ ErrorID PositionDriverController::Select(const ControllerSettings& settings)
 
 ErrorID PositionDriverController::SetPortSettings(const PortSettings& settings)
 {
-    PortSettingsClass current(m_controller_settings.port);
-    PortSettingsClass next(settings);
+    // Compared in memory only: the stored form seals a Bluetooth PIN afresh
+    // each time, so two equal settings would never compare equal in it.
+    auto text = [](const PortSettings& p)
+    {
+        PortSettings standard = p;
+        PortSettingsClass::Standardize(standard);
+        return String(std::to_string(static_cast<int>(standard.m_category)).c_str()) + L"," +
+               String(std::string(standard.m_port_class,
+                                  strnlen(standard.m_port_class, sizeof(standard.m_port_class)))
+                          .c_str()) +
+               L"," + PortSettingsClass::PortSettingsString(standard);
+    };
     IPort* port = GetPort();
-    if (port && current.GetIniString() == next.GetIniString())
+    if (port && text(m_controller_settings.port) == text(settings))
         return 0;
     if (!m_driver || m_driver->AcceptsCommand(CMD_ESTABLISH_LINK))
     {
