@@ -8,6 +8,7 @@
 #include <devcore/ports/Com232Port.h>
 #include <devcore/ports/SocketPort.h>
 #include <future>
+#include <condition_variable>
 #include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -27,16 +28,28 @@ struct FlowReport
 struct FlowRecorder
 {
     std::mutex lock;
+    std::condition_variable added;
     std::vector<FlowReport> reports;
 
     void Add(unsigned int status, const unsigned char* data, unsigned int count)
     {
-        std::lock_guard<std::mutex> hold(lock);
-        reports.push_back({status, std::string(reinterpret_cast<const char*>(data), count)});
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            reports.push_back({status, std::string(reinterpret_cast<const char*>(data), count)});
+        }
+        added.notify_all();
     }
     std::vector<FlowReport> Take()
     {
         std::lock_guard<std::mutex> hold(lock);
+        return reports;
+    }
+    // The copying thread reports a block after it has passed it on, so the far end can
+    // see the bytes before the report is made: wait for the first report.
+    std::vector<FlowReport> TakeAtLeastOne()
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        added.wait_for(hold, std::chrono::seconds(10), [this] { return !reports.empty(); });
         return reports;
     }
     void Clear()
@@ -161,11 +174,11 @@ TEST_F(PortConnectorThreadTest, CopiesBothDirectionsBetweenSerialPorts)
     EXPECT_LT(connector.GetTimeInactive(), 5000u);
 
     // Each direction reports its first block at once, with every status bit.
-    const auto first_reports = g_first_flow.Take();
+    const auto first_reports = g_first_flow.TakeAtLeastOne();
     ASSERT_FALSE(first_reports.empty());
     EXPECT_EQ(first_reports[0].status, 7u);
     EXPECT_EQ(first_reports[0].data, std::string("to the receiver").substr(0, first_reports[0].data.size()));
-    const auto second_reports = g_second_flow.Take();
+    const auto second_reports = g_second_flow.TakeAtLeastOne();
     ASSERT_FALSE(second_reports.empty());
     EXPECT_EQ(second_reports[0].status, 7u);
 
