@@ -138,3 +138,41 @@ TEST_F(JobRawWriterTest, ScaleNotesCarryTheirInstrumentsLabel)
     EXPECT_NE(ReadRaw().find("\n--TS Scale: 0.99960000\n--GPS Scale: 1.00020000\n--b"), std::string::npos);
 }
 } // namespace
+
+namespace
+{
+TEST_F(JobRawWriterTest, FormattersWriteTheirRecordsOnce)
+{
+    ASSERT_EQ(job_->WriteHeightRecord(1.5, 2.0, false), ERR_OK);
+    const std::size_t afterFirst = ReadRaw().size();
+    ASSERT_EQ(job_->WriteHeightRecord(1.5, 2.0, false), ERR_OK); // unchanged: nothing
+    EXPECT_EQ(ReadRaw().size(), afterFirst);
+    ASSERT_EQ(job_->WriteWeatherNote(20.0, 1013.25, 0, 0), ERR_OK);
+    ASSERT_EQ(job_->WriteWeatherNote(20.0, 1013.25, 0, 0), ERR_OK);
+    ASSERT_EQ(
+        job_->WriteGNSSQualityNoteFromValues("HSDV", 0.012, "VSDV", 0.02, "FIXED", 12, 999.0, 3.0, 4.0, 0.0),
+        ERR_OK);
+    CrdPoint point;
+    point.SetNameChars("7");
+    point.SetDescChars("fence, post\nSP,PN8");
+    point.SetCoordinates(2.0, 1.0, 3.0);
+    ASSERT_EQ(job_->WriteStorePointRecord(&point), ERR_OK);
+    EXPECT_EQ(job_->WriteStorePointRecord(nullptr), ERR_OK);
+    ASSERT_EQ(job_->WriteDeletedPointNote("7"), ERR_OK);
+    job_->m_job_info.occupied_pt.SetNameChars("1");
+    job_->m_job_info.backsight_azi = 45.3;
+    ASSERT_EQ(job_->WriteBacksightRawRecord(0.0, 1.5, 2.0, true), ERR_OK);
+
+    const std::string raw = ReadRaw().substr(afterFirst - std::string("\nLS,HI1.5000,HR2.0000").size());
+    const std::regex expected(
+        "\nLS,HI1\\.5000,HR2\\.0000"
+        "\n--Temperature = 20\\.00C  Pressure = 1013\\.25HPA"
+        "\n--HSDV:0\\.012, VSDV:0\\.020, STATUS:FIXED, SATS:12, PDOP:5\\.000, HDOP:3\\.000, "
+        "VDOP:4\\.000"
+        "\nSP,PN7,N 1\\.0000,E 2\\.0000,EL3\\.0000,--fence, post SP,PN8"
+        "\n--Deleted Point ID\\(s\\): 7 from the coordinate file on DT[-0-9]+ at TM[:0-9]+"
+        "\nLS,HI1\\.5000,HR2\\.0000"
+        "\nBK,OP1,BP,BS45\\.3000,BC0\\.0000");
+    EXPECT_TRUE(std::regex_match(raw, expected)) << raw;
+}
+} // namespace
