@@ -1,12 +1,14 @@
 // The job's raw data file: opening it for the editor and writing it back, reading it for
 // processing, and appending one record to a large file.
 // Goals: the editor's list of 65,535 rows within 1 s; a 20,000-record file read for processing
-// well within the 2 s of a traverse run; one appended record within 1 ms whatever the file's size.
+// well within the 2 s of a traverse run; one appended record within 1 ms whatever the file's size;
+// the repeated-measurement walk over 50,000 measurements within 0.5 s.
 
 #include <benchmark/benchmark.h>
 #include <core/job/Job.h>
 #include <core/raw/RawDataProcessor.h>
 #include <core/raw/RawRecordBuffer.h>
+#include <core/raw/RepeatedMeasurements.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -91,4 +93,33 @@ void AppendOneRecord(benchmark::State& state)
     std::filesystem::remove_all(path.parent_path());
 }
 BENCHMARK(AppendOneRecord)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void RepeatedMeasurementWalk(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        RepeatedMeasurements list;
+        list.m_LookUpPoint = [](const std::string&, double& e, double& n, double& z)
+        {
+            e = n = z = 0.0;
+            return true;
+        };
+        list.m_StorePoint = [](const std::string&, double, double, double) { return true; };
+        for (int i = 0; i < 50000; ++i)
+        {
+            ComputedPosition p;
+            p.m_ToId = std::to_string(i % 10000);
+            p.m_FromId = "1";
+            p.m_East = i * 0.001;
+            p.m_RawLine = i;
+            list.Push(p);
+            double e = p.m_East, n = 0.0, z = 0.0;
+            list.ReduceRepeatedMeasurement(e, n, z, MMM_AVERAGE, true);
+        }
+        std::string report;
+        list.WriteMultipleMeasurements(&report, MMM_AVERAGE, true, 0.05, 0.05, true);
+        benchmark::DoNotOptimize(report);
+    }
+}
+BENCHMARK(RepeatedMeasurementWalk)->Unit(benchmark::kMillisecond);
 } // namespace
