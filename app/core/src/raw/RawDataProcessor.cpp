@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cmath>
 #include <core/entry/PointRecords.h>
 #include <core/raw/RawDataProcessor.h>
@@ -316,7 +317,10 @@ bool RawDataProcessor::ParseLine(RawRecord& record, const std::string& line, boo
     {
         if (display || m_PointIdAliases.empty())
             return;
-        auto found = m_PointIdAliases.find(id);
+        std::string key = id;
+        for (char& c : key)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        auto found = m_PointIdAliases.find(key);
         if (found != m_PointIdAliases.end())
             id = found->second;
     };
@@ -1062,4 +1066,11 @@ void RawDataProcessor::FormatRecordForDisplay(const RawRecord* r)
         m_Header.resize(122);
     if (m_Body.size() > 122)
         m_Body.resize(122);
+}
+
+void RawDataProcessor::SetPointIdAliases(const PointIdAliasList& aliases)
+{
+    m_PointIdAliases.clear();
+    for (const PointIdAlias& p : aliases.Pairs())
+        m_PointIdAliases.emplace(p.m_Alias, p.m_Replacement); // the first pair of an alias holds
 }

@@ -11,6 +11,7 @@
 // ones are formatted with the line end the file already uses (LF for a new file).
 
 #include <basekit/Errors.h>
+#include <core/raw/PointIdAliases.h>
 #include <core/raw/RawRecord.h>
 #include <deque>
 #include <string>
@@ -62,7 +63,9 @@ public:
     static RawRecord* RemoveZeroDistanceObservations(RawRecord* head);
     static bool IsObservationCode(const std::string& code);
 
-    std::unordered_map<std::string, std::string> m_PointIdAliases;
+    // Point ids replaced while reading for processing, looked up without regard to case.
+    void SetPointIdAliases(const PointIdAliasList& aliases);
+    std::unordered_map<std::string, std::string> m_PointIdAliases; // upper-case alias -> id
     std::deque<std::string> m_FirstPointIds;
     int32_t m_RowNumberedInput = 0;
     int32_t m_BaseProcessing = 0;
