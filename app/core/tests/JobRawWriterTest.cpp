@@ -176,3 +176,26 @@ TEST_F(JobRawWriterTest, FormattersWriteTheirRecordsOnce)
     EXPECT_TRUE(std::regex_match(raw, expected)) << raw;
 }
 } // namespace
+
+#include <core/raw/RawDataProcessor.h>
+
+namespace
+{
+// What the writer notes, processing reads back under the same instrument.
+TEST_F(JobRawWriterTest, ProcessingReadsTheWrittenScaleNotes)
+{
+    job_->project_scale_ts = 0.9996;
+    job_->project_scale_gps = 1.0002;
+    job_->m_raw_writer.m_Hybrid = true;
+    RawRecordBuffer() = "\n--a";
+    ASSERT_EQ(job_->WriteRawRecord(0), ERR_OK);
+    RawDataProcessor p;
+    p.SetRawFile(job_->GetRawFilePath());
+    ASSERT_EQ(p.ProcessRawFile(0, false, false, nullptr), 1);
+    bool gnssFound = false, tsFound = false;
+    double gnss = 0.0, ts = 0.0;
+    EXPECT_EQ(p.ReadScaleNotes(gnssFound, tsFound, gnss, ts), 1);
+    EXPECT_DOUBLE_EQ(gnss, 1.0002);
+    EXPECT_DOUBLE_EQ(ts, 0.9996);
+}
+} // namespace

@@ -1074,3 +1074,78 @@ void RawDataProcessor::SetPointIdAliases(const PointIdAliasList& aliases)
     for (const PointIdAlias& p : aliases.Pairs())
         m_PointIdAliases.emplace(p.m_Alias, p.m_Replacement); // the first pair of an alias holds
 }
+
+namespace
+{
+std::string ResourceLabel(unsigned id, const char* fallback)
+{
+    String text = String::FromResource(id);
+    std::string label = text.IsEmpty() ? std::string(fallback) : std::string(text.c_char_str());
+    if (label.size() > 127)
+        label.resize(127);
+    return label;
+}
+
+// The number after the label's first ":", blanks removed.
+bool ScaleAfter(const std::string& note, const std::string& label, double& value)
+{
+    const std::size_t at = label.empty() ? std::string::npos : note.find(label);
+    if (at == std::string::npos)
+        return false;
+    const std::size_t colon = note.find(':', at);
+    if (colon == std::string::npos)
+        return false;
+    std::string number;
+    for (std::size_t i = colon + 1; i < note.size(); ++i)
+        if (note[i] != ' ' && note[i] != '\t')
+            number += note[i];
+    char* end = nullptr;
+    const double v = std::strtod(number.c_str(), &end);
+    if (end == number.c_str())
+        return false;
+    value = v;
+    return true;
+}
+} // namespace
+
+int RawDataProcessor::ReadScaleNotes(bool& gnssFound, bool& tsFound, double& gnssScale, double& tsScale) const
+{
+    const std::string gnssLabel = ResourceLabel(2390, "GPS Scale:");
+    const std::string tsLabel = ResourceLabel(2478, "Project Scale:");
+    gnssFound = tsFound = false;
+    for (const RawRecord* r = m_ProcessingList; r; r = r->m_Next)
+    {
+        if (RawRecord::GetKind(r) != kRawNote)
+            continue;
+        const std::string& t = r->m_Note->m_Text;
+        if (ScaleAfter(t, gnssLabel, gnssScale) || ScaleAfter(t, "GPS Scale:", gnssScale))
+            gnssFound = true;
+        if (ScaleAfter(t, tsLabel, tsScale) || ScaleAfter(t, "TS Scale:", tsScale))
+            tsFound = true;
+    }
+    if (!gnssFound || !tsFound)
+    {
+        const bool needGnss = !gnssFound;
+        const bool needTs = !tsFound;
+        for (const RawRecord* r = m_ProcessingList; r; r = r->m_Next)
+        {
+            if (RawRecord::GetKind(r) != kRawNote)
+                continue;
+            double value = 0.0;
+            if (ScaleAfter(r->m_Note->m_Text, "Project Scale:", value))
+            {
+                if (needGnss)
+                {
+                    gnssScale = value;
+                    gnssFound = true;
+                }
+                if (needTs)
+                {
+                    tsScale = value;
+                    tsFound = true;
+                }
+            }
+        }
+    }
+    return gnssFound && tsFound ? 1 : 0;
+}

@@ -55,6 +55,10 @@ public:
     const std::string& DisplayHeader() const { return m_Header; }
     const std::string& DisplayBody() const { return m_Body; }
 
+    // The scale factors noted in the raw file (processing list): 1 when both were found. A later
+    // note overrides an earlier one; "Project Scale:" supplies what is still missing.
+    int ReadScaleNotes(bool& gnssFound, bool& tsFound, double& gnssScale, double& tsScale) const;
+
     // The "--GS" grid store note after the record, as a point; null when there is none.
     std::unique_ptr<CrdPoint> ReadGridNote(const RawRecord* record) const;
 
