@@ -199,3 +199,44 @@ TEST_F(JobRawWriterTest, ProcessingReadsTheWrittenScaleNotes)
     EXPECT_DOUBLE_EQ(ts, 0.9996);
 }
 } // namespace
+
+#include <platform/ResourcesCompiler.h>
+#include <platform/ResourcesModule.h>
+
+namespace
+{
+// The raw file's label texts compile into a module, and the writer and processing take their
+// labels from it.
+TEST_F(JobRawWriterTest, LabelTextsFromTheResourceModule)
+{
+    const std::string source = std::string(ZYVANT_TEST_DATA) + "/../../resources/raw.zres";
+    const std::string module = home_ + "/raw.zrm";
+    std::string error;
+    ASSERT_TRUE(CompileResourceFile(source, module, error)) << error;
+    HINSTANCE handle = LoadResourceModule(module, &error);
+    ASSERT_NE(handle, nullptr) << error;
+    const HINSTANCE previous = String::GetDefaultResource();
+    String::SetDefaultResource(handle);
+    EXPECT_TRUE(String::FromResource(2390) == "GPS Scale:");
+    EXPECT_TRUE(String::FromResource(2478) == "Project Scale:");
+    EXPECT_TRUE(String::FromResource(2383) == "Localization File:");
+    EXPECT_TRUE(String::FromResource(2384) == "Geoid Separation File:");
+
+    job_->project_scale_gps = 1.0002;
+    job_->project_scale_ts = 0.9996;
+    job_->m_raw_writer.m_InstrumentMode = 0;
+    RawRecordBuffer() = "\n--a";
+    EXPECT_EQ(job_->WriteRawRecord(0), ERR_OK);
+    RawDataProcessor p;
+    p.SetRawFile(job_->GetRawFilePath());
+    p.ProcessRawFile(0, false, false, nullptr);
+    bool gnssFound = false, tsFound = false;
+    double gnss = 0.0, ts = 0.0;
+    p.ReadScaleNotes(gnssFound, tsFound, gnss, ts);
+    EXPECT_TRUE(gnssFound);
+    EXPECT_DOUBLE_EQ(gnss, 1.0002);
+
+    String::SetDefaultResource(previous);
+    UnregisterResourceModule(handle);
+}
+} // namespace
