@@ -1149,3 +1149,44 @@ int RawDataProcessor::ReadScaleNotes(bool& gnssFound, bool& tsFound, double& gns
     }
     return gnssFound && tsFound ? 1 : 0;
 }
+
+void RawDataProcessor::ToForwardSlashes(std::string& text)
+{
+    for (char& c : text)
+        if (c == '\\')
+            c = '/';
+}
+
+void RawDataProcessor::ReadDepthFigures(const RawRecord* first, const RawRecord* end, DepthFigures& figures)
+{
+    for (const RawRecord* r = first; r; r = r->m_Next)
+    {
+        std::string line = r->m_HasSource ? r->m_Line : (r->m_Note ? r->m_Note->m_Text : std::string());
+        // Extra blanks do not count.
+        std::string compact;
+        for (char c : line)
+            if (c != ' ' && c != '\t')
+                compact += c;
+        if (compact.compare(0, 5, "DZ,PN") == 0)
+        {
+            const std::vector<std::string> f = SplitFields(compact, 4);
+            if (f.size() > 2)
+                figures.m_Depth = NumberAfter(f[2], 2);
+            if (f.size() > 3)
+                figures.m_WaterElevation = NumberAfter(f[3].substr(0, f[3].find(',')), 2);
+        }
+        else if (line.compare(0, 28, "--Depth Measurement Quality:") == 0)
+            figures.m_Quality = std::atoi(line.c_str() + 28);
+        if (r == end)
+            break;
+    }
+}
+
+void RawDataProcessor::WriteAdjustedPointComparisonHeader(std::string& report) const
+{
+    if (!m_ReportEnabled)
+        return;
+    report += "Adjusted Point Comparison\n";
+    report += "       Original                Adjusted\n";
+    report += "Point# Northing    Easting     Northing    Easting     Dist   Bearing\n";
+}

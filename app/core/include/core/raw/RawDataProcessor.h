@@ -66,6 +66,23 @@ public:
     static RawRecord* PropagateOccupation(RawRecord* record);
     static RawRecord* RemoveZeroDistanceObservations(RawRecord* head);
     static bool IsObservationCode(const std::string& code);
+    static bool IsLongerThanHours(double hours, double seconds) { return hours * 3600.0 > seconds; }
+    static void ToForwardSlashes(std::string& text);
+
+    // Depth, water elevation and measurement quality read back from the lines of the records
+    // from first up to and including end ("DZ,PN" records and the quality note); later lines
+    // overwrite earlier values.
+    struct DepthFigures
+    {
+        double m_Depth = 0.0;
+        double m_WaterElevation = 0.0;
+        int m_Quality = -1;
+    };
+    static void ReadDepthFigures(const RawRecord* first, const RawRecord* end, DepthFigures& figures);
+
+    // The heading of the adjusted point comparison of the report, when the report is on.
+    void WriteAdjustedPointComparisonHeader(std::string& report) const;
+    bool m_ReportEnabled = true;
 
     // Point ids replaced while reading for processing, looked up without regard to case.
     void SetPointIdAliases(const PointIdAliasList& aliases);
