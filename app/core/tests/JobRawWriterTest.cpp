@@ -1,4 +1,5 @@
 #include <core/job/Job.h>
+#include <core/points/CrdFile.h>
 #include <core/raw/RawRecordBuffer.h>
 #include <filesystem>
 #include <fstream>
@@ -136,5 +137,112 @@ TEST_F(JobRawWriterTest, ScaleNotesCarryTheirInstrumentsLabel)
     RawRecordBuffer() = "\n--b";
     ASSERT_EQ(job_->WriteRawRecord(0), ERR_OK);
     EXPECT_NE(ReadRaw().find("\n--TS Scale: 0.99960000\n--GPS Scale: 1.00020000\n--b"), std::string::npos);
+}
+} // namespace
+
+namespace
+{
+TEST_F(JobRawWriterTest, FormattersWriteTheirRecordsOnce)
+{
+    ASSERT_EQ(job_->WriteHeightRecord(1.5, 2.0, false), ERR_OK);
+    const std::size_t afterFirst = ReadRaw().size();
+    ASSERT_EQ(job_->WriteHeightRecord(1.5, 2.0, false), ERR_OK); // unchanged: nothing
+    EXPECT_EQ(ReadRaw().size(), afterFirst);
+    ASSERT_EQ(job_->WriteWeatherNote(20.0, 1013.25, 0, 0), ERR_OK);
+    ASSERT_EQ(job_->WriteWeatherNote(20.0, 1013.25, 0, 0), ERR_OK);
+    ASSERT_EQ(
+        job_->WriteGNSSQualityNoteFromValues("HSDV", 0.012, "VSDV", 0.02, "FIXED", 12, 999.0, 3.0, 4.0, 0.0),
+        ERR_OK);
+    CrdPoint point;
+    point.SetNameChars("7");
+    point.SetDescChars("fence, post\nSP,PN8");
+    point.SetCoordinates(2.0, 1.0, 3.0);
+    ASSERT_EQ(job_->WriteStorePointRecord(&point), ERR_OK);
+    EXPECT_EQ(job_->WriteStorePointRecord(nullptr), ERR_OK);
+    ASSERT_EQ(job_->WriteDeletedPointNote("7"), ERR_OK);
+    // A coordinate file made anew starts a new job header, so the set-up is given once the
+    // file exists.
+    CrdPoint probe;
+    probe.SetNameChars("1");
+    job_->m_crd_file->GetPoint(probe, 1);
+    job_->m_job_info.occupied_pt.SetNameChars("1");
+    job_->m_job_info.backsight_azi = 45.3;
+    ASSERT_EQ(job_->WriteBacksightRawRecord(0.0, 1.5, 2.0, true), ERR_OK);
+
+    const std::string raw = ReadRaw().substr(afterFirst - std::string("\nLS,HI1.5000,HR2.0000").size());
+    const std::regex expected(
+        "\nLS,HI1\\.5000,HR2\\.0000"
+        "\n--Temperature = 20\\.00C  Pressure = 1013\\.25HPA"
+        "\n--HSDV:0\\.012, VSDV:0\\.020, STATUS:FIXED, SATS:12, PDOP:5\\.000, HDOP:3\\.000, "
+        "VDOP:4\\.000"
+        "\nSP,PN7,N 1\\.0000,E 2\\.0000,EL3\\.0000,--fence, post SP,PN8"
+        "\n--Deleted Point ID\\(s\\): 7 from the coordinate file on DT[-0-9]+ at TM[:0-9]+"
+        "\nLS,HI1\\.5000,HR2\\.0000"
+        "\nBK,OP1,BP,BS45\\.3000,BC0\\.0000");
+    EXPECT_TRUE(std::regex_match(raw, expected)) << raw;
+}
+} // namespace
+
+#include <core/raw/RawDataProcessor.h>
+
+namespace
+{
+// What the writer notes, processing reads back under the same instrument.
+TEST_F(JobRawWriterTest, ProcessingReadsTheWrittenScaleNotes)
+{
+    job_->project_scale_ts = 0.9996;
+    job_->project_scale_gps = 1.0002;
+    job_->m_raw_writer.m_Hybrid = true;
+    RawRecordBuffer() = "\n--a";
+    ASSERT_EQ(job_->WriteRawRecord(0), ERR_OK);
+    RawDataProcessor p;
+    p.SetRawFile(job_->GetRawFilePath());
+    ASSERT_EQ(p.ProcessRawFile(0, false, false, nullptr), 1);
+    bool gnssFound = false, tsFound = false;
+    double gnss = 0.0, ts = 0.0;
+    EXPECT_EQ(p.ReadScaleNotes(gnssFound, tsFound, gnss, ts), 1);
+    EXPECT_DOUBLE_EQ(gnss, 1.0002);
+    EXPECT_DOUBLE_EQ(ts, 0.9996);
+}
+} // namespace
+
+#include <platform/ResourcesCompiler.h>
+#include <platform/ResourcesModule.h>
+
+namespace
+{
+// The raw file's label texts compile into a module, and the writer and processing take their
+// labels from it.
+TEST_F(JobRawWriterTest, LabelTextsFromTheResourceModule)
+{
+    const std::string source = std::string(ZYVANT_TEST_DATA) + "/../../resources/raw.zres";
+    const std::string module = home_ + "/raw.zrm";
+    std::string error;
+    ASSERT_TRUE(CompileResourceFile(source, module, error)) << error;
+    HINSTANCE handle = LoadResourceModule(module, &error);
+    ASSERT_NE(handle, nullptr) << error;
+    const HINSTANCE previous = String::GetDefaultResource();
+    String::SetDefaultResource(handle);
+    EXPECT_TRUE(String::FromResource(2390) == "GPS Scale:");
+    EXPECT_TRUE(String::FromResource(2478) == "Project Scale:");
+    EXPECT_TRUE(String::FromResource(2383) == "Localization File:");
+    EXPECT_TRUE(String::FromResource(2384) == "Geoid Separation File:");
+
+    job_->project_scale_gps = 1.0002;
+    job_->project_scale_ts = 0.9996;
+    job_->m_raw_writer.m_InstrumentMode = 0;
+    RawRecordBuffer() = "\n--a";
+    EXPECT_EQ(job_->WriteRawRecord(0), ERR_OK);
+    RawDataProcessor p;
+    p.SetRawFile(job_->GetRawFilePath());
+    p.ProcessRawFile(0, false, false, nullptr);
+    bool gnssFound = false, tsFound = false;
+    double gnss = 0.0, ts = 0.0;
+    p.ReadScaleNotes(gnssFound, tsFound, gnss, ts);
+    EXPECT_TRUE(gnssFound);
+    EXPECT_DOUBLE_EQ(gnss, 1.0002);
+
+    String::SetDefaultResource(previous);
+    UnregisterResourceModule(handle);
 }
 } // namespace

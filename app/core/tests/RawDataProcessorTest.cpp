@@ -405,3 +405,27 @@ TEST(RawDisplayTest, BodyLinesByKind)
     EXPECT_EQ(p.DisplayBody(), "   " + std::string(119, 'x'));
 }
 } // namespace
+
+namespace
+{
+TEST_F(RawFileTest, DepthFiguresAndSmallHelpers)
+{
+    RawDataProcessor p;
+    p.SetRawFile(Write("DZ,PN5,DZ1.2500,WE10.5000\n--Depth Measurement Quality: 3\nDZ, "
+                       "PN6,DZ2.0000\nSP,PN9,N 0,E 0,EL0,--\n"));
+    ASSERT_EQ(p.BuildDisplayList(), 1);
+    RawDataProcessor::DepthFigures figures;
+    RawDataProcessor::ReadDepthFigures(p.DisplayList(), Nth(p.DisplayList(), 1), figures);
+    EXPECT_EQ(figures.m_Depth, 1.25);
+    EXPECT_EQ(figures.m_WaterElevation, 10.5);
+    EXPECT_EQ(figures.m_Quality, 3);
+    RawDataProcessor::ReadDepthFigures(p.DisplayList(), nullptr, figures);
+    EXPECT_EQ(figures.m_Depth, 2.0);
+
+    EXPECT_TRUE(RawDataProcessor::IsLongerThanHours(1.0, 3599.0));
+    EXPECT_FALSE(RawDataProcessor::IsLongerThanHours(1.0, 3600.0));
+    std::string path = "C:\\\\a\\\\b.rw5";
+    RawDataProcessor::ToForwardSlashes(path);
+    EXPECT_EQ(path, "C://a//b.rw5");
+}
+} // namespace

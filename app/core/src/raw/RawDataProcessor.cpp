@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cmath>
 #include <core/entry/PointRecords.h>
 #include <core/raw/RawDataProcessor.h>
@@ -316,7 +317,10 @@ bool RawDataProcessor::ParseLine(RawRecord& record, const std::string& line, boo
     {
         if (display || m_PointIdAliases.empty())
             return;
-        auto found = m_PointIdAliases.find(id);
+        std::string key = id;
+        for (char& c : key)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        auto found = m_PointIdAliases.find(key);
         if (found != m_PointIdAliases.end())
             id = found->second;
     };
@@ -1062,4 +1066,127 @@ void RawDataProcessor::FormatRecordForDisplay(const RawRecord* r)
         m_Header.resize(122);
     if (m_Body.size() > 122)
         m_Body.resize(122);
+}
+
+void RawDataProcessor::SetPointIdAliases(const PointIdAliasList& aliases)
+{
+    m_PointIdAliases.clear();
+    for (const PointIdAlias& p : aliases.Pairs())
+        m_PointIdAliases.emplace(p.m_Alias, p.m_Replacement); // the first pair of an alias holds
+}
+
+namespace
+{
+std::string ResourceLabel(unsigned id, const char* fallback)
+{
+    String text = String::FromResource(id);
+    std::string label = text.IsEmpty() ? std::string(fallback) : std::string(text.c_char_str());
+    if (label.size() > 127)
+        label.resize(127);
+    return label;
+}
+
+// The number after the label's first ":", blanks removed.
+bool ScaleAfter(const std::string& note, const std::string& label, double& value)
+{
+    const std::size_t at = label.empty() ? std::string::npos : note.find(label);
+    if (at == std::string::npos)
+        return false;
+    const std::size_t colon = note.find(':', at);
+    if (colon == std::string::npos)
+        return false;
+    std::string number;
+    for (std::size_t i = colon + 1; i < note.size(); ++i)
+        if (note[i] != ' ' && note[i] != '\t')
+            number += note[i];
+    char* end = nullptr;
+    const double v = std::strtod(number.c_str(), &end);
+    if (end == number.c_str())
+        return false;
+    value = v;
+    return true;
+}
+} // namespace
+
+int RawDataProcessor::ReadScaleNotes(bool& gnssFound, bool& tsFound, double& gnssScale, double& tsScale) const
+{
+    const std::string gnssLabel = ResourceLabel(2390, "GPS Scale:");
+    const std::string tsLabel = ResourceLabel(2478, "Project Scale:");
+    gnssFound = tsFound = false;
+    for (const RawRecord* r = m_ProcessingList; r; r = r->m_Next)
+    {
+        if (RawRecord::GetKind(r) != kRawNote)
+            continue;
+        const std::string& t = r->m_Note->m_Text;
+        if (ScaleAfter(t, gnssLabel, gnssScale) || ScaleAfter(t, "GPS Scale:", gnssScale))
+            gnssFound = true;
+        if (ScaleAfter(t, tsLabel, tsScale) || ScaleAfter(t, "TS Scale:", tsScale))
+            tsFound = true;
+    }
+    if (!gnssFound || !tsFound)
+    {
+        const bool needGnss = !gnssFound;
+        const bool needTs = !tsFound;
+        for (const RawRecord* r = m_ProcessingList; r; r = r->m_Next)
+        {
+            if (RawRecord::GetKind(r) != kRawNote)
+                continue;
+            double value = 0.0;
+            if (ScaleAfter(r->m_Note->m_Text, "Project Scale:", value))
+            {
+                if (needGnss)
+                {
+                    gnssScale = value;
+                    gnssFound = true;
+                }
+                if (needTs)
+                {
+                    tsScale = value;
+                    tsFound = true;
+                }
+            }
+        }
+    }
+    return gnssFound && tsFound ? 1 : 0;
+}
+
+void RawDataProcessor::ToForwardSlashes(std::string& text)
+{
+    for (char& c : text)
+        if (c == '\\')
+            c = '/';
+}
+
+void RawDataProcessor::ReadDepthFigures(const RawRecord* first, const RawRecord* end, DepthFigures& figures)
+{
+    for (const RawRecord* r = first; r; r = r->m_Next)
+    {
+        std::string line = r->m_HasSource ? r->m_Line : (r->m_Note ? r->m_Note->m_Text : std::string());
+        // Extra blanks do not count.
+        std::string compact;
+        for (char c : line)
+            if (c != ' ' && c != '\t')
+                compact += c;
+        if (compact.compare(0, 5, "DZ,PN") == 0)
+        {
+            const std::vector<std::string> f = SplitFields(compact, 4);
+            if (f.size() > 2)
+                figures.m_Depth = NumberAfter(f[2], 2);
+            if (f.size() > 3)
+                figures.m_WaterElevation = NumberAfter(f[3].substr(0, f[3].find(',')), 2);
+        }
+        else if (line.compare(0, 28, "--Depth Measurement Quality:") == 0)
+            figures.m_Quality = std::atoi(line.c_str() + 28);
+        if (r == end)
+            break;
+    }
+}
+
+void RawDataProcessor::WriteAdjustedPointComparisonHeader(std::string& report) const
+{
+    if (!m_ReportEnabled)
+        return;
+    report += "Adjusted Point Comparison\n";
+    report += "       Original                Adjusted\n";
+    report += "Point# Northing    Easting     Northing    Easting     Dist   Bearing\n";
 }

@@ -467,6 +467,22 @@ public:
     // recordsOnly). An error when the file cannot be written; the record then stays pending.
     ErrorID WriteRawRecord(int recordsOnly);
     RawWriterMemory m_raw_writer;
+    // Formatters of the common raw records; each writes through WriteRawRecord and gives its
+    // result (ERR_OK as well when there was nothing to write).
+    ErrorID WriteGPSRecord(const char* id, double latitude, double longitude, double height,
+                           const char* description, bool asNote);
+    ErrorID WriteGSRecord(const char* id, double east, double north, double elevation,
+                          const char* description, bool asNote);
+    ErrorID WriteRodHeightRecord(double entered, bool slant, double vertical, bool base, bool noteOnly);
+    ErrorID WriteStorePointRecord(const CrdPoint* point);
+    ErrorID WriteHeightRecord(double instrumentHeight, double rodHeight, bool force);
+    ErrorID WriteWeatherNote(double temperature, double pressure, int temperatureUnit, int pressureUnit);
+    ErrorID WriteDeletedPointNote(const char* id);
+    ErrorID WriteDeletedPointsNote(const char* ids);
+    ErrorID WriteGNSSQualityNoteFromValues(const char* horizontalLabel, double horizontal,
+                                           const char* verticalLabel, double vertical, const char* status,
+                                           int satellites, double age, double hdop, double vdop, double gdop);
+    ErrorID WriteBacksightRawRecord(double circle, double instrumentHeight, double rodHeight, bool force);
     // The last "GPS" record of the point: latitude and longitude in decimal degrees and the ground
     // height (antenna height less the rod height in force).
     bool FindGPSPointInRawFile(const PointId& point, double* latitude, double* longitude,

@@ -11,6 +11,7 @@
 // ones are formatted with the line end the file already uses (LF for a new file).
 
 #include <basekit/Errors.h>
+#include <core/raw/PointIdAliases.h>
 #include <core/raw/RawRecord.h>
 #include <deque>
 #include <string>
@@ -54,6 +55,10 @@ public:
     const std::string& DisplayHeader() const { return m_Header; }
     const std::string& DisplayBody() const { return m_Body; }
 
+    // The scale factors noted in the raw file (processing list): 1 when both were found. A later
+    // note overrides an earlier one; "Project Scale:" supplies what is still missing.
+    int ReadScaleNotes(bool& gnssFound, bool& tsFound, double& gnssScale, double& tsScale) const;
+
     // The "--GS" grid store note after the record, as a point; null when there is none.
     std::unique_ptr<CrdPoint> ReadGridNote(const RawRecord* record) const;
 
@@ -61,8 +66,27 @@ public:
     static RawRecord* PropagateOccupation(RawRecord* record);
     static RawRecord* RemoveZeroDistanceObservations(RawRecord* head);
     static bool IsObservationCode(const std::string& code);
+    static bool IsLongerThanHours(double hours, double seconds) { return hours * 3600.0 > seconds; }
+    static void ToForwardSlashes(std::string& text);
 
-    std::unordered_map<std::string, std::string> m_PointIdAliases;
+    // Depth, water elevation and measurement quality read back from the lines of the records
+    // from first up to and including end ("DZ,PN" records and the quality note); later lines
+    // overwrite earlier values.
+    struct DepthFigures
+    {
+        double m_Depth = 0.0;
+        double m_WaterElevation = 0.0;
+        int m_Quality = -1;
+    };
+    static void ReadDepthFigures(const RawRecord* first, const RawRecord* end, DepthFigures& figures);
+
+    // The heading of the adjusted point comparison of the report, when the report is on.
+    void WriteAdjustedPointComparisonHeader(std::string& report) const;
+    bool m_ReportEnabled = true;
+
+    // Point ids replaced while reading for processing, looked up without regard to case.
+    void SetPointIdAliases(const PointIdAliasList& aliases);
+    std::unordered_map<std::string, std::string> m_PointIdAliases; // upper-case alias -> id
     std::deque<std::string> m_FirstPointIds;
     int32_t m_RowNumberedInput = 0;
     int32_t m_BaseProcessing = 0;

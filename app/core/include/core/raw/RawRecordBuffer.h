@@ -33,6 +33,14 @@ struct RawWriterMemory
     int32_t m_Env3DNoted = -1;
     double m_LastInstrumentHeight = -98765432.1;
     double m_LastRodHeight = -98765432.1;
+    double m_LastTemperature = NAN;
+    double m_LastPressure = NAN;
+    std::string m_LastBacksightOccupied;
+    std::string m_LastBacksightPoint;
+    double m_LastBacksightCircle = 0.0;
+    // A set-up note after the BK record: 11656 when on, else 2171 for the backsight method 1.
+    bool m_SetupNote = false;
+    int32_t m_BacksightMethod = 0;
 };
 
 // The program's version note: the program name, "Version" and the version number.
