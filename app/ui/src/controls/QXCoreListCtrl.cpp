@@ -6,6 +6,7 @@
 #include <platform/controls/CommonControls.h>
 #include <platform/controls/ScrollBar.h>
 #include <ui/controls/QXCoreListCtrl.h>
+#include <ui/core/GestureSupport.h>
 
 BEGIN_MESSAGE_MAP(QXCoreListCtrl, CListCtrl)
 ON_WM_LBUTTONDOWN()
@@ -600,8 +601,18 @@ BOOL QXCoreListCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 
 LRESULT QXCoreListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == kGestureMessage && m_bColorList && (wParam == 4 || wParam == 8))
-        return 0; // colour swatches stay where they are
+    if (message == kGestureMessage && m_bColorList && (wParam == GID_PAN || wParam == GID_SCROLL))
+    {
+        // Colour swatches stay where they are.
+        GESTUREINFO info{};
+        info.cbSize = sizeof(info);
+        const auto handle = reinterpret_cast<HGESTUREINFO>(lParam);
+        if (GetGestureInfoSafe(handle, &info))
+        {
+            ::CloseGestureInfoHandle(handle);
+            return 0;
+        }
+    }
     if (message == kRepaintMessage && ReportView())
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
     return CListCtrl::DefWindowProc(message, wParam, lParam);
