@@ -223,3 +223,26 @@ TEST_F(ListCtrlTest, OwnerDataColumnsFollowTheRowsShown)
     EXPECT_GT(rows.GetColumnWidth(0), narrow);
 }
 } // namespace
+
+namespace
+{
+TEST_F(ListCtrlTest, FixedHeightHidesTheScrollBarsOutsideTheRegion)
+{
+    QXCoreListCtrl& list = screen.list;
+    Fill(3, 1);
+    RECT client{};
+    ::GetClientRect(list.m_hWnd, &client);
+    EXPECT_EQ(list.SetFixedHeight(60, FALSE), 60);
+    EXPECT_NE(list.m_hClipRgn, nullptr);
+    RECT window{};
+    ::GetWindowRect(list.m_hWnd, &window);
+    EXPECT_EQ(window.right - window.left, client.right + ::GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_EQ(list.SetFixedHeight(50, TRUE), 10);
+    RECT rc{0, 10, 100, 300};
+    int taken = 0;
+    list.m_cyHScroll = 7;
+    list.ApplyFixedHeight(rc, TRUE, TRUE, &taken);
+    EXPECT_EQ(rc.bottom, 10 + 50 - 7);
+    EXPECT_EQ(taken, 7);
+}
+} // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <ui/controls/QXCoreHorzListBox.h>
 #include <ui/controls/QXCoreListCtrl.h>
+#include <ui/core/GestureSupport.h>
 
 BEGIN_MESSAGE_MAP(QXCoreHorzListBox, CListBox)
 ON_WM_VSCROLL()
@@ -225,7 +226,7 @@ LRESULT QXCoreHorzListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lPa
         GESTUREINFO info{};
         info.cbSize = sizeof(info);
         const auto handle = reinterpret_cast<HGESTUREINFO>(lParam);
-        if (::GetGestureInfo(handle, &info))
+        if (GetGestureInfoSafe(handle, &info))
         {
             ::CloseGestureInfoHandle(handle);
             return 0;

@@ -6,6 +6,7 @@
 #include <platform/controls/CommonControls.h>
 #include <platform/controls/ScrollBar.h>
 #include <ui/controls/QXCoreListCtrl.h>
+#include <ui/core/GestureSupport.h>
 
 BEGIN_MESSAGE_MAP(QXCoreListCtrl, CListCtrl)
 ON_WM_LBUTTONDOWN()
@@ -30,6 +31,7 @@ QXCoreListCtrl::QXCoreListCtrl()
     m_itemState.mask = LVIF_STATE;
 }
 
+// The clip region belongs to the window, which deletes it.
 QXCoreListCtrl::~QXCoreListCtrl() = default;
 
 COLORREF QXCoreListCtrl::GetPaletteColor(int)
@@ -600,8 +602,18 @@ BOOL QXCoreListCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 
 LRESULT QXCoreListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == kGestureMessage && m_bColorList && (wParam == 4 || wParam == 8))
-        return 0; // colour swatches stay where they are
+    if (message == kGestureMessage && m_bColorList && (wParam == GID_PAN || wParam == GID_SCROLL))
+    {
+        // Colour swatches stay where they are.
+        GESTUREINFO info{};
+        info.cbSize = sizeof(info);
+        const auto handle = reinterpret_cast<HGESTUREINFO>(lParam);
+        if (GetGestureInfoSafe(handle, &info))
+        {
+            ::CloseGestureInfoHandle(handle);
+            return 0;
+        }
+    }
     if (message == kRepaintMessage && ReportView())
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
     return CListCtrl::DefWindowProc(message, wParam, lParam);
@@ -726,6 +738,55 @@ void QXCoreListCtrl::ScrollCellIntoView(int row, int subItem)
     }
 }
 
+void QXCoreListCtrl::AlignTwoColumnView(int item)
+{
+    if (ReportView() || item == -1)
+        return;
+    RECT bounds{};
+    bounds.left = LVIR_BOUNDS;
+    if (!SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&bounds)))
+        return;
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    const int itemWidth = bounds.right - bounds.left;
+    const int clientWidth = client.right - client.left;
+    const int twice = 2 * itemWidth - clientWidth;
+    if (itemWidth < clientWidth && bounds.left <= 0 && (twice < 0 ? -twice : twice) < 6)
+    {
+        const int index = GetTopIndex() - GetCountPerPage();
+        if (index >= 0 && index < item)
+            EnsureVisible(index, FALSE);
+    }
+}
+
+void QXCoreListCtrl::ClipScrollBars(int kind, BOOL keepRegion)
+{
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    const int w = client.right - client.left;
+    const int h = client.bottom - client.top;
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, w + (kind != 0 ? ::GetSystemMetrics(SM_CXVSCROLL) : 0),
+                   h + (kind != 1 ? ::GetSystemMetrics(SM_CYVSCROLL) : 0), SWP_NOMOVE | SWP_NOZORDER);
+    if (!keepRegion)
+    {
+        // The window owns a region it was given: taking it off frees it.
+        ::SetWindowRgn(m_hWnd, nullptr, FALSE);
+        m_hClipRgn = nullptr;
+    }
+    const int e = ::GetSystemMetrics(SM_CXEDGE);
+    HRGN region = kind == 3   ? ::CreateRectRgn(0, 0, w - e, h - e)
+                  : kind == 0 ? ::CreateRectRgn(0, 0, w, h - e)
+                              : ::CreateRectRgn(0, 0, w - e, h);
+    if (region != nullptr && ::SetWindowRgn(m_hWnd, region, TRUE))
+        m_hClipRgn = region;
+    else
+    {
+        if (region != nullptr)
+            ::DeleteObject(region);
+        m_hClipRgn = nullptr;
+    }
+}
+
 void QXCoreListCtrl::RefreshOnScroll()
 {
     const int top = GetTopIndex();
@@ -775,8 +836,10 @@ void QXCoreListCtrl::SetFirstColumnAlignment(int format)
     }
 }
 
-int QXCoreListCtrl::SetFixedHeight(int height, BOOL)
+int QXCoreListCtrl::SetFixedHeight(int height, BOOL noFit)
 {
+    if (!noFit && m_bClipScrollBars && m_hWnd != nullptr)
+        ClipScrollBars(3, TRUE);
     const int old = m_nFixedHeight;
     m_nFixedHeight = height;
     return old > height ? old - height : height - old;

@@ -1065,10 +1065,15 @@ void QXCorePrecisionEdit::OnKillFocus(CWnd* newFocus)
     CEdit::OnKillFocus(newFocus);
 }
 
+int QXCorePrecisionEdit::InvokeEnterHandler(MSG* msg)
+{
+    return m_entryHandler != nullptr ? m_entryHandler->OnEnterKey(msg) : 0;
+}
+
 void QXCorePrecisionEdit::OfferEnterKey(MSG* msg)
 {
-    if (m_valueEntered == 1 && m_entryHandler != nullptr)
-        m_entryHandler->OnEnterKey(msg);
+    if (m_valueEntered == 1)
+        InvokeEnterHandler(msg);
     m_valueEntered = 0;
 }
 

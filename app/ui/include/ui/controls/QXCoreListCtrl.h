@@ -60,6 +60,8 @@ public:
     int HandleScrollKey(const MSG* msg, BOOL noD, BOOL noLowerD, BOOL noU, BOOL noLowerU);
     void ScrollToItem(int cell);
     void ScrollCellIntoView(int row, int subItem);
+    void AlignTwoColumnView(int item);
+    void ClipScrollBars(int kind, BOOL keepRegion);
     void RefreshOnScroll();
     void AutoSizeColumns();
     int SetItemCount(int count, BOOL autoSize);
@@ -134,6 +136,7 @@ public:
     int m_cyHScroll = 1, m_cxVScroll = 1;
     int m_nIconSize = 1;
     int m_nFixedHeight = 0;
+    HRGN m_hClipRgn = nullptr;
 
 protected:
     void PrepareStateItem(int kind);

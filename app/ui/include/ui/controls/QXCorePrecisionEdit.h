@@ -81,6 +81,8 @@ public:
     int ApplyText(const CString& text, int wantSkip, int* skipped, int markApplied, int updateSign,
                   int showResultOnly);
     void UpdateSignState(const CString& text, int second);
+    // The entry handler's answer to the Enter key; 0 without a handler.
+    int InvokeEnterHandler(MSG* msg = nullptr);
     // 0 passes; 1 outside the range, 2 on an excluded bound, 3 the forbidden value.
     int CheckRange(double value) const;
 

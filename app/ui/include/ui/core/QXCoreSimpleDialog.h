@@ -8,6 +8,7 @@
 #include <platform/framework/String.h>
 #include <string>
 #include <ui/core/DialogHandlerMaps.h>
+#include <ui/core/DialogMenus.h>
 #include <utility>
 #include <vector>
 
@@ -153,6 +154,28 @@ public:
     virtual void OnClickActivated() {}
     virtual void DisarmCommandClicks() { m_dwLastClickTick = 0; }
     virtual int AdjustBarLeft(int left) { return left; }
+    // The image drawn for a menu alternative's image id.
+    virtual int GetMenuImageId(int imageId) { return imageId; }
+
+    // ---- Menu button commands and drop-down menus ----
+    void AddMenuCommand(int imageId, UINT commandId, UINT textId, char shortcut);
+    int CopyMenuCommands(int imageIds[], UINT commandIds[], UINT textIds[], char shortcuts[], int position,
+                         int maximum);
+    // FALSE when built (first and last set); TRUE when an alternative could
+    // not be made (the caller frees what was built).
+    BOOL BuildMenuItems(int position, MenuItemRecord** first, MenuItemRecord** last, UINT buttonId,
+                        const UINT values[], const int imageIds[], const UINT textIds[],
+                        const char shortcuts[], int count, const std::vector<CString>* texts);
+    void SetButtonMenu(MenuItemRecord* first, int index);
+    void RemoveButtonMenu(int index);
+    int FindButtonMenu(UINT buttonId);
+    BOOL AddMenuItemAlternative(UINT buttonId, UINT itemValue, UINT value, int imageId, UINT textId,
+                                char shortcut, BOOL select, const CString& text);
+    UINT GetShownAlternativeValue(UINT buttonId, UINT itemValue);
+    void SelectAlternative(UINT buttonId, UINT itemValue, UINT value);
+    void DefineMenuItemAlternative(UINT itemValue, int imageId, UINT value, UINT textId, char shortcut,
+                                   BOOL select);
+    void ApplyMenuItemDefinitions(UINT buttonId);
 
     // ---- Members ----
     BOOL m_bStackedScreen = 0;
@@ -207,6 +230,13 @@ public:
     std::vector<std::pair<UINT, UINT>> m_listIconStatics;
 
     DialogHandlerMaps m_handlers;
+
+    std::vector<UINT> m_listMenuCommands; // image id, command id, text id per command
+    std::vector<signed char> m_listMenuShortcuts;
+    std::vector<MenuItemRecord*> m_arrButtonStates;
+    std::map<UINT, std::vector<MenuItemDefinition>> m_pMenuItemDefinitions;
+    // The item of a button's drop-down whose first alternative has the value.
+    MenuItemRecord* FindMenuItem(UINT buttonId, UINT itemValue);
 
     DECLARE_MESSAGE_MAP()
 };
