@@ -339,6 +339,10 @@ public:
     // elements' fixed-azimuth flags from their neighbours).
     void RestationEditElements(int mode, const AlignmentEditElement* stop);
 
+    // Writes the edit list as a centerline file with the station equations as "EQ" lines: 0
+    // written, 1 not written, 2 no elements (an empty file is written).
+    int WriteCenterline(const String& path, const StationEquation* equations);
+
     AlignmentEditElement* m_edit_elements = nullptr;
     std::int32_t m_edit_current_index = -1;
     std::uint8_t m_edit_flag = 0;
