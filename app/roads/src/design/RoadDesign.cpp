@@ -66,6 +66,7 @@ void RoadDesign::FreeAll()
     m_template_library = nullptr;
     FreeSavedSteps();
     FreeEditElements(nullptr);
+    ClearSectionStationIndex(this, 0);
     while (m_alignment_sets)
     {
         AlignmentSet* next = m_alignment_sets->next;

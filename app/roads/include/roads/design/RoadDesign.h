@@ -22,7 +22,9 @@
 #include "roads/geometry/ProfileEditPoint.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 class RoadDesign
 {
@@ -258,6 +260,11 @@ public:
     // point and set to the edge alignments and profiles; linked into the list as the temporary
     // section. The list head (changed when the new section comes first).
     RoadListNode* InterpolateDividedSection(double station, RoadListNode* sections);
+
+    // The files holding each station when a road's section files differ in their stations.
+    std::vector<SectionStationIndexEntry> m_section_station_index;
+    SectionFileEntry** m_section_file_table = nullptr;
+    SectionFileEntry* m_section_files = nullptr;
 
     RoadListNode* m_temp_section = nullptr;
     RoadListNode* m_temp_section_prev = nullptr;
@@ -499,6 +506,13 @@ private:
     // Nesting of side extensions continued below a ground tie.
     int m_ground_tie_depth = 0;
 };
+
+// The station index of a road's section files: status -1 none needed (the files share their
+// stations), 0 built, 1 failed (index and table cleared).
+void BuildSectionStationIndex(RoadDesign* design, int* status, int fileCount);
+StationSlots* GetOrCreateStationSlots(int fileCount, double station,
+                                      std::map<std::string, StationSlots*>& keys, std::uint8_t* created);
+void ClearSectionStationIndex(RoadDesign* design, int keepFiles);
 
 // Small operations on point lists shared by the engine.
 AlignmentPoint* NewAlignmentPoint(RoadDesign* design, int* error);

@@ -88,6 +88,20 @@ struct SectionShapePoint
     SectionShapePoint* next = nullptr;
 };
 
+// Which section files hold one station: slot j is j when file j has a section there, else -1.
+struct StationSlots
+{
+    double station = 0.0;
+    std::int32_t count = 0;
+    std::int32_t* slots = nullptr;
+};
+
+struct SectionStationIndexEntry
+{
+    double station = 0.0;
+    StationSlots* slots = nullptr; // owned by the index
+};
+
 class RoadDesign;
 
 int StationKindOfCode(int code);
