@@ -261,6 +261,14 @@ public:
     // section. The list head (changed when the new section comes first).
     RoadListNode* InterpolateDividedSection(double station, RoadListNode* sections);
 
+    // The section at a station between two stored sections: points paired by code (or by
+    // position, or by the first word of a utility code), interpolated by station.
+    RoadListNode* InterpolateStoredSection(double station, RoadListNode* sections, int pairByPosition);
+    std::int32_t m_sections_within_range = 0;
+    std::int32_t m_use_station_index = 0;
+    SectionFileEntry* m_current_section_file = nullptr;
+    char m_sections_follow_profile = '0';
+
     // The files holding each station when a road's section files differ in their stations.
     std::vector<SectionStationIndexEntry> m_section_station_index;
     SectionFileEntry** m_section_file_table = nullptr;

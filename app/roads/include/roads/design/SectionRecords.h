@@ -32,6 +32,7 @@ struct RoadListNode
     double station = 0.0;
     std::int32_t source = 0; // 1 for a section to be written
     std::int32_t has_pipes = 0;
+    std::int32_t closed_sides = 0;
     SectionItem* start_record = nullptr; // point items whose offsets and elevations sum to the start line
     SectionPoint* points = nullptr;
     RoadListNode* next = nullptr;
