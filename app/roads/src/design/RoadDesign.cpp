@@ -67,6 +67,10 @@ void RoadDesign::FreeAll()
     FreeSavedSteps();
     FreeEditElements(nullptr);
     ClearSectionStationIndex(this, 0);
+    FreeSectionList(this, m_cross_sections);
+    m_cross_sections = nullptr;
+    FreeSectionList(this, m_work_section);
+    m_work_section = nullptr;
     while (m_alignment_sets)
     {
         AlignmentSet* next = m_alignment_sets->next;

@@ -269,6 +269,23 @@ public:
     SectionFileEntry* m_current_section_file = nullptr;
     char m_sections_follow_profile = '0';
 
+    // The cross section at a station as point and code items: from stored cross sections (mode
+    // 2) or two pivot points (modes 3 and 4), carried out to a level ground through the ground
+    // elevation. Mode 1 (the template series) yields nothing yet. The caller frees the list.
+    SectionItem* ComputeCrossSection(int mode, double station, double groundElevation, double heightOffset,
+                                     int skipSideFeatures, int trimEnds, int pairByPosition);
+
+    RoadListNode* m_work_section = nullptr;
+    RoadListNode* m_cross_sections = nullptr;
+    double m_section_left_end[2] = {0.0, 0.0};
+    double m_section_right_end[2] = {0.0, 0.0};
+    double m_pivot_offset = 0.0;
+    double m_pivot_elevation = 0.0;
+    char m_pivot_elevation_from_profile = '0';
+    char m_super_pivot = '0';
+    std::int32_t m_pivot_section_source = -1;
+    std::int32_t m_is_intersection = 0;
+
     // The files holding each station when a road's section files differ in their stations.
     std::vector<SectionStationIndexEntry> m_section_station_index;
     SectionFileEntry** m_section_file_table = nullptr;
