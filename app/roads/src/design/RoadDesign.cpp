@@ -71,13 +71,7 @@ void RoadDesign::FreeAll()
     m_cross_sections = nullptr;
     FreeSectionList(this, m_work_section);
     m_work_section = nullptr;
-    while (m_alignment_sets)
-    {
-        AlignmentSet* next = m_alignment_sets->next;
-        FreeAlignmentPoints(m_alignment_sets->points);
-        delete m_alignment_sets;
-        m_alignment_sets = next;
-    }
+    m_alignment_sets = FreeAlignmentSets(m_alignment_sets);
     for (RoadListNode*& layer : m_layer_sections)
     {
         FreeSectionList(this, layer);

@@ -304,6 +304,11 @@ public:
     SectionPoint* m_right_end_point = nullptr;
     std::int32_t m_mirror_catch_point = 0;
     std::int32_t m_intersection_side = 0; // 1 only the left side, 2 only the right side
+    // Further alignments from a file in the centerline layout, the last alignment first; status 6
+    // when the file cannot be opened or holds a line too long to read whole.
+    AlignmentSet* ReadAlignmentSetFile(int* status, const String& path);
+    static AlignmentSet* FreeAlignmentSets(AlignmentSet* list);
+
     RoadListNode* m_current_section = nullptr;
     std::int32_t m_current_side = 0;
     RoadListNode* m_layer_sections[4] = {};

@@ -56,11 +56,13 @@ struct SlopeResult
     std::int32_t flag = 0;
 };
 
-// A further alignment of the road: kind -1 the left right-of-way line, -2 the right one.
+// A further alignment of the road, by its index (kind): -1 the left right-of-way line, -2 the
+// right one. Its elements as read, and the point chain the caller computes from them.
 struct AlignmentSet
 {
     std::int32_t kind = 0;
     AlignmentPoint* points = nullptr;
+    CenterlineElement* elements = nullptr;
     AlignmentSet* next = nullptr;
 };
 
