@@ -380,6 +380,13 @@ public:
     // written, 1 not written, 2 no elements (an empty file is written).
     int WriteCenterline(const String& path, const StationEquation* equations);
 
+    // The destination takes the source's content by the source's kind; its links stay.
+    void CopyEditElement(const AlignmentEditElement* source, AlignmentEditElement* destination);
+    // Stores the work chain (the work record with its neighbours) after the current element, at
+    // the front, or in place of the current element.
+    void StoreEditElement(int atFront);
+    std::int32_t m_edit_insert_mode = 1;
+
     AlignmentEditElement* m_edit_elements = nullptr;
     std::int32_t m_edit_current_index = -1;
     std::uint8_t m_edit_flag = 0;
