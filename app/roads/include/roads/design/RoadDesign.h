@@ -315,6 +315,10 @@ public:
     AlignmentSet* m_alignment_sets = nullptr;
     double m_other_start_station = 0.0;
 
+    // The eight slope tables into and out of a template library entry.
+    void SaveSlopeTables(TemplateLibraryEntry* entry) const;
+    void RestoreSlopeTables(const TemplateLibraryEntry* entry);
+
     // Transition blocks of a template file: 0 read, 1 empty path, 5 not opened.
     int LoadTransitions(const String& path);
 
