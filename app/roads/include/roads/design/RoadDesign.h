@@ -218,6 +218,12 @@ public:
 
     static void FreeSectionItems(SectionItem** head);
 
+    // A subgrade's offset at a position from a table chain (position, value, layer index): the
+    // interpolated value plus the subgrade's offset less the offsets of the layers it names.
+    void GetSubgradeOffsetAtStation(const AlignmentPoint* table, double position, double* interpolated,
+                                    double* offset, const Subgrade* subgrade,
+                                    const Subgrade* subgrades) const;
+
     // Adds a coded point to the current section: at the front (side -1), the end (1) or by offset
     // (0), first rotated about the pivot when the slope is not 0.
     void AddSectionPoint(double offset, double elevation, double pivotOffset, double pivotElevation,
