@@ -234,3 +234,19 @@ TEST(EditElements, StoringWorkRecords)
     EXPECT_EQ(ListLength(design), 8);
     design.FreeEditElements(replacement);
 }
+
+TEST(EditElements, ChainStoredAtTheFrontKeepsItsNeighbours)
+{
+    RoadDesign design;
+    design.m_edit_insert_mode = 1;
+    design.m_edit_current = Tangent(0.0, 10.0);
+    design.StoreEditElement(0);
+    AlignmentEditElement* w = Curve(50.0, 0.5, 0.0);
+    w->previous = Tangent(0.1, 1.0);
+    w->next = Tangent(0.2, 2.0);
+    design.m_edit_current = w;
+    design.StoreEditElement(1);
+    EXPECT_EQ(ListLength(design), 4);
+    EXPECT_EQ(design.m_edit_elements->next, w);
+    EXPECT_EQ(design.m_edit_current_index, 0);
+}
