@@ -1,5 +1,6 @@
-// Road design engine: station and offset on a 20 km road of about 20,000 computed points, and
-// loading and computing a centerline of 5,000 elements.
+// Road design engine: station and offset on a 20 km road of about 20,000 computed points,
+// loading and computing a centerline of 5,000 elements, and the cross section at a station
+// between stored sections carried out to the ground.
 
 #include "roads/design/RoadDesign.h"
 
@@ -80,3 +81,45 @@ void BM_LoadCenterline5000Elements(benchmark::State& state)
 }
 BENCHMARK(BM_LoadCenterline5000Elements)->Unit(benchmark::kMillisecond);
 } // namespace
+
+namespace
+{
+// Two stored sections of 15 coded points each, a ditch in cut and a fill slope series.
+RoadListNode* StoredSection(double station, double rise)
+{
+    RoadListNode* s = NewRoadListNode(station);
+    for (int i = -7; i <= 7; ++i)
+    {
+        char code[16];
+        std::snprintf(code, sizeof code, "P%d", i);
+        s->points = AppendPoint(nullptr, s->points,
+                                NewSectionPoint(i * 1.5, 100.0 + rise - 0.02 * std::fabs(i * 1.5), code));
+    }
+    return s;
+}
+
+void BM_CrossSectionBetweenStoredSections(benchmark::State& state)
+{
+    RoadDesign design;
+    design.ResetSlopeTables();
+    design.m_fill_series = 1;
+    design.m_left_fill_slopes[0] = design.m_right_fill_slopes[0] = 0.5;
+    design.m_left_fill_heights[0] = design.m_right_fill_heights[0] = 1.0;
+    design.m_left_fill_slopes[1] = design.m_right_fill_slopes[1] = 0.25;
+    design.m_left_cut_slopes[0] = design.m_right_cut_slopes[0] = 1.0;
+    design.m_left_ditch_elements = NewTemplateStep();
+    design.m_left_ditch_elements->width = 1.0;
+    design.m_left_ditch_elements->slope = -4.0;
+    design.m_cross_sections = StoredSection(100.0, 0.0);
+    design.m_cross_sections->next = StoredSection(120.0, 0.5);
+    double ground = 95.0;
+    for (auto _ : state)
+    {
+        SectionItem* items = design.ComputeCrossSection(2, 110.0, ground, 0.0, 0, 0, 0);
+        benchmark::DoNotOptimize(items);
+        RoadDesign::FreeSectionItems(&items);
+        ground = ground == 95.0 ? 104.0 : 95.0; // fill, then cut with the ditch
+    }
+}
+} // namespace
+BENCHMARK(BM_CrossSectionBetweenStoredSections)->Unit(benchmark::kMicrosecond);

@@ -172,3 +172,81 @@ TEST(EditElements, SmallComputations)
             EXPECT_FALSE(to.HasName() && *to.GetNameChars()) << c.name;
     }
 }
+
+namespace
+{
+int ListLength(const RoadDesign& d)
+{
+    int n = 0;
+    for (const AlignmentEditElement* e = d.m_edit_elements; e; e = e->next)
+    {
+        if (e->next)
+        {
+            EXPECT_EQ(e->next->previous, e);
+        }
+        ++n;
+    }
+    return n;
+}
+} // namespace
+
+TEST(EditElements, StoringWorkRecords)
+{
+    RoadDesign design;
+    design.m_edit_insert_mode = 1;
+    design.m_edit_current = Tangent(0.0, 10.0);
+    design.StoreEditElement(0);
+    EXPECT_EQ(ListLength(design), 1);
+    EXPECT_EQ(design.m_edit_current_index, 0);
+    for (int i = 0; i < 4; ++i)
+    {
+        design.m_edit_current = Tangent(0.0, 20.0 + i);
+        design.StoreEditElement(0);
+    }
+    ASSERT_EQ(ListLength(design), 5);
+
+    // A tangent, a curve and a tangent after element 2.
+    design.m_edit_current_index = 2;
+    AlignmentEditElement* w = Curve(50.0, 0.5, 0.0);
+    w->previous = Tangent(0.1, 1.0);
+    w->next = Tangent(0.2, 2.0);
+    design.m_edit_current = w;
+    design.StoreEditElement(0);
+    EXPECT_EQ(ListLength(design), 8);
+    EXPECT_EQ(design.m_edit_current_index, 3);
+    const AlignmentEditElement* e = design.m_edit_elements;
+    for (int i = 0; i < 3; ++i)
+        e = e->next;
+    EXPECT_EQ(e->kind, 1);
+    EXPECT_EQ(e->next, w);
+
+    // Replacing element 0 copies the content and keeps the links.
+    design.m_edit_insert_mode = 0;
+    design.m_edit_current_index = 0;
+    AlignmentEditElement* replacement = Curve(80.0, -0.3, 1.0);
+    design.m_edit_current = replacement;
+    design.StoreEditElement(0);
+    EXPECT_EQ(ListLength(design), 8);
+    EXPECT_EQ(design.m_edit_elements->kind, 2);
+    EXPECT_EQ(design.m_edit_elements->arcs->radius, 80.0);
+    design.m_edit_current_index = 20; // beyond the end: nothing
+    design.StoreEditElement(0);
+    EXPECT_EQ(ListLength(design), 8);
+    design.FreeEditElements(replacement);
+}
+
+TEST(EditElements, ChainStoredAtTheFrontKeepsItsNeighbours)
+{
+    RoadDesign design;
+    design.m_edit_insert_mode = 1;
+    design.m_edit_current = Tangent(0.0, 10.0);
+    design.StoreEditElement(0);
+    AlignmentEditElement* w = Curve(50.0, 0.5, 0.0);
+    w->previous = Tangent(0.1, 1.0);
+    w->next = Tangent(0.2, 2.0);
+    design.m_edit_current = w;
+    design.StoreEditElement(1);
+    EXPECT_EQ(ListLength(design), 4);
+    EXPECT_EQ(design.m_edit_elements->next, w);
+    EXPECT_EQ(design.m_edit_current_index, 0);
+}

@@ -143,3 +143,25 @@ TEST(SectionLists, AddSectionPointBySide)
     EXPECT_STREQ(s->points->next->next->next->code, "AFTER");
     FreeSectionList(&design, s);
 }
+
+TEST(SectionLists, SubgradeOffsetFromATable)
+{
+    RoadDesign design;
+    Subgrade first, second, own;
+    first.offset_value = 0.5;
+    second.offset_value = 0.25;
+    first.next = &second;
+    own.offset_value = 2.0;
+    AlignmentPoint b{100.0, 3.0, 0.0, 0.0, 2, nullptr};
+    AlignmentPoint a{0.0, 1.0, 0.0, 0.0, 2, &b};
+    double value = -1, offset = -1;
+    design.GetSubgradeOffsetAtStation(&a, 50.0, &value, &offset, &own, &first);
+    EXPECT_DOUBLE_EQ(value, 2.0);
+    EXPECT_DOUBLE_EQ(offset, 2.0 + 2.0 - 0.25); // less the second layer's offset
+    design.GetSubgradeOffsetAtStation(&a, -5.0, &value, &offset, &own, &first);
+    EXPECT_DOUBLE_EQ(value, 0.0);
+    EXPECT_DOUBLE_EQ(offset, 2.0);
+    design.GetSubgradeOffsetAtStation(&a, 150.0, &value, &offset, &own, &first);
+    EXPECT_DOUBLE_EQ(offset, 2.0);
+    first.next = nullptr;
+}

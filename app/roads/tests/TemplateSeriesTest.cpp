@@ -199,3 +199,22 @@ TEST(TemplateSeries, StepCrossSlopes)
         t->curb = nullptr, t->median = nullptr;
     FreeTemplateSteps(&design, &chain);
 }
+
+TEST(TemplateSeries, SlopeTablesSavedIntoAnEntry)
+{
+    RoadDesign design;
+    design.ResetSlopeTables();
+    design.m_right_cut_heights[24] = 3.0;
+    design.m_left_fill_slopes[0] = 0.5;
+    TemplateLibraryEntry* entry = LibraryEntry(nullptr, nullptr);
+    design.SaveSlopeTables(entry);
+    design.ResetSlopeTables();
+    design.RestoreSlopeTables(entry);
+    EXPECT_EQ(design.m_right_cut_heights[24], 3.0);
+    EXPECT_EQ(design.m_left_fill_slopes[0], 0.5);
+    FreeTemplateLibrary(&design, entry);
+
+    auto* pair = new TextPair{new char[3]{"ab"}, new char[8]{}, nullptr};
+    pair->next = new TextPair{new char[1]{}, nullptr, nullptr};
+    FreeTextPairList(pair);
+}

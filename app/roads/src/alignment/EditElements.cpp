@@ -488,3 +488,139 @@ void RoadDesign::RestationEditElements(int mode, const AlignmentEditElement*)
     }
     m_edit_start[0] = startStation;
 }
+
+void CopyEditLine(const EditLine* source, EditLine* destination)
+{
+    if (!source || !destination)
+        return;
+    CopyEditPoint(source->start, destination->start);
+    CopyEditPoint(source->end, destination->end);
+    destination->azimuth = source->azimuth;
+    destination->length = source->length;
+    destination->fixed_azimuth = source->fixed_azimuth;
+}
+
+void CopyEditArc(const EditArc* source, EditArc* destination)
+{
+    if (!source || !destination)
+        return;
+    CopyEditPoint(source->start, destination->start);
+    CopyEditPoint(source->end, destination->end);
+    CopyEditPoint(source->centre, destination->centre);
+    CopyEditPoint(source->extra1, destination->extra1);
+    CopyEditPoint(source->extra2, destination->extra2);
+    destination->fixed_azimuth = source->fixed_azimuth;
+    destination->radius = source->radius;
+    destination->central_angle = source->central_angle;
+    destination->end_azimuth = source->end_azimuth;
+    destination->start_azimuth = source->start_azimuth;
+}
+
+void RoadDesign::CopyEditElement(const AlignmentEditElement* source, AlignmentEditElement* destination)
+{
+    if (!source || !destination)
+        return;
+    auto replaceLine = [](EditLine*& list, const EditLine* from)
+    {
+        FreeEditLines(list);
+        list = NewEditLine();
+        CopyEditLine(from, list);
+    };
+    auto replaceArc = [&]()
+    {
+        FreeEditArcs(destination->arcs);
+        destination->arcs = NewEditArc();
+        CopyEditArc(source->arcs, destination->arcs);
+    };
+    switch (source->kind)
+    {
+    case 3:
+        replaceLine(destination->lines[0], source->lines[0]);
+        replaceLine(destination->lines[1], source->lines[1]);
+        replaceArc();
+        CopyEditPoint(source->first_point, destination->first_point);
+        CopyEditPoint(source->second_point, destination->second_point);
+        break;
+    case 2:
+        replaceArc();
+        break;
+    case 4:
+        CopyEditPoint(source->first_point, destination->first_point);
+        CopyEditPoint(source->second_point, destination->second_point);
+        break;
+    default:
+        replaceLine(destination->lines[0], source->lines[0]);
+        break;
+    }
+    destination->kind = source->kind;
+    destination->turn_direction = source->turn_direction;
+    destination->end_azimuth = source->end_azimuth;
+    destination->spiral_length = source->spiral_length;
+    destination->end_radius = source->end_radius;
+    destination->start_azimuth = source->start_azimuth;
+    destination->correction = source->correction;
+}
+
+void RoadDesign::StoreEditElement(int atFront)
+{
+    AlignmentEditElement* w = m_edit_current;
+    if (!w)
+        return;
+    // The work chain: the work record with the neighbour records its links name.
+    AlignmentEditElement* first = w->previous ? w->previous : w;
+    AlignmentEditElement* last = w->next ? w->next : w;
+    if (first != w)
+        first->next = w;
+    if (last != w)
+        last->previous = w;
+    first->previous = nullptr;
+    last->next = nullptr;
+    auto at = [&](int index)
+    {
+        AlignmentEditElement* e = m_edit_elements;
+        for (int i = 0; e && i < index; ++i)
+            e = e->next;
+        return e;
+    };
+    auto linkBetween = [&](AlignmentEditElement* e, AlignmentEditElement* chainFirst)
+    {
+        AlignmentEditElement* n = e->next;
+        e->next = chainFirst;
+        chainFirst->previous = e;
+        last->next = n;
+        if (n)
+            n->previous = last;
+    };
+    if (m_edit_insert_mode)
+    {
+        if (!m_edit_elements)
+        {
+            m_edit_elements = first;
+            m_edit_current_index = 0;
+            return;
+        }
+        if (atFront)
+        {
+            // The whole work chain goes to the front, so that no neighbour record is lost.
+            last->next = m_edit_elements;
+            m_edit_elements->previous = last;
+            m_edit_elements = first;
+            m_edit_current_index = 0;
+            return;
+        }
+        AlignmentEditElement* e = at(m_edit_current_index);
+        if (!e)
+            for (e = m_edit_elements; e->next; e = e->next)
+            {
+            }
+        linkBetween(e, first);
+        ++m_edit_current_index;
+        return;
+    }
+    AlignmentEditElement* e = m_edit_current_index >= 0 ? at(m_edit_current_index) : nullptr;
+    if (!e)
+        return;
+    CopyEditElement(first, e);
+    if (first != last)
+        linkBetween(e, first->next);
+}

@@ -66,13 +66,12 @@ void RoadDesign::FreeAll()
     m_template_library = nullptr;
     FreeSavedSteps();
     FreeEditElements(nullptr);
-    while (m_alignment_sets)
-    {
-        AlignmentSet* next = m_alignment_sets->next;
-        FreeAlignmentPoints(m_alignment_sets->points);
-        delete m_alignment_sets;
-        m_alignment_sets = next;
-    }
+    ClearSectionStationIndex(this, 0);
+    FreeSectionList(this, m_cross_sections);
+    m_cross_sections = nullptr;
+    FreeSectionList(this, m_work_section);
+    m_work_section = nullptr;
+    m_alignment_sets = FreeAlignmentSets(m_alignment_sets);
     for (RoadListNode*& layer : m_layer_sections)
     {
         FreeSectionList(this, layer);

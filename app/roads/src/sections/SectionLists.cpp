@@ -5,6 +5,7 @@
 #include "core/util/TextHelpers.h"
 #include "roads/design/RoadDesign.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -354,4 +355,44 @@ void RoadDesign::AddSectionPoint(double offset, double elevation, double pivotOf
         list = AppendPoint(this, list, p);
     else
         list = InsertPointByOffset(this, list, p);
+}
+
+void RoadDesign::GetSubgradeOffsetAtStation(const AlignmentPoint* table, double position,
+                                            double* interpolated, double* offset, const Subgrade* subgrade,
+                                            const Subgrade* subgrades) const
+{
+    const double own = subgrade ? subgrade->offset_value : 0.0;
+    *offset = own;
+    *interpolated = 0.0;
+    if (!table || !table->next || position < table->east)
+        return;
+    const AlignmentPoint* before = table;
+    const AlignmentPoint* after = table->next;
+    while (after && !(after->east > position))
+    {
+        before = after;
+        after = after->next;
+    }
+    if (!after)
+        return;
+    const double run = after->east - before->east;
+    *interpolated = run == 0.0
+                        ? after->north
+                        : before->north + (after->north - before->north) * (position - before->east) / run;
+    auto nth = [](const Subgrade* list, int n)
+    {
+        for (int i = 1; list && i < n; ++i)
+            list = list->next;
+        return list;
+    };
+    double subgradeOffset = own;
+    const int lo = std::min(before->kind, after->kind);
+    const int hi = std::max(before->kind, after->kind);
+    if (lo >= 1)
+        if (const Subgrade* s = nth(subgrades, lo))
+            subgradeOffset -= s->offset_value;
+    if (hi <= -1)
+        if (const Subgrade* s = nth(m_left_subgrades, -hi))
+            subgradeOffset -= s->offset_value;
+    *offset = *interpolated + subgradeOffset;
 }

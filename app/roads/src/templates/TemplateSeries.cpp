@@ -392,3 +392,37 @@ double RoadDesign::GetStepCrossSlope(const TemplateStep* step, const TemplateSte
     const double slope = step->slope_kind == 2 ? 0.0 : PlainStepGradient(step);
     return super ? GetSuperelevationSlope(station, slope, raisedSide) : slope;
 }
+
+void RoadDesign::SaveSlopeTables(TemplateLibraryEntry* entry) const
+{
+    if (!entry)
+        return;
+    if (!entry->settings)
+        entry->settings = new (std::nothrow) TemplateSettings{};
+    if (!entry->settings)
+        return;
+#define ZYVANT_SAVE_TABLE(name) CopySetting(entry->settings->name, name);
+    ZYVANT_TEMPLATE_SLOPE_TABLES(ZYVANT_SAVE_TABLE)
+#undef ZYVANT_SAVE_TABLE
+}
+
+void RoadDesign::RestoreSlopeTables(const TemplateLibraryEntry* entry)
+{
+    if (!entry || !entry->settings)
+        return;
+#define ZYVANT_RESTORE_TABLE(name) CopySetting(name, entry->settings->name);
+    ZYVANT_TEMPLATE_SLOPE_TABLES(ZYVANT_RESTORE_TABLE)
+#undef ZYVANT_RESTORE_TABLE
+}
+
+void FreeTextPairList(TextPair* list)
+{
+    while (list)
+    {
+        TextPair* next = list->next;
+        delete[] list->text;
+        delete[] list->block;
+        delete list;
+        list = next;
+    }
+}

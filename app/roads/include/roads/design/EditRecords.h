@@ -74,6 +74,8 @@ void CopyEditPoint(const EditPoint* source, EditPoint* destination);
 void ComputeEditLine(EditLine* line, double* east, double* north, double* station, double* azimuth,
                      int useStored);
 void ComputeEditArc(EditArc* arc, double* east, double* north, double* station, double* azimuth);
+void CopyEditLine(const EditLine* source, EditLine* destination);
+void CopyEditArc(const EditArc* source, EditArc* destination);
 int HasEditArcElement(const AlignmentEditElement* list);
 void UpdateEditLineFromPoints(RoadDesign* design, EditLine* line);
 void UpdateEditArcFromStations(RoadDesign* design, EditArc* arc, int angleFlag);

@@ -22,7 +22,9 @@
 #include "roads/geometry/ProfileEditPoint.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 class RoadDesign
 {
@@ -216,6 +218,12 @@ public:
 
     static void FreeSectionItems(SectionItem** head);
 
+    // A subgrade's offset at a position from a table chain (position, value, layer index): the
+    // interpolated value plus the subgrade's offset less the offsets of the layers it names.
+    void GetSubgradeOffsetAtStation(const AlignmentPoint* table, double position, double* interpolated,
+                                    double* offset, const Subgrade* subgrade,
+                                    const Subgrade* subgrades) const;
+
     // Adds a coded point to the current section: at the front (side -1), the end (1) or by offset
     // (0), first rotated about the pivot when the slope is not 0.
     void AddSectionPoint(double offset, double elevation, double pivotOffset, double pivotElevation,
@@ -259,6 +267,36 @@ public:
     // section. The list head (changed when the new section comes first).
     RoadListNode* InterpolateDividedSection(double station, RoadListNode* sections);
 
+    // The section at a station between two stored sections: points paired by code (or by
+    // position, or by the first word of a utility code), interpolated by station.
+    RoadListNode* InterpolateStoredSection(double station, RoadListNode* sections, int pairByPosition);
+    std::int32_t m_sections_within_range = 0;
+    std::int32_t m_use_station_index = 0;
+    SectionFileEntry* m_current_section_file = nullptr;
+    char m_sections_follow_profile = '0';
+
+    // The cross section at a station as point and code items: from stored cross sections (mode
+    // 2) or two pivot points (modes 3 and 4), carried out to a level ground through the ground
+    // elevation. Mode 1 (the template series) yields nothing yet. The caller frees the list.
+    SectionItem* ComputeCrossSection(int mode, double station, double groundElevation, double heightOffset,
+                                     int skipSideFeatures, int trimEnds, int pairByPosition);
+
+    RoadListNode* m_work_section = nullptr;
+    RoadListNode* m_cross_sections = nullptr;
+    double m_section_left_end[2] = {0.0, 0.0};
+    double m_section_right_end[2] = {0.0, 0.0};
+    double m_pivot_offset = 0.0;
+    double m_pivot_elevation = 0.0;
+    char m_pivot_elevation_from_profile = '0';
+    char m_super_pivot = '0';
+    std::int32_t m_pivot_section_source = -1;
+    std::int32_t m_is_intersection = 0;
+
+    // The files holding each station when a road's section files differ in their stations.
+    std::vector<SectionStationIndexEntry> m_section_station_index;
+    SectionFileEntry** m_section_file_table = nullptr;
+    SectionFileEntry* m_section_files = nullptr;
+
     RoadListNode* m_temp_section = nullptr;
     RoadListNode* m_temp_section_prev = nullptr;
     double m_left_edge_shift = 0.0;
@@ -272,11 +310,20 @@ public:
     SectionPoint* m_right_end_point = nullptr;
     std::int32_t m_mirror_catch_point = 0;
     std::int32_t m_intersection_side = 0; // 1 only the left side, 2 only the right side
+    // Further alignments from a file in the centerline layout, the last alignment first; status 6
+    // when the file cannot be opened or holds a line too long to read whole.
+    AlignmentSet* ReadAlignmentSetFile(int* status, const String& path);
+    static AlignmentSet* FreeAlignmentSets(AlignmentSet* list);
+
     RoadListNode* m_current_section = nullptr;
     std::int32_t m_current_side = 0;
     RoadListNode* m_layer_sections[4] = {};
     AlignmentSet* m_alignment_sets = nullptr;
     double m_other_start_station = 0.0;
+
+    // The eight slope tables into and out of a template library entry.
+    void SaveSlopeTables(TemplateLibraryEntry* entry) const;
+    void RestoreSlopeTables(const TemplateLibraryEntry* entry);
 
     // Transition blocks of a template file: 0 read, 1 empty path, 5 not opened.
     int LoadTransitions(const String& path);
@@ -338,6 +385,17 @@ public:
     // Recomputes every point of the edit list from its start point (mode 1 also sets the
     // elements' fixed-azimuth flags from their neighbours).
     void RestationEditElements(int mode, const AlignmentEditElement* stop);
+
+    // Writes the edit list as a centerline file with the station equations as "EQ" lines: 0
+    // written, 1 not written, 2 no elements (an empty file is written).
+    int WriteCenterline(const String& path, const StationEquation* equations);
+
+    // The destination takes the source's content by the source's kind; its links stay.
+    void CopyEditElement(const AlignmentEditElement* source, AlignmentEditElement* destination);
+    // Stores the work chain (the work record with its neighbours) after the current element, at
+    // the front, or in place of the current element.
+    void StoreEditElement(int atFront);
+    std::int32_t m_edit_insert_mode = 1;
 
     AlignmentEditElement* m_edit_elements = nullptr;
     std::int32_t m_edit_current_index = -1;
@@ -495,6 +553,13 @@ private:
     // Nesting of side extensions continued below a ground tie.
     int m_ground_tie_depth = 0;
 };
+
+// The station index of a road's section files: status -1 none needed (the files share their
+// stations), 0 built, 1 failed (index and table cleared).
+void BuildSectionStationIndex(RoadDesign* design, int* status, int fileCount);
+StationSlots* GetOrCreateStationSlots(int fileCount, double station,
+                                      std::map<std::string, StationSlots*>& keys, std::uint8_t* created);
+void ClearSectionStationIndex(RoadDesign* design, int keepFiles);
 
 // Small operations on point lists shared by the engine.
 AlignmentPoint* NewAlignmentPoint(RoadDesign* design, int* error);

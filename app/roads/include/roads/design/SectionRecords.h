@@ -32,6 +32,7 @@ struct RoadListNode
     double station = 0.0;
     std::int32_t source = 0; // 1 for a section to be written
     std::int32_t has_pipes = 0;
+    std::int32_t closed_sides = 0;
     SectionItem* start_record = nullptr; // point items whose offsets and elevations sum to the start line
     SectionPoint* points = nullptr;
     RoadListNode* next = nullptr;
@@ -55,11 +56,13 @@ struct SlopeResult
     std::int32_t flag = 0;
 };
 
-// A further alignment of the road: kind -1 the left right-of-way line, -2 the right one.
+// A further alignment of the road, by its index (kind): -1 the left right-of-way line, -2 the
+// right one. Its elements as read, and the point chain the caller computes from them.
 struct AlignmentSet
 {
     std::int32_t kind = 0;
     AlignmentPoint* points = nullptr;
+    CenterlineElement* elements = nullptr;
     AlignmentSet* next = nullptr;
 };
 
@@ -86,6 +89,20 @@ struct SectionShapePoint
     double value = 0.0;
     char* code = nullptr; // owned
     SectionShapePoint* next = nullptr;
+};
+
+// Which section files hold one station: slot j is j when file j has a section there, else -1.
+struct StationSlots
+{
+    double station = 0.0;
+    std::int32_t count = 0;
+    std::int32_t* slots = nullptr;
+};
+
+struct SectionStationIndexEntry
+{
+    double station = 0.0;
+    StationSlots* slots = nullptr; // owned by the index
 };
 
 class RoadDesign;

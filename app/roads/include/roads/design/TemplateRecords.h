@@ -187,3 +187,12 @@ struct TemplateLibraryEntry
 
 // Frees every entry of a template library or series with its snapshot, chains and text.
 void FreeTemplateLibrary(RoadDesign* design, TemplateLibraryEntry* first);
+
+// A node owning two buffers: a text and a second block.
+struct TextPair
+{
+    char* text = nullptr;
+    char* block = nullptr;
+    TextPair* next = nullptr;
+};
+void FreeTextPairList(TextPair* list);
