@@ -72,3 +72,76 @@ BENCHMARK(TriangulateCloud)
     ->Args({100000, 5000})
     ->Args({1000000, 0})
     ->Unit(benchmark::kMillisecond);
+
+// --- Surfaces -----------------------------------------------------------------
+
+#include "surface/ScTIN.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+
+// A surface of about 2n triangles from n random points.
+std::unique_ptr<zyvant::surface::ScTIN> RandomSurface(int n)
+{
+    const Cloud c = RandomCloud(n);
+    auto tin = std::make_unique<zyvant::surface::ScTIN>();
+    tin->quiet = 1;
+    for (int i = 0; i < n; ++i)
+        tin->AddPoint({c.x[size_t(i)], c.y[size_t(i)], c.z[size_t(i)]});
+    tin->Triangulate(1, 0, 0, 0, 0);
+    return tin;
+}
+
+// Elevations at random positions, each near the last, as a stakeout or a
+// profile asks for them.
+void ElevationAtPoint(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    auto tin = RandomSurface(n);
+    const double side = std::sqrt(double(n)) * 3.0;
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> step(-1.0, 1.0);
+    double x = 500000 + side / 2, y = 6800000 + side / 2;
+    for (auto _ : state)
+    {
+        x += step(rng);
+        y += step(rng);
+        benchmark::DoNotOptimize(tin->ElevationAtPoint({x, y, 0}));
+    }
+}
+BENCHMARK(ElevationAtPoint)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Binary save and load of a surface of about 2n triangles.
+void SaveBinaryTin(benchmark::State& state)
+{
+    auto tin = RandomSurface(int(state.range(0)));
+    const std::string path = "/tmp/zyvant_bench_" + std::to_string(::getpid()) + ".tin";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tin->SaveFiltered(path, 1, 0, 0, 0, 3));
+    state.counters["triangles"] = tin->TriangleCount();
+    std::remove(path.c_str());
+}
+BENCHMARK(SaveBinaryTin)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void LoadBinaryTin(benchmark::State& state)
+{
+    auto tin = RandomSurface(int(state.range(0)));
+    const std::string path = "/tmp/zyvant_bench_" + std::to_string(::getpid()) + ".tin";
+    tin->SaveFiltered(path, 1, 0, 0, 0, 3);
+    for (auto _ : state)
+    {
+        zyvant::surface::ScTIN back;
+        back.quiet = 1;
+        benchmark::DoNotOptimize(back.Load(path, 0));
+    }
+    state.counters["triangles"] = tin->TriangleCount();
+    std::remove(path.c_str());
+}
+BENCHMARK(LoadBinaryTin)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
