@@ -77,6 +77,7 @@ BENCHMARK(TriangulateCloud)
 
 #include "surface/ScTIN.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -106,12 +107,14 @@ void ElevationAtPoint(benchmark::State& state)
     const double side = std::sqrt(double(n)) * 3.0;
     std::mt19937_64 rng(7);
     std::uniform_real_distribution<double> step(-1.0, 1.0);
-    double x = 500000 + side / 2, y = 6800000 + side / 2;
+    const double lo = 0.25 * side, hi = 0.75 * side;
+    double x = side / 2, y = side / 2;
     for (auto _ : state)
     {
-        x += step(rng);
-        y += step(rng);
-        benchmark::DoNotOptimize(tin->ElevationAtPoint({x, y, 0}));
+        // Wander within the middle of the surface.
+        x = std::clamp(x + step(rng), lo, hi);
+        y = std::clamp(y + step(rng), lo, hi);
+        benchmark::DoNotOptimize(tin->ElevationAtPoint({500000 + x, 6800000 + y, 0}));
     }
 }
 BENCHMARK(ElevationAtPoint)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -33,6 +33,15 @@ struct ScLevelVolume
 
 class ScBufferedFile;
 
+// A boundary polyline of a surface, taken as closed: kind 1 an exclusion
+// (a hole), any other kind an inclusion; records with skip set are ignored.
+struct ScBoundary
+{
+    int32_t kind = 0;
+    int32_t skip = 0;
+    std::vector<ScXYZ> vertices;
+};
+
 class ScTIN : public ScMesh
 {
 public:
@@ -127,6 +136,13 @@ public:
                      int format);
     void SetLoadFilter(const ScXYZ& center, int32_t maxPoints);
     bool IsLoadIncomplete() const { return loadIncomplete != 0; }
+
+    // --- boundaries -------------------------------------------------------
+    // Sets the active flag of every point, edge and triangle: 1 inside the
+    // inclusions (inside an odd number of them with parity) and, without
+    // parity, outside every exclusion; edges and triangles by their midpoint
+    // and centroid. No boundaries make everything active.
+    void ApplyBoundaries(const std::vector<ScBoundary>& boundaries, int parity);
 
     // --- surface --------------------------------------------------------
     double MeanSpacing();
