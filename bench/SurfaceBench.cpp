@@ -76,6 +76,7 @@ BENCHMARK(TriangulateCloud)
 // --- Surfaces -----------------------------------------------------------------
 
 #include "surface/ScTIN.h"
+#include "surface/TinUtilities.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -118,6 +119,20 @@ void ElevationAtPoint(benchmark::State& state)
     }
 }
 BENCHMARK(ElevationAtPoint)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// 0.5 m contours over a surface of about 2n triangles (20 m of relief).
+void ContourHalfMetre(benchmark::State& state)
+{
+    auto tin = RandomSurface(int(state.range(0)));
+    std::vector<int32_t> all;
+    for (int32_t id = 1; id <= tin->faces.count; ++id)
+        if (tin->Triangle(id))
+            all.push_back(id);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zyvant::surface::TinUtilities::SimpleContour(*tin, all, 0.5, 98765432.1, 1));
+    state.counters["triangles"] = double(all.size());
+}
+BENCHMARK(ContourHalfMetre)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Binary save and load of a surface of about 2n triangles.
 void SaveBinaryTin(benchmark::State& state)

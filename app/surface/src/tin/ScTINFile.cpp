@@ -127,6 +127,9 @@ int ScTIN::Write(FILE* file, ScBufferedFile* stream, int variant, int selectedOn
     if ((text && !file) || (!text && !stream))
         return 0;
     bool ok = true;
+    // One payload buffer for all records keeps the heap out of the loop.
+    std::string r;
+    r.reserve(256);
     auto print = [&](const char* format, auto... args)
     {
         if (std::fprintf(file, format, args...) < 0)
@@ -170,7 +173,7 @@ int ScTIN::Write(FILE* file, ScBufferedFile* stream, int variant, int selectedOn
             print("PNT,%ld,%.8f,%.8f,%.8f\n", static_cast<long>(next), p->x, p->y, p->z);
         else
         {
-            std::string r;
+            r.clear();
             PutI32(r, next);
             PutF64(r, p->x);
             PutF64(r, p->y);
@@ -195,7 +198,7 @@ int ScTIN::Write(FILE* file, ScBufferedFile* stream, int variant, int selectedOn
                   static_cast<long>(b), 0.0);
         else
         {
-            std::string r;
+            r.clear();
             PutI32(r, next);
             PutI32(r, a);
             PutI32(r, b);
@@ -218,7 +221,7 @@ int ScTIN::Write(FILE* file, ScBufferedFile* stream, int variant, int selectedOn
         if (!t || (selectedOnly && t->attribute2 != 1))
             continue;
         const auto colour = static_cast<int16_t>(t->color);
-        std::string r;
+        r.clear();
         if (text)
         {
             print("TRI,%ld,%ld,%ld,%d\n", static_cast<long>(mapEdge(t->edge1)),
@@ -255,7 +258,7 @@ int ScTIN::Write(FILE* file, ScBufferedFile* stream, int variant, int selectedOn
     if (!text && nested)
         for (const auto& [key, value] : attributes)
         {
-            std::string r = key + "=" + value;
+            r = key + "=" + value;
             r.push_back('\0');
             if (r.size() > 255)
             {
