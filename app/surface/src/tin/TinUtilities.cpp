@@ -80,6 +80,24 @@ std::unique_ptr<ScTIN> TinUtilities::SimpleContour(ScTIN& tin, const std::vector
         end = kNoValue;
     }
 
+    // Elevation range of each triangle, so that a level passes over the
+    // triangles it cannot cross without resolving their corners.
+    struct Span
+    {
+        int32_t id;
+        double lo, hi;
+    };
+    std::vector<Span> spans;
+    spans.reserve(triangles.size());
+    for (const int32_t id : triangles)
+    {
+        ScTriangle* t = tin.Triangle(id);
+        if (!t || !t->ResolveCorners(&tin))
+            continue;
+        spans.push_back({id, std::min({t->corner1->z, t->corner2->z, t->corner3->z}),
+                         std::max({t->corner1->z, t->corner2->z, t->corner3->z})});
+    }
+
     auto scratch = std::make_unique<ScTIN>(false);
     scratch->quiet = 1;
     std::vector<int32_t> ids;
@@ -98,16 +116,14 @@ std::unique_ptr<ScTIN> TinUtilities::SimpleContour(ScTIN& tin, const std::vector
         }
         if (tin.progress)
             tin.progress(text);
-        for (const int32_t id : triangles)
+        for (const Span& span : spans)
         {
-            ScTriangle* t = tin.Triangle(id);
+            if (z < span.lo - kFlat || z > span.hi + kFlat)
+                continue;
+            ScTriangle* t = tin.Triangle(span.id);
             if (!t || !t->ResolveCorners(&tin))
                 continue;
             const ScPoint* v[3] = {t->corner1, t->corner2, t->corner3};
-            const double lo = std::min({v[0]->z, v[1]->z, v[2]->z});
-            const double hi = std::max({v[0]->z, v[1]->z, v[2]->z});
-            if (z < lo - kFlat || z > hi + kFlat)
-                continue;
             if (std::fabs(v[0]->z - z) < kFlat && std::fabs(v[1]->z - z) < kFlat &&
                 std::fabs(v[2]->z - z) < kFlat)
                 continue;
