@@ -120,10 +120,20 @@ void ElevationAtPoint(benchmark::State& state)
 }
 BENCHMARK(ElevationAtPoint)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// 0.5 m contours over a surface of about 2n triangles (20 m of relief).
+// 0.5 m contours over a surface of about 2n triangles: rolling ground with
+// about 20 m of relief, as a site survey gives.
 void ContourHalfMetre(benchmark::State& state)
 {
-    auto tin = RandomSurface(int(state.range(0)));
+    const int n = int(state.range(0));
+    Cloud c = RandomCloud(n);
+    auto tin = std::make_unique<zyvant::surface::ScTIN>();
+    tin->quiet = 1;
+    for (int i = 0; i < n; ++i)
+    {
+        const double x = c.x[size_t(i)] - 500000, y = c.y[size_t(i)] - 6800000;
+        tin->AddPoint({c.x[size_t(i)], c.y[size_t(i)], 110 + 6 * std::sin(x / 90) + 4 * std::cos(y / 60)});
+    }
+    tin->Triangulate(1, 0, 0, 0, 0);
     std::vector<int32_t> all;
     for (int32_t id = 1; id <= tin->faces.count; ++id)
         if (tin->Triangle(id))

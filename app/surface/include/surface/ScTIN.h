@@ -154,6 +154,17 @@ public:
     void SetTrue3D(bool value);
     bool IsPoolExhausted() const { return poolExhausted != 0; }
 
+    // Hooks for a derived surface: after a triangle is stored, before one is
+    // removed, after an edge is added, before one is removed, after a point
+    // is added or moved, before one is removed. They do nothing here.
+    virtual void NotifyTriangleAdded(int32_t, ScTriangle*) {}
+    virtual void NotifyTriangleRemoving(int32_t, ScTriangle*) {}
+    virtual void NotifyEdgeAdded(int32_t, ScTinEdge*) {}
+    virtual void NotifyEdgeRemoving(int32_t, ScTinEdge*) {}
+    virtual void NotifyPointAdded(int32_t, ScPoint*) {}
+    virtual void NotifyPointMoved(int32_t) {}
+    virtual void NotifyPointRemoving(int32_t, ScPoint*) {}
+
     ScRingArray cache{3};
     int32_t crossingBreaklines = 0;
     int32_t failedBreaklines = 0;
