@@ -12,8 +12,12 @@
 #include "surface/SegmentKernels.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace zyvant::surface
 {
@@ -25,6 +29,17 @@ struct ScLevelVolume
     double areaAbove = 0.0;
     double volumeBelow = 0.0;
     double areaBelow = 0.0;
+};
+
+class ScBufferedFile;
+
+// A boundary polyline of a surface, taken as closed: kind 1 an exclusion
+// (a hole), any other kind an inclusion; records with skip set are ignored.
+struct ScBoundary
+{
+    int32_t kind = 0;
+    int32_t skip = 0;
+    std::vector<ScXYZ> vertices;
 };
 
 class ScTIN : public ScMesh
@@ -101,6 +116,34 @@ public:
     // Removes the frame points a triangulation left (mark 2).
     void RemoveFakePoints();
 
+    // --- files ------------------------------------------------------------
+    // Reads a text or binary TIN file or a fault file into the surface,
+    // adding to what it holds. 1 on success, 0 when the file cannot be opened
+    // or is none of those forms, or when elements could not be made.
+    int Load(const std::string& path, int buildTriangles);
+    // Reads the tagged records of a binary TIN file; the bytes consumed, or
+    // -1 when the load filter asks for a restart.
+    int64_t ReadBinary(ScBufferedFile& stream, int64_t totalBytes);
+    // Writes the surface: variant 0 as text to file, 1 (triangles by edges)
+    // and 2 (triangles by corners, hard edges only) as records to stream.
+    // 1 when everything was written; 0 on a write error or an attribute text
+    // too long for its record.
+    int Write(FILE* file, ScBufferedFile* stream, int variant, int selectedOnly, int nested);
+    // Writes the chosen triangles (and their edges and points) as a TIN file
+    // or the chosen edges as a fault file; the file is replaced only once the
+    // new one is complete. 1 when written, 0 on refusal or a write error.
+    int SaveFiltered(const std::string& path, int keepActive, int keepInactive, int keepBorder, int keepAll,
+                     int format);
+    void SetLoadFilter(const ScXYZ& center, int32_t maxPoints);
+    bool IsLoadIncomplete() const { return loadIncomplete != 0; }
+
+    // --- boundaries -------------------------------------------------------
+    // Sets the active flag of every point, edge and triangle: 1 inside the
+    // inclusions (inside an odd number of them with parity) and, without
+    // parity, outside every exclusion; edges and triangles by their midpoint
+    // and centroid. No boundaries make everything active.
+    void ApplyBoundaries(const std::vector<ScBoundary>& boundaries, int parity);
+
     // --- surface --------------------------------------------------------
     double MeanSpacing();
     // Smallest and largest x, y, z of the points; false for a surface without points.
@@ -110,6 +153,17 @@ public:
     bool IsTrue3D() const { return is3D != 0; }
     void SetTrue3D(bool value);
     bool IsPoolExhausted() const { return poolExhausted != 0; }
+
+    // Hooks for a derived surface: after a triangle is stored, before one is
+    // removed, after an edge is added, before one is removed, after a point
+    // is added or moved, before one is removed. They do nothing here.
+    virtual void NotifyTriangleAdded(int32_t, ScTriangle*) {}
+    virtual void NotifyTriangleRemoving(int32_t, ScTriangle*) {}
+    virtual void NotifyEdgeAdded(int32_t, ScTinEdge*) {}
+    virtual void NotifyEdgeRemoving(int32_t, ScTinEdge*) {}
+    virtual void NotifyPointAdded(int32_t, ScPoint*) {}
+    virtual void NotifyPointMoved(int32_t) {}
+    virtual void NotifyPointRemoving(int32_t, ScPoint*) {}
 
     ScRingArray cache{3};
     int32_t crossingBreaklines = 0;
@@ -129,9 +183,19 @@ public:
     int32_t repairAllowed = 1;
     int32_t is3D = 0;
     int32_t locateCalls = 0;
+    std::vector<std::unique_ptr<ScTIN>> children;
+    // Named texts of the surface ("active", "revision", "mark", ...).
+    std::map<std::string, std::string> attributes;
+    std::string fileName;
+    ScXYZ loadCenter;
+    double loadRadius = kNoValue * kNoValue;
+    int32_t loadMaxPoints = 2147483647;
+    // Deepest nesting of child surfaces a binary file may bring.
+    static constexpr int kMaxChildDepth = 16;
 
 private:
     void Reset();
+    int64_t ReadBinaryAt(ScBufferedFile& stream, int64_t totalBytes, int depth);
     void AddToCacheCapacity();
 };
 

@@ -92,6 +92,7 @@ int32_t ScTIN::AddPoint(const ScXYZ& position, double toleranceFactor)
         ReleasePoint(point);
         return id;
     }
+    NotifyPointAdded(id, point);
     return id;
 }
 
@@ -99,7 +100,10 @@ int32_t ScTIN::InsertPointObject(ScPoint* point)
 {
     if (!point)
         return 0;
-    return points->AddPoint(point, tolerance);
+    const int32_t id = points->AddPoint(point, tolerance);
+    if (id > 0 && Point(id) == point)
+        NotifyPointAdded(id, point);
+    return id;
 }
 
 int32_t ScTIN::FindPointAt(const ScXYZ& position) const
@@ -116,6 +120,7 @@ void ScTIN::MovePointObject(ScPoint* point, const ScXYZ& position)
     point->y = position.y;
     point->z = position.z;
     points->IndexPoint(point, tolerance);
+    NotifyPointMoved(point->id);
 }
 
 void ScTIN::MovePoint(int32_t id, const ScXYZ& position)
@@ -132,6 +137,7 @@ void ScTIN::SetMissingElevation(ScPoint* point, double z)
     points->RemoveFromIndex(point);
     point->z = z;
     points->IndexPoint(point, tolerance);
+    NotifyPointMoved(point->id);
 }
 
 void ScTIN::SetMissingElevationAt(int32_t id, double z)
@@ -144,6 +150,7 @@ void ScTIN::RemovePoint(int32_t id)
     ScPoint* point = Point(id);
     if (!point)
         return;
+    NotifyPointRemoving(id, point);
     for (int32_t p = point->connections.count; p >= 1; --p)
         if (const ScValue e = point->connections.Get(p))
             RemoveEdge(static_cast<int32_t>(e));

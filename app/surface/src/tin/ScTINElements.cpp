@@ -88,6 +88,8 @@ int32_t ScTIN::AddEdge(int32_t point1, int32_t point2, int32_t, int32_t)
     const int32_t id = InsertEdgeObject(edge);
     if (id == 0)
         ReleaseEdge(edge);
+    else
+        NotifyEdgeAdded(id, edge);
     return id;
 }
 
@@ -125,6 +127,7 @@ int32_t ScTIN::RemoveEdge(int32_t id)
     ScTinEdge* e = Edge(id);
     if (!e)
         return 0;
+    NotifyEdgeRemoving(id, e);
     if (e->rightTriangle)
         RemoveTriangle(std::abs(e->rightTriangle), 0);
     if (e->leftTriangle)
@@ -191,6 +194,7 @@ int32_t ScTIN::InsertTriangleObject(ScTriangle* t, int reuseIds)
             e->AddConnect(ref < 1 ? -id : id);
     }
     AddToCacheCapacity();
+    NotifyTriangleAdded(id, t);
     return id;
 }
 
@@ -310,6 +314,7 @@ void ScTIN::RemoveTriangle(int32_t id, int removeFreeEdges)
     ScTriangle* t = Triangle(id);
     if (!t)
         return;
+    NotifyTriangleRemoving(id, t);
     const int32_t refs[3] = {t->edge1, t->edge2, t->edge3};
     for (const int32_t ref : refs)
     {
