@@ -1,12 +1,16 @@
 // The drivers' wire texts checked against tools written elsewhere: gpsd's
-// packet lexer (python3-gps) for the NMEA-framed sentences.
+// packet lexer (python3-gps) for the NMEA-framed sentences, and rtklib's
+// convbin for NovAtel OEM4 binary logs.
 
 #include "GPSTestSupport.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <gps/dispatch/NMEADispatchDriver.h>
 #include <gps/leica/LeicaMessages.h>
 #include <gps/v2/V2Messages.h>
+#include <sstream>
 #include <unistd.h>
 
 using namespace gps_test;
@@ -135,4 +139,72 @@ TEST(ExternalChecks, ReceiverRepliesAreAcceptedByOurFramersExactlyWhenGpsdAccept
     // The damaged ones really are rejected by both.
     EXPECT_EQ(-1, packets[3].first);
     EXPECT_EQ(-1, packets[5].first);
+}
+
+TEST(ExternalChecks, NovatelBinaryLogsAreFramedAsRtklibDecodesThem)
+{
+    // range.obs is convbin's decoding of range.bin (make-range.py beside
+    // them): the epochs it found and the first satellite's pseudorange.
+    const std::string folder = ZYVANT_TEST_DATA "/novatel";
+    std::vector<std::pair<double, double>> theirs;
+    bool header = true;
+    bool first = false;
+    for (const std::string& line : Lines(ReadFile(folder + "/range.obs")))
+    {
+        if (header)
+        {
+            header = line.find("END OF HEADER") == std::string::npos;
+            continue;
+        }
+        if (line.rfind("> ", 0) == 0)
+        {
+            std::istringstream in(line.substr(2));
+            int year, month, day, hour, minute;
+            double second;
+            in >> year >> month >> day >> hour >> minute >> second;
+            theirs.emplace_back(hour * 3600.0 + minute * 60.0 + second, 0.0);
+            first = true;
+        }
+        else if (first && !theirs.empty())
+        {
+            theirs.back().second = std::atof(line.substr(3, 14).c_str());
+            first = false;
+        }
+    }
+    ASSERT_EQ(3u, theirs.size()) << "one of the four logs is damaged";
+
+    MessageDescription novatel;
+    ConfigureNovatelBinaryMessage(novatel, BinaryBuffer());
+    const std::string bytes = ReadFile(folder + "/range.bin");
+    ASSERT_EQ(848u, bytes.size());
+    std::vector<std::pair<double, double>> ours;
+    size_t position = 0;
+    while (position < bytes.size())
+    {
+        ParsedMessage message(0ul);
+        unsigned int skipped = 0;
+        if (novatel.FindValidMessage(reinterpret_cast<const unsigned char*>(bytes.data()) + position,
+                                     static_cast<unsigned>(bytes.size() - position), message, skipped) != 0)
+            break;
+        const unsigned char* frame =
+            reinterpret_cast<const unsigned char*>(message.MessagePtr()->c_char_str());
+        ASSERT_GE(message.Size(), 28u + 4 + 12);
+        uint32_t milliseconds = 0;
+        for (int i = 3; i >= 0; --i)
+            milliseconds = milliseconds << 8 | frame[16 + i];
+        uint64_t bits = 0;
+        for (int i = 7; i >= 0; --i)
+            bits = bits << 8 | frame[28 + 4 + 4 + i];
+        double pseudorange = 0;
+        std::memcpy(&pseudorange, &bits, sizeof pseudorange);
+        // Seconds of the day: the logs are on day 4 of the week.
+        ours.emplace_back(milliseconds / 1000.0 - 4 * 86400.0, pseudorange);
+        position += skipped + message.Size();
+    }
+    ASSERT_EQ(theirs.size(), ours.size());
+    for (size_t i = 0; i < ours.size(); ++i)
+    {
+        EXPECT_DOUBLE_EQ(theirs[i].first, ours[i].first) << i;
+        EXPECT_NEAR(theirs[i].second, ours[i].second, 0.0005) << i;
+    }
 }
