@@ -1,8 +1,8 @@
 // The GPS library's drivers: a command round trip over a serial pair to a
 // receiver that answers at once, the parse path of a 20 Hz stream of NMEA
 // sentences and NovAtel binary logs (reported as the share of one core that
-// one second of that stream takes), and an internal modem's Initialize on a
-// responsive receiver.
+// one second of that stream takes), an internal modem's Initialize on a
+// responsive receiver, and a registration on a running dispatch thread.
 #include <atomic>
 #include <basekit/Errors.h>
 #include <benchmark/benchmark.h>
@@ -12,6 +12,7 @@
 #include <devcore/ports/Com232Port.h>
 #include <devcore/ports/DirectConnection.h>
 #include <devcore/ports/IPort.h>
+#include <devcore/protocols/DispatchThread.h>
 #include <devcore/protocols/MessageDescription.h>
 #include <gps/dispatch/NMEADispatchDriver.h>
 #include <gps/v2/V2GPSDriver.h>
@@ -139,6 +140,45 @@ void BM_ModemInitializeOnAResponsiveReceiver(benchmark::State& state)
     g_errors->FlushErrors();
 }
 BENCHMARK(BM_ModemInitializeOnAResponsiveReceiver)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+bool Ignore(void*, const ParsedMessage&)
+{
+    return true;
+}
+
+// A callback registered and unregistered on a dispatch thread that is busy
+// with its read cycles, as every command does with its reply.
+void BM_DispatchRegistrationRoundTrip(benchmark::State& state)
+{
+    AnsweringReceiver receiver;
+    if (!receiver.Ok())
+    {
+        state.SkipWithError("no serial pair");
+        return;
+    }
+    Com232Port* serial = new Com232Port();
+    DirectConnection* direct = new DirectConnection();
+    direct->Assign(serial, true);
+    IConnection* connection = direct;
+    serial->SetSettings(String(L"COM90,115200,None,8,1"));
+    serial->Open(nullptr);
+    {
+        DispatchThread thread(connection);
+        thread.ResumeUsingConnection();
+        MessageDescription nmea;
+        ConfigureNMEAMessage(nmea);
+        for (auto _ : state)
+        {
+            const unsigned long id = thread.RegisterCallbackMessage(nmea, nullptr, &Ignore);
+            if (id == 0 || thread.UnRegisterMessage(id) != 0)
+                state.SkipWithError("registration failed");
+        }
+        thread.StopUsingConnection();
+    }
+    connection->Release();
+    g_errors->FlushErrors();
+}
+BENCHMARK(BM_DispatchRegistrationRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // One second of a 20 Hz receiver at 115200 baud: per epoch a GGA, a GSA, three
 // GSV and a NovAtel binary log, framed and parsed as the dispatch thread

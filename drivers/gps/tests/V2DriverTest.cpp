@@ -9,6 +9,7 @@
 #include <devcore/SensorMessage.h>
 #include <devcore/drivers/IRadioDriver.h>
 #include <devcore/drivers/ModemDriver.h>
+#include <devcore/rtk/Caster.h>
 #include <filesystem>
 #include <gps/v2/V2GPSDriver.h>
 #include <gps/v2/V2InternalModem.h>
@@ -82,7 +83,7 @@ protected:
             return Sentence("CCIA," + id + "," + (refused.count(id) ? "1" : "0"));
         }
         if (line.rfind("$CCIU,NTRIP", 0) == 0)
-            return "$CCIR,NTRIP\r\n" + kTable + "ENDSOURCETABLE";
+            return "$CCIR,NTRIP\r\n" + table + "ENDSOURCETABLE";
         if (line.rfind("$CCIU,", 0) == 0)
         {
             const std::string id = line.substr(6, line.find_first_of(",\r", 6) - 6);
@@ -110,6 +111,8 @@ protected:
     }
     std::mutex lock;
     std::string external = "true";
+    // The source table the receiver passes on from its caster.
+    std::string table = kTable;
     std::set<std::string> refused;
     std::map<std::string, std::string> settings = {
         {"modemAccessPoint", "apn.example"}, {"modemUsername", "crew 7"}, {"ModemOn", "True"}};
@@ -327,6 +330,57 @@ TEST_F(V2Rig, InternalModemAndSourceTable)
     std::filesystem::remove(path);
 
     radio->Release();
+    g_errors->FlushErrors();
+}
+
+TEST_F(V2Rig, SourceTableFileReadsBackAsTheTableAStandardClientReceived)
+{
+    // str2str-table.txt is what rtklib's str2str received from a caster
+    // serving table.txt (make-reference.sh beside them).
+    const std::string folder = ZYVANT_TEST_DATA "/sourcetable";
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        table = ReadFile(folder + "/table.txt");
+    }
+    ASSERT_FALSE(table.empty());
+    IRadioDriver* radio = nullptr;
+    ASSERT_EQ(0, driver->CreateInternalRadio(radio, static_cast<InternalRadio>(10)));
+    auto* modem = static_cast<V2InternalModem*>(radio);
+    ASSERT_EQ(0, modem->StartSession(nullptr, nullptr));
+    const std::filesystem::path written =
+        std::filesystem::temp_directory_path() / ("v2-tmp_source-" + std::to_string(::getpid()) + ".txt");
+    ASSERT_EQ(0, modem->GetSourceTable(written.wstring().c_str(), "127.0.0.1", 2101, "u", "p", nullptr));
+    radio->Release();
+
+    auto mount_points = [](const std::string& in, const std::string& name)
+    {
+        CasterList list;
+        Caster* owner = new Caster();
+        list.Add(owner);
+        std::vector<std::string> lines;
+        EXPECT_EQ(0, list.Load(String(in.c_str()), String(name.c_str()), String(L"txt"), true, owner))
+            << name;
+        NTRIPBaseList& points = owner->MountPoints();
+        for (SimpleElement* e = points.First(); e != nullptr; e = points.Next())
+        {
+            std::string line;
+            static_cast<NTRIPBase*>(e)->FormatLine(false, line);
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    const std::vector<std::string> ours =
+        mount_points(written.parent_path().string(), written.stem().string());
+    std::filesystem::remove(written);
+    // Loaded from a copy whose name marks a downloaded table.
+    const std::filesystem::path copy = std::filesystem::temp_directory_path() /
+                                       ("str2str-tmp_source-" + std::to_string(::getpid()) + ".txt");
+    std::filesystem::copy_file(folder + "/str2str-table.txt", copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::vector<std::string> theirs = mount_points(copy.parent_path().string(), copy.stem().string());
+    std::filesystem::remove(copy);
+    ASSERT_EQ(3u, theirs.size());
+    EXPECT_EQ(theirs, ours);
     g_errors->FlushErrors();
 }
 

@@ -440,11 +440,13 @@ TEST(NMEAProtocol, ReadsEverySentenceOfRealReceiverLogs)
         ProtocolFakePort* port = AttachFakePort(protocol);
         port->Feed(wire);
         std::vector<std::string> accepted;
+        // Every byte is already waiting, so a reply never needs the time-out; a generous one
+        // keeps a loaded machine from cutting a sentence short.
         for (int i = 0; i < 100000 && port->Pending() > 0; ++i)
         {
             unsigned char buffer[1024];
             unsigned int received = 0;
-            if (protocol.Receive(buffer, sizeof buffer, received, 50, nullptr) == 0)
+            if (protocol.Receive(buffer, sizeof buffer, received, 2000, nullptr) == 0)
                 accepted.push_back(Received(buffer, received));
         }
         g_errors->FlushErrors();

@@ -20,7 +20,7 @@ constexpr unsigned long kWaitSliceMs = 50;
 constexpr unsigned long kJoinMs = 3000;
 // The pause after a read that found nothing: it bounds how late an answer
 // is picked up.
-constexpr unsigned long kIdleMs = 3;
+constexpr unsigned long kIdleMs = 5;
 // Longest wait of UnRegisterMessage for a hand-over under way to end.
 constexpr unsigned long kHandOverWaitMs = 2000;
 
