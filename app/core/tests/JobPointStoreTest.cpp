@@ -453,3 +453,72 @@ TEST_F(JobPointStoreTest, ResidualGridsAreSavedNodeByNode)
     EXPECT_EQ(job->SaveHorizontalGrids(set, record), 0);
     RestartProjectionTimer();
 }
+
+TEST_F(JobPointStoreTest, FeatureCodeLines)
+{
+    auto job = MakeJob("Lines.crd");
+    job->m_attribute_table_names = {"TREES", "POLES"};
+    auto base = []
+    {
+        FeatureCodeRecord r;
+        r.code = "FP";
+        r.description = "fence post";
+        return r;
+    };
+    struct Case
+    {
+        FeatureCodeRecord record;
+        const char* line;
+    };
+    std::vector<Case> cases;
+    cases.push_back({base(), "FP, N, N, fence post, \n"});
+    {
+        auto r = base();
+        r.firstLink = "A";
+        r.secondLink = "B";
+        r.linkActivity = 1;
+        cases.push_back({r, "FP, $A|\\B, N, N, fence post, \n"});
+    }
+    {
+        auto r = base();
+        r.secondLink = "B";
+        r.linkActivity = 0;
+        cases.push_back({r, "FP, $\\|\\B, N, N, fence post, \n"});
+    }
+    {
+        auto r = base();
+        r.lineSwitch = true;
+        r.value = 0.25;
+        r.number = 2;
+        cases.push_back({r, "FP, Y, N, fence post, 2|0.25, \n"});
+        r.value = 0.0;
+        cases.push_back({r, "FP, Y, N, fence post, 2, \n"});
+        r.value = 0.25;
+        r.number = -1;
+        cases.push_back({r, "FP, Y, N, fence post, -1|0.25, \n"});
+    }
+    {
+        auto r = base();
+        r.prefixText = "LOT";
+        r.prefixCount = 1;
+        r.firstLink = "A";
+        r.secondLink = "B";
+        r.attributeIndex = 1;
+        r.extraText = "x";
+        r.extraSwitch = true;
+        r.trailingText = "end";
+        cases.push_back({r, "$LOT ,FP, $A|B, N, N, fence post, POLES, x, end\n"});
+        r.attributeIndex = 7;
+        r.extraSwitch = false;
+        cases.push_back({r, "$LOT ,FP, $A|B, N, N, fence post, end\n"});
+    }
+    for (const Case& c : cases)
+    {
+        const fs::path path = fs::path(home_) / "line.txt";
+        FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        job->WriteFeatureCodeLine(file, &c.record);
+        std::fclose(file);
+        EXPECT_EQ(ReadAll(path), c.line);
+    }
+}

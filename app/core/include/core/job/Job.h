@@ -17,6 +17,7 @@
 #include <core/job/ProjectScale.h>
 #include <core/sidefiles/PointNotesFile.h>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <geoshift/ProjectionParameters.h>
 #include <geoshift/engine/KorvaneGeodetic.h>
@@ -32,6 +33,28 @@ using CrdStatusTextFn = std::function<void(const String& text)>;
 struct DrawListNode;
 class CodeRecord;
 class GridParameters;
+
+// One feature code as the code list file stores it on one line.
+struct FeatureCodeRecord
+{
+    std::string code;
+    std::string description;
+    const char* firstLink = nullptr;
+    const char* secondLink = nullptr;
+    bool lineSwitch = false;
+    bool secondSwitch = false;
+    // 0 no link active, 1 the first, 2 the second, any other value both.
+    int32_t linkActivity = 3;
+    double value = 0.0;
+    int32_t number = -1;
+    int32_t attributeIndex = -1;
+    const char* extraText = nullptr;
+    bool extraSwitch = false;
+    const char* trailingText = nullptr;
+    // Used when count is above 0 and the text is not empty.
+    const char* prefixText = nullptr;
+    int32_t prefixCount = 0;
+};
 struct RasterGrid;
 
 // The residual grids a correction stream's projection brings, saved as raster grid files beside
@@ -428,6 +451,11 @@ public:
     int32_t StoreCoordinates(double east, double north, double elevation, const PointIdDesc* record,
                              int sound, int32_t storeMode, int32_t* kept, int followUp);
     JobCrdFileListener& GetCrdFileListener() { return *m_crd_listener; }
+
+    // One line of the code list file for the record, ended by a line feed.
+    void WriteFeatureCodeLine(FILE* file, const FeatureCodeRecord* record) const;
+    // Names of the job's attribute tables, which code records refer to by index.
+    std::vector<std::string> m_attribute_table_names;
 
     // ---- residual grids of a correction stream's projection ----
     // Writes residual `component` (0 north or latitude, 1 east or longitude, 2 height) of the
