@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <geoshift/GridParameters.h>
+#include <geoshift/ProjectionParameters.h>
 #include <gtest/gtest.h>
 #include <platform/Folders.h>
 #include <rastergrid/RasterGrid.h>
@@ -521,4 +522,56 @@ TEST_F(JobPointStoreTest, FeatureCodeLines)
         std::fclose(file);
         EXPECT_EQ(ReadAll(path), c.line);
     }
+}
+
+TEST_F(JobPointStoreTest, SystemGridsLoadOncePerDatum)
+{
+    EXPECT_TRUE(GridLoadShowsWaitWindow(189, 189));
+    EXPECT_FALSE(GridLoadShowsWaitWindow(188, 188));
+
+    auto job = MakeJob("Grids.crd");
+    ProjectionParameters* parameters = job->GetOrCreateProjectionParameters();
+    std::strcpy(parameters->m_szDatumName, "DATUM A");
+    // Grid names are relative to the program folder.
+    const std::string name = "test-grid-" + std::to_string(getpid()) + ".grd";
+    const fs::path file = fs::path(Folders::ProgramFolder()) / name;
+    RasterGrid* grid = RasterGrid::Create(0, 0, 1, 1, 2, 2, 1, 1);
+    ASSERT_EQ(WriteBinaryGrid(grid, file.c_str(), nullptr, 1, 0), 1);
+    RasterGrid::Release(&grid);
+
+    g_GridsSeen = 0;
+    job->CheckGridFileLoad(name.c_str(), "", nullptr, "test");
+    RasterGrid* loaded = job->GetSystemGrid(0);
+    ASSERT_NE(loaded, nullptr);
+    job->CheckGridFileLoad(name.c_str(), "", nullptr, "test");
+    EXPECT_EQ(job->GetSystemGrid(0), loaded);
+
+    // A new datum drops the grids; a file that cannot be read leaves none loaded.
+    std::strcpy(parameters->m_szDatumName, "DATUM B");
+    job->CheckGridFileLoad(name.c_str(), "missing.grd", nullptr, "test");
+    EXPECT_EQ(job->GetSystemGrid(0), nullptr);
+    EXPECT_EQ(job->GetSystemGrid(1), nullptr);
+    // Names that leave the program folder are not loaded.
+    std::strcpy(parameters->m_szDatumName, "DATUM C");
+    const std::string outside = "../" + fs::path(Folders::ProgramFolder()).filename().string() + "/" + name;
+    job->CheckGridFileLoad(outside.c_str(), nullptr, nullptr, "test");
+    EXPECT_EQ(job->GetSystemGrid(0), nullptr);
+    fs::remove(file);
+    EXPECT_EQ(read_grid_file(file.c_str()), nullptr);
+}
+
+TEST_F(JobPointStoreTest, JobMessagesPutTheirArgumentInPlace)
+{
+    auto job = MakeJob("Messages.crd");
+    EXPECT_STREQ(
+        job->ShowMessage(String(L"Grid %s missing"), String(L"geoid"), String(L"Zyvant")).c_char_str(),
+        "Grid geoid missing");
+    EXPECT_STREQ(job->ShowMessage(String(L""), String(L"alone"), String()).c_char_str(), "alone");
+    // A conversion other than the argument's is shown as it stands, never formatted.
+    EXPECT_STREQ(job->ShowMessage(String(L"%d %n %s"), String(L"x"), String()).c_char_str(), "%d %n x");
+    EXPECT_STREQ(job->ShowMessageOnce(String(L"Low %s"), String(L"battery")).c_char_str(), "Low battery");
+    EXPECT_STREQ(job->ShowMessageOnce(String(L"Low %s"), String(L"battery")).c_char_str(), "Low battery");
+    g_MessagesSilenced = 1;
+    EXPECT_TRUE(job->ShowMessageOnce(String(L"Low %s"), String(L"memory")).IsEmpty());
+    g_MessagesSilenced = 0;
 }

@@ -452,6 +452,24 @@ public:
                              int sound, int32_t storeMode, int32_t* kept, int followUp);
     JobCrdFileListener& GetCrdFileListener() { return *m_crd_listener; }
 
+    // ---- grid files of the coordinate system and job messages ----
+    // Loads the system's grid files (names relative to the program folder) once per datum; on a
+    // failure shows text 288 with the subject and keeps no grid.
+    void CheckGridFileLoad(const char* first, const char* second, const char* third, const char* subject);
+    RasterGrid* GetSystemGrid(int index) const
+    {
+        return index >= 0 && index < 3 ? m_system_grids[index] : nullptr;
+    }
+    void ReleaseSystemGrids();
+    // The format with the argument put in place of its "%s" (the argument alone for an empty
+    // format), shown with the exclamation icon; the text shown is returned.
+    String ShowMessage(const String& format, const String& argument, const String& caption);
+    String ShowMessage(unsigned formatId, unsigned argumentId, unsigned captionId);
+    String ShowMessage(unsigned formatId, const String& argument, unsigned captionId);
+    // Like ShowMessage, but a message equal to the last one shown this way is not shown again.
+    String ShowMessageOnce(const String& format, const String& argument);
+    String ShowMessageOnce(unsigned formatId, const String& argument);
+
     // One line of the code list file for the record, ended by a line feed.
     void WriteFeatureCodeLine(FILE* file, const FeatureCodeRecord* record) const;
     // Names of the job's attribute tables, which code records refer to by index.
@@ -1227,6 +1245,12 @@ public:
     std::unique_ptr<CrdFile> m_crd_file;
     // Hands the coordinate file's reports to the job and the screens.
     std::unique_ptr<JobCrdFileListener> m_crd_listener;
+    // Grid files of the coordinate system, the datum they were loaded for, the last show-once text
+    // and the mark of a load in progress.
+    RasterGrid* m_system_grids[3] = {nullptr, nullptr, nullptr};
+    char* m_grid_datum_name = nullptr;
+    char* m_last_once_message = nullptr;
+    uint8_t m_grid_loading = 0;
     // The note screen's dialog, set by the screens.
     NoteEntryDialogRunner m_note_dialog;
     std::vector<JobAttribute> m_job_attributes;
@@ -1304,6 +1328,15 @@ struct GridFileName
     static std::string East(const std::string& base) { return base + "_e.grd"; }
     static std::string Z(const std::string& base) { return base + "_z.grd"; }
 };
+
+// Set once the grids of the current system have been looked at.
+extern int32_t g_GridsSeen;
+// Set around position refreshes of the network connection's waiting loop: no job messages then.
+extern int32_t g_MessagesSilenced;
+// Loads a grid file; null when its header cannot be read.
+RasterGrid* read_grid_file(const char* path);
+// A grid of this many rows and columns takes long enough to load that a wait window is shown.
+bool GridLoadShowsWaitWindow(int rows, int columns);
 
 // Restarts the one-minute projection timer of the main frame; nothing while there is none.
 void RestartProjectionTimer();
