@@ -575,3 +575,101 @@ TEST_F(JobPointStoreTest, JobMessagesPutTheirArgumentInPlace)
     EXPECT_TRUE(job->ShowMessageOnce(String(L"Low %s"), String(L"memory")).IsEmpty());
     g_MessagesSilenced = 0;
 }
+
+namespace
+{
+// Feeds every key=value line of a block to the coordinate-system reader; the keys it refused.
+std::vector<std::string> ReadBlock(Job& job, const std::string& block)
+{
+    std::vector<std::string> refused;
+    std::stringstream in(block);
+    for (std::string line; std::getline(in, line);)
+    {
+        const std::size_t eq = line.find('=');
+        std::string key = line.substr(0, eq);
+        std::string value = eq == std::string::npos ? "" : line.substr(eq + 1);
+        if (job.ReadCoordinateSystemSetting(value.data(), 1024, key.c_str()) == 0)
+            refused.push_back(key);
+    }
+    return refused;
+}
+} // namespace
+
+TEST_F(JobPointStoreTest, CoordinateSystemBlockCarriesProjectionHelmertAndCachedSystem)
+{
+    auto job = MakeJob("Block.crd");
+    std::string plain;
+    job->WriteCoordinateSystemSettings(plain);
+    EXPECT_EQ(plain.find("Helmert_Params"), std::string::npos);
+    EXPECT_EQ(plain.find("cached_"), std::string::npos);
+
+    ProjectionParameters* p = job->GetOrCreateProjectionParameters();
+    std::strcpy(p->m_szDatumName, "ETRS89");
+    p->m_dCentralMeridian = 9.0;
+    p->m_T11 = 1.25;
+    p->m_trans_method = 3;
+    p->m_grid_params.m_gridKind = 1;
+    p->SetProjectionType("Transverse_Mercator");
+    job->rigid_on = 2;
+    job->EnsureHelmertParameters()->rotZ = 0.5;
+    CachedCoordinateSystem* cached = job->EnsureCachedCoordinateSystem();
+    cached->crdsys_name = String(L"Own system");
+    cached->is_sp27 = 7;
+    cached->project_scale_gps = 0.9996;
+    cached->gsf_file = String(L"shift.gsf");
+
+    std::string block;
+    job->WriteCoordinateSystemSettings(block);
+    EXPECT_NE(block.find("m_szDatumName=ETRS89\n"), std::string::npos);
+    EXPECT_NE(block.find("m_dCentralMeridian=9.000000000000000\n"), std::string::npos);
+    EXPECT_NE(block.find("m_T11=1.25000000\n"), std::string::npos);
+    EXPECT_NE(block.find("m_trans_method=Molodenski Badekas\n"), std::string::npos);
+    EXPECT_NE(block.find("Helmert_Params.rotZ=0.5000000000\n"), std::string::npos);
+    // Projection rows sit between the RTCM projection switches and the circuit; cached rows last.
+    EXPECT_LT(block.find("m_show_rtcm_projection_popups="), block.find("m_szDatumName="));
+    EXPECT_LT(block.find("m_adjustment_type="), block.find("nz_circuit="));
+    EXPECT_LT(block.find("sim_elv="), block.find("cached_crdsys_name="));
+
+    // A new job reads the block back to the same lines.
+    auto again = MakeJob("Again.crd");
+    EXPECT_TRUE(ReadBlock(*again, block).empty());
+    std::string reread;
+    again->WriteCoordinateSystemSettings(reread);
+    EXPECT_EQ(reread, block);
+
+    // Cached keys other than the name and datum wait for the record; unknown Helmert keys are refused.
+    auto third = MakeJob("Third.crd");
+    EXPECT_EQ(ReadBlock(*third, "cached_is_sp27=4\nHelmert_Params.other=1\nHelmert_Params.rotZ=2\n"),
+              (std::vector<std::string>{"cached_is_sp27", "Helmert_Params.other"}));
+    ASSERT_NE(third->GetHelmertParameters(), nullptr);
+    EXPECT_EQ(third->GetHelmertParameters()->dX, 0.0);
+    EXPECT_EQ(third->GetHelmertParameters()->rotZ, 2.0);
+    EXPECT_EQ(third->GetCachedCoordinateSystem(), nullptr);
+
+    // Grid-adjustment paths naming one grid file keep only their base.
+    struct
+    {
+        const char* in;
+        const char* out;
+    } paths[] = {
+        {"/g/base_lat.grd", "/g/base"}, {"/g/my_base_z.grd", "/g/my_base"}, {"/g/a_b.txt", "/g/a_b.txt"}};
+    for (const auto& c : paths)
+    {
+        char target[260];
+        SetGridAdjustmentPath(target, sizeof target, c.in);
+        EXPECT_STREQ(target, c.out);
+    }
+
+    // Stopping the received projection puts the job's own system back (and rebuilds it from its name).
+    auto restored = MakeJob("Restored.crd");
+    restored->RestoreCachedCoordinateSystem(*cached);
+    EXPECT_EQ(restored->is_sp27, 7);
+    job->SetUsingRTCM3Projection(true);
+    job->StopUsingRTCM3Projection();
+    EXPECT_FALSE(job->IsUsingRTCM3Projection());
+    EXPECT_EQ(job->GetCachedCoordinateSystem(), nullptr);
+    EXPECT_STREQ(job->crdsys_name, "Own system");
+    EXPECT_DOUBLE_EQ(job->project_scale_gps, 0.9996);
+    EXPECT_STREQ(job->gsf_file, "shift.gsf");
+    EXPECT_NE(job->GetProjectionParameters()->m_grid_params.m_gridKind, 1);
+}

@@ -354,6 +354,25 @@ struct HelmertParameters
     double scale = 0.0;
 };
 
+// The job's own coordinate system, kept while a projection received from a base replaces it.
+class CachedCoordinateSystem
+{
+public:
+    virtual ~CachedCoordinateSystem() = default;
+    String crdsys_name;
+    String datum_name;
+    int32_t is_sp27 = 0;
+    String grid_adjustment_path;
+    int32_t mgrs_row_advance = 0;
+    int32_t apply_base_translation = 0;
+    int32_t apply_grd2gnd = 0;
+    double project_scale_gps = 1.0;
+    ProjectScale gps_combined_scale_factor;
+    String loc_name_rtk;
+    String align_gsf_file;
+    String gsf_file;
+};
+
 struct LocalizationSummary
 {
     double mean_horizontal = 0.0;
@@ -451,6 +470,17 @@ public:
     int32_t StoreCoordinates(double east, double north, double elevation, const PointIdDesc* record,
                              int sound, int32_t storeMode, int32_t* kept, int followUp);
     JobCrdFileListener& GetCrdFileListener() { return *m_crd_listener; }
+
+    // ---- a projection received from a base in place of the job's own ----
+    // Keeps a copy of the job's own coordinate system (made when missing).
+    CachedCoordinateSystem* EnsureCachedCoordinateSystem();
+    CachedCoordinateSystem* GetCachedCoordinateSystem() const { return m_cached_crdsys.get(); }
+    void RestoreCachedCoordinateSystem(const CachedCoordinateSystem& cached);
+    // Puts the job's own system back, drops the received grids, rebuilds the coordinate system and
+    // writes the program settings.
+    void StopUsingRTCM3Projection();
+    bool IsUsingRTCM3Projection() const { return m_rtcm3_projection_in_use; }
+    void SetUsingRTCM3Projection(bool on) { m_rtcm3_projection_in_use = on; }
 
     // ---- grid files of the coordinate system and job messages ----
     // Loads the system's grid files (names relative to the program folder) once per datum; on a
@@ -1245,6 +1275,8 @@ public:
     std::unique_ptr<CrdFile> m_crd_file;
     // Hands the coordinate file's reports to the job and the screens.
     std::unique_ptr<JobCrdFileListener> m_crd_listener;
+    // The alignment grid file of the job's own coordinate system.
+    char align_gsf_file[260] = {};
     // Grid files of the coordinate system, the datum they were loaded for, the last show-once text
     // and the mark of a load in progress.
     RasterGrid* m_system_grids[3] = {nullptr, nullptr, nullptr};
@@ -1290,7 +1322,13 @@ private:
     double m_loc_c[4] = {1.0, 0.0, 0.0, 0.0};
     int32_t m_saved_special_store_pt_avg = 0;
     bool m_note_set[4] = {};
+    // Readers of the coordinate-system block's projection, Helmert and cached keys: 1 when taken.
+    int ReadProjectionSetting(const char* value, const std::string& key);
+    int ReadHelmertSetting(const char* value, const std::string& key);
+    int ReadCachedSetting(const char* value, const std::string& key);
     CodeGroup* m_code_groups = nullptr;
+    std::unique_ptr<CachedCoordinateSystem> m_cached_crdsys;
+    bool m_rtcm3_projection_in_use = false;
     CodeGroup* m_code_groups_tail = nullptr;
     bool m_code_groups_modified = false;
     CodeRecord* m_code_list = nullptr;
@@ -1337,6 +1375,10 @@ extern int32_t g_MessagesSilenced;
 RasterGrid* read_grid_file(const char* path);
 // A grid of this many rows and columns takes long enough to load that a wait window is shown.
 bool GridLoadShowsWaitWindow(int rows, int columns);
+
+// Stores a grid-adjustment path: a path naming one of the grid files ("_lat.grd", "_lon.grd",
+// "_h.grd", "_n.grd", "_e.grd", "_z.grd", "_*.grd") is cut before its last underscore.
+void SetGridAdjustmentPath(char* target, std::size_t size, const char* text);
 
 // Restarts the one-minute projection timer of the main frame; nothing while there is none.
 void RestartProjectionTimer();
