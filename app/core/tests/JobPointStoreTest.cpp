@@ -673,3 +673,45 @@ TEST_F(JobPointStoreTest, CoordinateSystemBlockCarriesProjectionHelmertAndCached
     EXPECT_STREQ(job->gsf_file, "shift.gsf");
     EXPECT_NE(job->GetProjectionParameters()->m_grid_params.m_gridKind, 1);
 }
+
+TEST_F(JobPointStoreTest, MagneticDeclinationMatchesTheModelsPublishedTestValues)
+{
+    const String folder(String((std::string(ZYVANT_TEST_DATA) + "/../../data/").c_str()));
+    std::ifstream in(std::string(ZYVANT_TEST_DATA) + "/wmm/wmm2020-test-values.csv");
+    std::string line;
+    std::getline(in, line);
+    int rows = 0;
+    while (std::getline(in, line))
+    {
+        double year, altKm, lat, lon, published;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%lf,%lf,%lf,%lf,%lf", &year, &altKm, &lat, &lon, &published), 5);
+        double declination = 0;
+        ASSERT_EQ(ComputeMagneticDeclinationAt(folder, year, lat, lon, altKm * 1000.0, &declination), 0)
+            << line;
+        // The published values are rounded to hundredths of a degree.
+        EXPECT_NEAR(declination, published, 0.0051) << line;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 100);
+
+    double value = 7;
+    EXPECT_EQ(ComputeMagneticDeclinationAt(folder, 2020.0, 0, 0, 0, &value), 43);
+    EXPECT_EQ(ComputeMagneticDeclinationAt(folder, 2020.0, 10, 20, 98765432.1, &value), 43);
+    // A real place whose latitude, longitude and height add up to 0 is not empty.
+    EXPECT_EQ(ComputeMagneticDeclinationAt(folder, 2020.0, 10, -10, 0, &value), 0);
+    EXPECT_EQ(ComputeMagneticDeclinationAt(String(L"/nonexistent/"), 2020.0, 10, 20, 0, &value), 23);
+
+    auto job = MakeJob("Compass.crd");
+    job->m_dc_compass_use_auto_magnetic_declination = 0;
+    job->m_dc_compass_user_magnetic_declination_deg = 3.5;
+    EXPECT_EQ(job->GetCompassDeclination(45, 10, 0, 0.25), 3.5);
+    job->m_dc_compass_use_auto_magnetic_declination = 1;
+    double today = 0;
+    ASSERT_EQ(ComputeMagneticDeclination(45, 10, 0, &today), 0);
+    EXPECT_DOUBLE_EQ(job->GetCompassDeclination(45, 10, 0, 0.25), today);
+    // A small move keeps the cached value; a larger one renews it.
+    EXPECT_DOUBLE_EQ(job->GetCompassDeclination(45.3, 10.3, 0, 0.25), today);
+    double moved = 0;
+    ASSERT_EQ(ComputeMagneticDeclination(46, 12, 0, &moved), 0);
+    EXPECT_DOUBLE_EQ(job->GetCompassDeclination(46, 12, 0, 0.25), moved);
+}

@@ -471,6 +471,10 @@ public:
                              int sound, int32_t storeMode, int32_t* kept, int followUp);
     JobCrdFileListener& GetCrdFileListener() { return *m_crd_listener; }
 
+    // Magnetic declination (degrees, east positive) for the compass: the user's value, or the model's
+    // at the position, renewed after a move whose squared degree distance exceeds threshold.
+    double GetCompassDeclination(double latitude, double longitude, double height, double threshold);
+
     // ---- a projection received from a base in place of the job's own ----
     // Keeps a copy of the job's own coordinate system (made when missing).
     CachedCoordinateSystem* EnsureCachedCoordinateSystem();
@@ -1326,6 +1330,9 @@ private:
     int ReadProjectionSetting(const char* value, const std::string& key);
     int ReadHelmertSetting(const char* value, const std::string& key);
     int ReadCachedSetting(const char* value, const std::string& key);
+    double m_declination_cache = 0.0;
+    double m_declination_latitude = 1e9;
+    double m_declination_longitude = 1e9;
     CodeGroup* m_code_groups = nullptr;
     std::unique_ptr<CachedCoordinateSystem> m_cached_crdsys;
     bool m_rtcm3_projection_in_use = false;
@@ -1379,6 +1386,14 @@ bool GridLoadShowsWaitWindow(int rows, int columns);
 // Stores a grid-adjustment path: a path naming one of the grid files ("_lat.grd", "_lon.grd",
 // "_h.grd", "_n.grd", "_e.grd", "_z.grd", "_*.grd") is cut before its last underscore.
 void SetGridAdjustmentPath(char* target, std::size_t size, const char* text);
+
+// Magnetic declination (degrees) at a position (degrees, height in metres) today, from the
+// geomagnetic model file in the program folder. 43 for an empty position (all three 0, or the
+// height unset), 23 when the model fails (the value is stored all the same).
+ErrorID ComputeMagneticDeclination(double latitude, double longitude, double height, double* declination);
+// The same at a decimal year with the model file in folder.
+ErrorID ComputeMagneticDeclinationAt(const String& folder, double year, double latitude, double longitude,
+                                     double height, double* declination);
 
 // Restarts the one-minute projection timer of the main frame; nothing while there is none.
 void RestartProjectionTimer();
