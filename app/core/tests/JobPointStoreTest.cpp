@@ -715,3 +715,32 @@ TEST_F(JobPointStoreTest, MagneticDeclinationMatchesTheModelsPublishedTestValues
     ASSERT_EQ(ComputeMagneticDeclination(46, 12, 0, &moved), 0);
     EXPECT_DOUBLE_EQ(job->GetCompassDeclination(46, 12, 0, 0.25), moved);
 }
+
+TEST_F(JobPointStoreTest, CombinedScaleAlongALine)
+{
+    Job job;
+    job.is_metric = 1;
+    job.is_sp27 = 2;
+    job.CurrentZone = 13;
+    job.ApplyProjectionParameters();
+    ASSERT_EQ(job.InitGeodetic(), 0);
+    const int savedMode = g_InstrumentSelection.mode;
+    g_InstrumentSelection.mode = 2; // a total station: heights are taken as they stand
+    job.apply_gnd2grd = 0;
+    job.apply_ts_auto_scale = 0;
+    const double e = 500000.0, n = 4427757.2187;
+    const double atPoint = job.GetCombinedScaleAtPoint(e, n, 1600.0);
+    EXPECT_NEAR(atPoint, 0.9996 * job.GetHeightFactor(1600.0), 1e-7);
+    EXPECT_DOUBLE_EQ(job.GetMeanCombinedScale(e, n, 1600.0, e, n, 1600.0), atPoint);
+    // Due north (90 degrees from east) the end point stays on the central meridian.
+    EXPECT_NEAR(job.GetLineCombinedScale(e, n, 1600.0, 90.0, 1000.0, 0.0), atPoint, 1e-9);
+    EXPECT_DOUBLE_EQ(job.GetTSAutoScaleFactor(e, n, 1600.0, 0.0, 1000.0, 90.0), 1.0);
+    job.apply_ts_auto_scale = 1;
+    const double east = job.GetTSAutoScaleFactor(e, n, 1600.0, 0.0, 2000.0, 90.0);
+    EXPECT_NEAR(east, job.GetLineCombinedScale(e, n, 1600.0, 0.0, 2000.0, 0.0), 1e-12);
+    EXPECT_GT(east, atPoint);
+    // An absurd height gives no absurd factor.
+    job.apply_ts_auto_scale = 0;
+    EXPECT_EQ(job.GetCombinedScaleAtPoint(e, n, -6.0e6), 1.0);
+    g_InstrumentSelection.mode = savedMode;
+}

@@ -471,6 +471,18 @@ public:
                              int sound, int32_t storeMode, int32_t* kept, int followUp);
     JobCrdFileListener& GetCrdFileListener() { return *m_crd_listener; }
 
+    // ---- combined scale (grid factor times height factor), east, north, elevation in job units ----
+    // 1.0 (logged) when the factor is below 0.5 or above 2.0.
+    double GetCombinedScaleAtPoint(double east, double north, double elevation);
+    double GetMeanCombinedScale(double east1, double north1, double elevation1, double east2, double north2,
+                                double elevation2);
+    // From a start point along a mathematical angle (degrees from east, counter-clockwise).
+    double GetLineCombinedScale(double east, double north, double elevation, double angleDegrees,
+                                double distance, double heightDifference);
+    // 1.0 unless "apply_ts_auto_scale" is on; the zenith angle in degrees.
+    double GetTSAutoScaleFactor(double east, double north, double elevation, double angleDegrees,
+                                double slopeDistance, double zenithDegrees);
+
     // Magnetic declination (degrees, east positive) for the compass: the user's value, or the model's
     // at the position, renewed after a move whose squared degree distance exceeds threshold.
     double GetCompassDeclination(double latitude, double longitude, double height, double threshold);
@@ -1386,6 +1398,9 @@ bool GridLoadShowsWaitWindow(int rows, int columns);
 // Stores a grid-adjustment path: a path naming one of the grid files ("_lat.grd", "_lon.grd",
 // "_h.grd", "_n.grd", "_e.grd", "_z.grd", "_*.grd") is cut before its last underscore.
 void SetGridAdjustmentPath(char* target, std::size_t size, const char* text);
+
+// Geoid separation (metres) at a position in degrees from the job's geoid; 0 when it has none.
+double GetGeoidSeparationForJob(Job* job, double latitude, double longitude, int simulation);
 
 // Magnetic declination (degrees) at a position (degrees, height in metres) today, from the
 // geomagnetic model file in the program folder. 43 for an empty position (all three 0, or the
