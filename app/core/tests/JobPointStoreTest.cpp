@@ -8,6 +8,7 @@
 #include <geoshift/GridParameters.h>
 #include <geoshift/ProjectionParameters.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <platform/Folders.h>
 #include <rastergrid/RasterGrid.h>
 #include <sstream>
@@ -743,4 +744,88 @@ TEST_F(JobPointStoreTest, CombinedScaleAlongALine)
     job.apply_ts_auto_scale = 0;
     EXPECT_EQ(job.GetCombinedScaleAtPoint(e, n, -6.0e6), 1.0);
     g_InstrumentSelection.mode = savedMode;
+}
+
+TEST_F(JobPointStoreTest, JobIsCreatedChangedSavedClosedAndReopenedByteForByte)
+{
+    const std::string crd = Folders::DataRoot() + "/Site.crd";
+    auto snapshot = [&]
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(Folders::DataRoot()))
+            if (entry.is_regular_file())
+                files[entry.path().filename().string()] = ReadAll(entry.path());
+        return files;
+    };
+    {
+        Job job(CurrentJobKind);
+        ASSERT_TRUE(job.SetCoordinateFilePath(crd.c_str(), 1024));
+        job.GetCrdFile().SetNewFileKind(1);
+        ASSERT_EQ(job.GetCrdFile().Open(1, 1, 0), 0);
+        int32_t kept = 0;
+        for (const CrdPoint& p : {Point("B2", 2, 20, 200, "curb"), Point("a1", 1, 10, 100, "iron pin"),
+                                  Point("C-3", 3, 30, 300, "fence")})
+            ASSERT_EQ(putcrdpoint_(&job, &p, 0, 0, &kept, 1), 1);
+        PointId a1;
+        a1.SetNameChars("A1");
+        ASSERT_EQ(job.EditPointNotes(&a1, String(L"Found, bent"), nullptr, 1), 1);
+        write_ini(&job, 0, 0);
+        job.GetCrdFile().Close();
+    }
+    RestoreSettingsFromTemp(0);
+    ForgetJobSettingsWorkingCopy();
+    const auto saved = snapshot();
+    for (const char* name : {"Site.crd", "Site.inf", "Site.not", "zyvant.ini"})
+        ASSERT_EQ(saved.count(name), 1u) << name;
+    // A sorted alphanumeric file: the header and three records in name order.
+    const std::string& bytes = saved.at("Site.crd");
+    ASSERT_EQ(bytes.size(), 104u + 3 * 66);
+    EXPECT_EQ(bytes.compare(72, 14, "New CRD Format"), 0);
+    const char* names[] = {"A1", "B2", "C_3"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_STREQ(bytes.c_str() + 104 + 66 * i + 56, names[i]);
+
+    Job job(CurrentJobKind);
+    EXPECT_STREQ(job.GetJobName(), "Site");
+    ASSERT_EQ(job.GetCrdFile().Open(1, 0, 1), 0);
+    CrdPoint pin;
+    pin.SetNameChars("a1");
+    ASSERT_EQ(job.GetCrdFile().GetPoint(pin, 1), CRD_READ_OK);
+    EXPECT_EQ(pin.GetNorth(), 10.0);
+    EXPECT_STREQ(pin.GetDescChars(), "iron pin");
+    PointId a1;
+    a1.SetNameChars("A1");
+    auto notes = job.ReadPointNotes(&a1, 0, nullptr);
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->texts, std::vector<std::string>{"Found, bent"});
+    write_ini(&job, 0, 0);
+    job.GetCrdFile().Close();
+    RestoreSettingsFromTemp(0);
+    EXPECT_EQ(snapshot(), saved);
+}
+
+// tests/data/settings/factory-keys.txt is the output of the independent reader
+// tests/data/settings/read-settings.py on the settings files of a factory-default job; the files
+// the program writes keep that key order and spelling.
+TEST_F(JobPointStoreTest, SettingsFilesKeepTheKeyOrderOfTheIndependentReader)
+{
+    const std::string expected = ReadAll(std::string(ZYVANT_TEST_DATA) + "/settings/factory-keys.txt");
+    ASSERT_FALSE(expected.empty());
+    Job job(CurrentJobKind);
+    auto keysOf = [](const std::string& text, bool header)
+    {
+        std::string keys;
+        std::stringstream in(text);
+        std::string line;
+        if (header)
+            while (std::getline(in, line) && !line.empty())
+            {
+            }
+        while (std::getline(in, line))
+            keys += line.substr(0, line.find('=')) + "\n";
+        return keys;
+    };
+    const std::string written = "# program settings\n" + keysOf(FormatProgramSettings(job, 0), false) +
+                                "# job settings\n" + keysOf(FormatJobSettings(job), true);
+    EXPECT_EQ(written, expected);
 }
