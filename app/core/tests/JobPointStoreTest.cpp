@@ -829,3 +829,54 @@ TEST_F(JobPointStoreTest, SettingsFilesKeepTheKeyOrderOfTheIndependentReader)
                                 "# job settings\n" + keysOf(FormatJobSettings(job), true);
     EXPECT_EQ(written, expected);
 }
+
+TEST_F(JobPointStoreTest, InverseNextNameAndSingleControlPoint)
+{
+    auto job = MakeJob("Inverse.crd");
+    struct Case
+    {
+        double end[3];
+        double horizontal, slope, height, ratio, grade;
+    } cases[] = {
+        {{3, 4, 1}, 5, std::sqrt(26.0), 1, 5, 20},
+        {{3, 4, 0.0000005}, 5, std::sqrt(25.0 + 0.0000005 * 0.0000005), 0, 0, 0},
+        {{0, 0, 2}, 0, 0, 2, 0, 0},
+        {{-3, -4, -1}, 5, std::sqrt(26.0), -1, -5, -20}, // ratio and grade take the sign of the rise
+    };
+    const double start[3] = {0, 0, 0};
+    for (const Case& c : cases)
+    {
+        double azimuth = -1, h = -1, s = -1, d = -1, r = -1, g = -1;
+        EXPECT_EQ(job->InversePoints(c.end, start, &azimuth, &h, &s, &d, &r, &g), 1);
+        EXPECT_DOUBLE_EQ(h, c.horizontal);
+        EXPECT_DOUBLE_EQ(s, c.slope);
+        EXPECT_DOUBLE_EQ(d, c.height);
+        EXPECT_DOUBLE_EQ(r, c.ratio);
+        EXPECT_DOUBLE_EQ(g, c.grade);
+    }
+    double azimuth = 0, h = 0;
+    const double north[3] = {0, 10, 0}, east[3] = {10, 0, 0};
+    job->InversePoints(north, start, &azimuth, &h);
+    EXPECT_NEAR(azimuth, 0.0, 1e-12);
+    job->InversePoints(east, start, &azimuth, &h);
+    EXPECT_NEAR(azimuth, M_PI / 2, 1e-12);
+
+    job->SetNextPointId("7");
+    PointId id;
+    job->AssignNextPointName(&id, true);
+    EXPECT_STREQ(id.GetNameChars(), "8");
+    EXPECT_STREQ(job->GetCrdFile().GetNextName().GetNameChars(), "7");
+
+    CrdPoint control;
+    int method = 0;
+    EXPECT_EQ(job->GetSingleControlPoint(&control, &method), 0);
+    job->AllocLocalizationPoints(2);
+    job->GetLocalizationPoint(1)->use_horizontal = 'Y';
+    job->GetLocalizationPoint(1)->local_x = 11;
+    job->rotate_only = 0;
+    EXPECT_EQ(job->GetSingleControlPoint(&control, &method), 0);
+    job->rotate_only = 1;
+    ASSERT_EQ(job->GetSingleControlPoint(&control, &method), 1);
+    EXPECT_EQ(method, 5);
+    EXPECT_EQ(control.GetEast(), 11.0);
+}

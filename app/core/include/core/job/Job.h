@@ -471,6 +471,17 @@ public:
                              int sound, int32_t storeMode, int32_t* kept, int followUp);
     JobCrdFileListener& GetCrdFileListener() { return *m_crd_listener; }
 
+    // Inverse from start to end (x east, y north, z elevation in job units): azimuth (radians) and
+    // horizontal distance, and when asked slope distance, height difference, run per unit of rise
+    // and grade (per cent). Always 1.
+    int InversePoints(const double end[3], const double start[3], double* azimuth, double* horizontal,
+                      double* slope = nullptr, double* heightDifference = nullptr, double* ratio = nullptr,
+                      double* grade = nullptr) const;
+    // Gives the point the job's next point name without moving the coordinate file's own.
+    void AssignNextPointName(PointId* point, bool stepOne);
+    // 1 with the control point of a one-point localization (method 5), else 0.
+    int GetSingleControlPoint(CrdPoint* point, int* method) const;
+
     // ---- combined scale (grid factor times height factor), east, north, elevation in job units ----
     // 1.0 (logged) when the factor is below 0.5 or above 2.0.
     double GetCombinedScaleAtPoint(double east, double north, double elevation);
