@@ -418,7 +418,7 @@ TEST_F(JobPointStoreTest, ResidualGridsAreSavedNodeByNode)
         for (int c = 0; c < 3; ++c)
             record.m_gridPoints[i][c] = (c + 1) * 100.0 + i;
 
-    ResidualGridSet set;
+    GridSet set;
     set.base = Folders::DataRoot() + "/rtcm";
     ASSERT_EQ(job->SaveHorizontalGrids(set, record), 1);
     // Saving again replaces the grids in their slots.
@@ -879,4 +879,38 @@ TEST_F(JobPointStoreTest, InverseNextNameAndSingleControlPoint)
     ASSERT_EQ(job->GetSingleControlPoint(&control, &method), 1);
     EXPECT_EQ(method, 5);
     EXPECT_EQ(control.GetEast(), 11.0);
+}
+
+TEST_F(JobPointStoreTest, ReceivedGridsReplaceTheSystemsGridFiles)
+{
+    auto job = MakeJob("Rtcm.crd");
+    std::snprintf(job->crdsys_name, sizeof job->crdsys_name, "%s", "RTCM/../Base 1");
+    GridParameters record;
+    record.m_gridKind = 1;
+    record.m_dCenterY = 100.0;
+    record.m_dCenterX = 200.0;
+    record.m_dSpacingY = 10.0;
+    record.m_dSpacingX = 20.0;
+    record.m_countY = 3;
+    record.m_countX = 3;
+    for (int i = 0; i < GridParameters::POINT_COUNT; ++i)
+        record.m_gridPoints[i][2] = 0.01 * i;
+
+    GridSet set;
+    ASSERT_EQ(job->SaveRTCMGrids(set, record, record, true, true), 1);
+    // The grids stay in the data folder whatever the system's name holds.
+    EXPECT_EQ(fs::path(set.base).parent_path(), fs::path(Folders::DataRoot()));
+    EXPECT_STREQ(job->grid_adjustment_path, set.base.c_str());
+    for (const char* suffix : {"_n.grd", "_e.grd", "_z.grd"})
+        EXPECT_TRUE(fs::exists(set.base + suffix)) << suffix;
+    ASSERT_NE(set.z, nullptr);
+    EXPECT_DOUBLE_EQ(RasterGrid::GetCell(set.z, 15).z, 0.15);
+
+    // A geodetic vertical grid replaces the plane files of the earlier one.
+    record.m_gridKind = 0;
+    ASSERT_EQ(job->SaveRTCMGrids(set, record, record, false, true), 1);
+    EXPECT_FALSE(fs::exists(set.base + "_z.grd"));
+    EXPECT_FALSE(fs::exists(set.base + "_n.grd"));
+    EXPECT_TRUE(fs::exists(set.base + "_h.grd"));
+    EXPECT_EQ(set.kind, 0);
 }

@@ -59,13 +59,16 @@ struct RasterGrid;
 
 // The residual grids a correction stream's projection brings, saved as raster grid files beside
 // each other under one base path and loaded for the grid adjustment.
-struct ResidualGridSet
+struct GridSet
 {
-    ResidualGridSet() = default;
-    ResidualGridSet(const ResidualGridSet&) = delete;
-    ResidualGridSet& operator=(const ResidualGridSet&) = delete;
-    ~ResidualGridSet();
+    GridSet() = default;
+    GridSet(const GridSet&) = delete;
+    GridSet& operator=(const GridSet&) = delete;
+    ~GridSet();
     void Release();
+    // Releases the grids, deletes the six grid files of the base and makes it the set's base and
+    // the grid-adjustment path.
+    void ClearAndDeleteFiles(const std::string& basePath, char* adjustmentPath, std::size_t size);
 
     std::string base;
     // 0 geodetic (latitude and longitude residuals), other: plane (north and east residuals).
@@ -538,7 +541,13 @@ public:
     int SaveRTCMResidualGrid(RasterGrid** slot, int component, const GridParameters& record,
                              const String& path, bool negate);
     // Both horizontal grids of the record's kind under the set's base path; 1 when both were saved.
-    int SaveHorizontalGrids(ResidualGridSet& set, const GridParameters& record);
+    int SaveHorizontalGrids(GridSet& set, const GridParameters& record);
+    // The height residuals into "_z.grd" (plane grid) or "_h.grd" (geodetic grid); 1 when saved.
+    int SaveVerticalGrid(GridSet& set, const GridParameters& record);
+    // Replaces the set's grid files, named after the coordinate system in the data folder, with the
+    // received grids asked for; 1 when every asked grid was saved.
+    int SaveRTCMGrids(GridSet& set, const GridParameters& horizontal, const GridParameters& vertical,
+                      bool saveHorizontal, bool saveVertical);
 
     // ---- point notes (the ".not" file beside the coordinate file) ----
     std::string GetPointNotesPath() const;
