@@ -45,3 +45,31 @@ TEST(FldCodeList, ConvertsRecordsAndBuildsTheLayerIndex)
         2);
     fs::remove_all(dir);
 }
+
+TEST(FldCodeList, TextTableIsNotImportedUnchecked)
+{
+    char tmpl[] = "/tmp/txtcodes-XXXXXX";
+    const fs::path dir = mkdtemp(tmpl);
+    const fs::path txt = dir / "codes.txt";
+    const fs::path fcl = dir / "codes.fcl";
+    {
+        std::ofstream out(txt, std::ios::binary);
+        out << "Title\r\nExported\r\n\r\n"
+            << "DESCRIPTION\tCODE\tPLOT\tDNC\tATTRIBUTE\r\n"
+            << "Edge of road\tEOR\tLine\tDNC\tROADS\r\n";
+    }
+    // Codes that cannot be checked are never written as if they had passed.
+    std::map<std::string, std::string> index;
+    EXPECT_EQ(ConvertTextCodeList(String(txt.c_str()), String(fcl.c_str()), &index, 0), kCodeListNotChecked);
+    EXPECT_FALSE(fs::exists(fcl));
+    EXPECT_TRUE(index.empty());
+    // Titles only: nothing to check, an empty list.
+    {
+        std::ofstream out(txt, std::ios::binary | std::ios::trunc);
+        out << "Title\nDESCRIPTION\tCODE\tPLOT\tDNC\tATTRIBUTE\n";
+    }
+    EXPECT_EQ(ConvertTextCodeList(String(txt.c_str()), String(fcl.c_str()), nullptr, 0), 0);
+    EXPECT_EQ(fs::file_size(fcl), 0u);
+    EXPECT_EQ(ConvertTextCodeList(String((dir / "none.txt").c_str()), String(fcl.c_str()), nullptr, 0), 1);
+    fs::remove_all(dir);
+}

@@ -428,14 +428,18 @@ TEST_F(NMEABaseTest, RandomisedSentencesNeverReadOutside)
         stream += mutate(seeds[random() % seeds.size()]);
     chain.port->AddBytes(stream);
     chain.port->AddBytes(GGAAt(13));
+    // Read until the closing position arrives; the wait per message is generous so that a
+    // loaded machine does not end the stream early.
     double last = 0.0;
     for (int reads = 0; reads < 2000; ++reads)
     {
         SensorMessage* message = nullptr;
-        if (chain.driver->GetStreamMessage(message, 300, false, MSG_TYPE_POSITION, nullptr) != 0)
+        if (chain.driver->GetStreamMessage(message, 5000, false, MSG_TYPE_POSITION, nullptr) != 0)
             break;
         last = MessageLatitude(message);
         message->Release();
+        if (std::fabs(last - LatitudeOf(13)) < 1e-12)
+            break;
     }
     EXPECT_EQ(0u, chain.port->StepsLeft());
     EXPECT_NEAR(LatitudeOf(13), last, 1e-12);

@@ -161,6 +161,9 @@ Job::~Job()
     // The listener goes before the coordinate file: the file must not report to it any more.
     m_crd_file->SetObserver(nullptr);
     FreeCodeGroups();
+    ReleaseSystemGrids();
+    FreeHeapString(&m_grid_datum_name);
+    FreeHeapString(&m_last_once_message);
     InitOrFreeTexts(1);
     FreeHeapString(&job_name);
     FreeHeapString(&crdfile);

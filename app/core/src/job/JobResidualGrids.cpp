@@ -1,19 +1,34 @@
+#include <basekit/DebugLog.h>
+#include <basekit/StringList.h>
 #include <core/job/Job.h>
 #include <core/shell/ShellServices.h>
 #include <core/util/TextHelpers.h>
+#include <cstdio>
 #include <geoshift/GridParameters.h>
+#include <platform/Folders.h>
 #include <platform/Window.h>
 #include <rastergrid/RasterGrid.h>
 
-ResidualGridSet::~ResidualGridSet()
+GridSet::~GridSet()
 {
     Release();
 }
 
-void ResidualGridSet::Release()
+void GridSet::Release()
 {
     for (RasterGrid** grid : {&north, &east, &lat, &lon, &height, &z})
         RasterGrid::Release(grid);
+}
+
+void GridSet::ClearAndDeleteFiles(const std::string& basePath, char* adjustmentPath, std::size_t size)
+{
+    Release();
+    for (const std::string& file :
+         {GridFileName::Lat(basePath), GridFileName::Lon(basePath), GridFileName::Height(basePath),
+          GridFileName::North(basePath), GridFileName::East(basePath), GridFileName::Z(basePath)})
+        std::remove(file.c_str());
+    base = basePath;
+    SetGridAdjustmentPath(adjustmentPath, size, basePath.c_str());
 }
 
 int Job::SaveRTCMResidualGrid(RasterGrid** slot, int component, const GridParameters& record,
@@ -42,7 +57,7 @@ int Job::SaveRTCMResidualGrid(RasterGrid** slot, int component, const GridParame
     return WriteBinaryGrid(*slot, narrow, nullptr, 1, 0);
 }
 
-int Job::SaveHorizontalGrids(ResidualGridSet& set, const GridParameters& record)
+int Job::SaveHorizontalGrids(GridSet& set, const GridParameters& record)
 {
     set.kind = record.m_gridKind;
     const bool plane = record.m_gridKind != 0;
@@ -63,4 +78,40 @@ void RestartProjectionTimer()
     HWND frame = ShellMainWindow();
     if (frame != nullptr && IsWindow(frame))
         SetTimer(frame, 37, 60000, nullptr);
+}
+
+int Job::SaveVerticalGrid(GridSet& set, const GridParameters& record)
+{
+    set.kind = record.m_gridKind;
+    const bool plane = record.m_gridKind != 0;
+    const std::string path = plane ? GridFileName::Z(set.base) : GridFileName::Height(set.base);
+    String wide;
+    wide.AssignUTF8(path.c_str());
+    const int saved = SaveRTCMResidualGrid(plane ? &set.z : &set.height, 2, record, wide, false);
+    LogAndOutputDebugString(plane ? "Saved New Vertical Grid: PLANE" : "Saved New Vertical Grid: GEODETIC");
+    return saved;
+}
+
+int Job::SaveRTCMGrids(GridSet& set, const GridParameters& horizontal, const GridParameters& vertical,
+                       bool saveHorizontal, bool saveVertical)
+{
+    // The system's name becomes a file name in the data folder: no separators can leave it.
+    String name;
+    name.AssignUTF8(crdsys_name);
+    char legal[260];
+    CStringToChars(MakeLegalFilename(name), legal, sizeof legal);
+    std::string base = legal;
+    for (char& c : base)
+        if (c == '/' || c == '\\')
+            c = '_';
+    if (base.empty() || base == "." || base == "..")
+        base = "rtcm";
+    set.ClearAndDeleteFiles(Folders::DataRoot() + "/" + base, grid_adjustment_path,
+                            sizeof grid_adjustment_path);
+    int ok = 1;
+    if (saveHorizontal && SaveHorizontalGrids(set, horizontal) != 1)
+        ok = 0;
+    if (saveVertical && SaveVerticalGrid(set, vertical) != 1)
+        ok = 0;
+    return ok;
 }

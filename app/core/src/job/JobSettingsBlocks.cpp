@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <geoshift/ProjectionParameters.h>
 #include <string>
 
 namespace
@@ -63,6 +64,29 @@ int32_t CutSheetKindFromSetting(long value)
     default:
         return 0;
     }
+}
+// Settings texts of the datum transformation methods.
+const char* const kTransformationMethodTexts[] = {"Not Set", "7 Parameter Approx", "7 Parameter Strict",
+                                                  "Molodenski Abridged", "Molodenski Badekas"};
+
+const char* TransformationMethodText(int method)
+{
+    return method >= -1 && method <= 3 ? kTransformationMethodTexts[method + 1]
+                                       : kTransformationMethodTexts[2];
+}
+
+// Any text that is not one of the methods gives the strict seven-parameter method.
+int TransformationMethodFromText(const char* text)
+{
+    for (int i = 0; i < 5; ++i)
+        if (std::strcmp(text, kTransformationMethodTexts[i]) == 0)
+            return i - 1;
+    return 1;
+}
+
+void CopyName(char* target, std::size_t size, const char* text)
+{
+    std::snprintf(target, size, "%s", text);
 }
 } // namespace
 
@@ -178,7 +202,59 @@ void Job::WriteCoordinateSystemSettings(std::string& out) const
     w.Int("m_use_RTCM_hprojection", m_use_RTCM_hprojection);
     w.Int("m_use_RTCM_vprojection", m_use_RTCM_vprojection);
     w.Int("m_show_rtcm_projection_popups", m_show_rtcm_projection_popups);
+    // The projection parameters are written only when the job holds them: writing never makes them.
+    if (const ProjectionParameters* p = GetProjectionParameters())
+    {
+        w.Text("m_szDatumName", p->m_szDatumName, false);
+        w.Text("m_szEllipsoidName", p->m_szEllipsoidName, false);
+        w.Int("m_EllipsInt", p->m_EllipsInt);
+        w.Double("m_dA", "%.8f", p->m_dA);
+        w.Double("m_dF", "%.15f", p->m_dF);
+        w.Double("m_dK", "%.10f", p->m_dK);
+        w.Double("m_dDX", "%.8f", p->m_dDX);
+        w.Double("m_dDY", "%.8f", p->m_dDY);
+        w.Double("m_dDZ", "%.8f", p->m_dDZ);
+        w.Double("m_dRX", "%.10f", p->m_dRX);
+        w.Double("m_dRY", "%.10f", p->m_dRY);
+        w.Double("m_dRZ", "%.10f", p->m_dRZ);
+        w.Double("m_dRotPtX", "%.10f", p->m_dRotPtX);
+        w.Double("m_dRotPtY", "%.10f", p->m_dRotPtY);
+        w.Double("m_dRotPtZ", "%.10f", p->m_dRotPtZ);
+        w.Int("m_ProjInt", static_cast<int>(p->m_ProjInt));
+        w.Text("m_szProjName", p->GetProjectionName() != nullptr ? p->GetProjectionName() : "", false);
+        w.Double("m_dFalseEastings", "%.8f", p->m_dFalseEastings);
+        w.Double("m_dFalseNorthings", "%.8f", p->m_dFalseNorthings);
+        w.Double("m_dCentralMeridian", "%.15f", p->m_dCentralMeridian);
+        w.Double("m_dCentralOrNorthLatitude", "%.15f", p->m_dCentralOrNorthLatitude);
+        w.Double("m_dScaleOrRefLatitude", "%.15f", p->m_dScaleOrRefLatitude);
+        w.Double("m_dSkewOrSouthLatitude", "%.15f", p->m_dSkewOrSouthLatitude);
+        w.Double("m_zone_width", "%.4f", p->m_zone_width);
+        w.Double("m_projection_scale", "%.10f", p->m_projection_scale);
+        w.Double("m_latOrigin", "%.15f", p->m_latOrigin);
+        w.Double("m_lonOrigin", "%.15f", p->m_lonOrigin);
+        const double t[11] = {p->m_T1, p->m_T2, p->m_T3, p->m_T4,  p->m_T5, p->m_T6,
+                              p->m_T7, p->m_T8, p->m_T9, p->m_T10, p->m_T11};
+        for (int i = 0; i < 11; ++i)
+            w.Double(("m_T" + std::to_string(i + 1)).c_str(), "%.8f", t[i]);
+        w.Int("m_bWGS84geoid", p->m_bWGS84geoid);
+        w.Int("m_MGRS_row_advance", p->m_MGRS_row_advance);
+        w.Int("m_denmark_area", p->m_denmark_area);
+        w.Double("m_rectified_grid_angle", "%.15f", p->m_rectified_grid_angle);
+        w.Text("m_trans_method", TransformationMethodText(p->m_trans_method), false);
+        w.Int("m_adjustment_type", p->m_grid_params.m_gridKind);
+    }
     w.Int("nz_circuit", nz_circuit);
+    if (rigid_on == 2 && GetHelmertParameters() != nullptr)
+    {
+        const HelmertParameters& h = *GetHelmertParameters();
+        w.Double("Helmert_Params.dX", "%.8f", h.dX);
+        w.Double("Helmert_Params.dY", "%.8f", h.dY);
+        w.Double("Helmert_Params.dZ", "%.8f", h.dZ);
+        w.Double("Helmert_Params.rotX", "%.10f", h.rotX);
+        w.Double("Helmert_Params.rotY", "%.10f", h.rotY);
+        w.Double("Helmert_Params.rotZ", "%.10f", h.rotZ);
+        w.Double("Helmert_Params.scale", "%.10f", h.scale);
+    }
     w.Int("store_slope_cut", store_slope_cut);
     w.Int("store_slope_cut_reference", store_slope_cut_reference);
     w.Int("store_slope_cut_grd_only", store_slope_cut_grd_only);
@@ -192,6 +268,22 @@ void Job::WriteCoordinateSystemSettings(std::string& out) const
     w.Double("sim_lat", "%.12f", sim_lat);
     w.Double("sim_lon", "%.12f", sim_lon);
     w.Double("sim_elv", "%.5f", sim_elv);
+    if (const CachedCoordinateSystem* c = GetCachedCoordinateSystem())
+    {
+        w.Wide("cached_crdsys_name", c->crdsys_name);
+        w.Wide("cached_proj_params_m_szDatumName", c->datum_name);
+        w.Int("cached_is_sp27", c->is_sp27);
+        w.Wide("cached_grid_adjustment_path", c->grid_adjustment_path);
+        w.Int("cached_proj_params_m_MGRS_row_advance", c->mgrs_row_advance);
+        w.Int("cached_m_apply_base_translation", c->apply_base_translation);
+        w.Int("cached_apply_grd2gnd", c->apply_grd2gnd);
+        w.Double("cached_project_scale_gps", "%.12f", c->project_scale_gps);
+        w.Line("cached_m_gps_combined_scale_factor=",
+               c->gps_combined_scale_factor.WriteSettingsText().c_str());
+        w.Wide("cached_loc_name_rtk", c->loc_name_rtk);
+        w.Wide("cached_align_gsf_file", c->align_gsf_file);
+        w.Wide("cached_gsf_file", c->gsf_file);
+    }
 
     out += w.out;
 }
@@ -203,6 +295,12 @@ int Job::ReadCoordinateSystemSetting(char* value, int /*size*/, const char* key)
     const char* v = value;
     const std::string k(key);
     auto is = [&k](const char* name) { return k == name; };
+    if (ReadProjectionSetting(v, k))
+        return 1;
+    if (k.rfind("Helmert_Params", 0) == 0)
+        return ReadHelmertSetting(v, k);
+    if (k.rfind("cached_", 0) == 0)
+        return ReadCachedSetting(v, k);
     if (is("geo_on"))
     {
         geo_on = std::atoi(v);
@@ -267,14 +365,12 @@ int Job::ReadCoordinateSystemSetting(char* value, int /*size*/, const char* key)
         zoneNTF = std::atoi(v);
         return 1;
     }
-    if (is("datum_type"))
+    if (is("datum_type") || is("is_sp27"))
     {
         datum_type = is_sp27 = std::atoi(v);
-        return 1;
-    }
-    if (is("is_sp27"))
-    {
-        datum_type = is_sp27 = std::atoi(v);
+        // Systems from code 4 on (but 10) are described by projection parameters.
+        if (is_sp27 >= 4 && is_sp27 != 10)
+            GetOrCreateProjectionParameters();
         return 1;
     }
     if (is("rigid_on"))
@@ -393,7 +489,7 @@ int Job::ReadCoordinateSystemSetting(char* value, int /*size*/, const char* key)
     }
     if (is("grid_adjustment_path"))
     {
-        CopyCut(grid_adjustment_path, sizeof grid_adjustment_path, v);
+        SetGridAdjustmentPath(grid_adjustment_path, sizeof grid_adjustment_path, v);
         return 1;
     }
     if (is("gsf_file"))
@@ -550,3 +646,227 @@ int Job::ReadCoordinateSystemSetting(char* value, int /*size*/, const char* key)
     return 0;
 }
 
+void SetGridAdjustmentPath(char* target, std::size_t size, const char* text)
+{
+    if (target == nullptr || size == 0)
+        return;
+    std::string path = text != nullptr ? text : "";
+    for (const char* name : {"_lat.grd", "_lon.grd", "_h.grd", "_n.grd", "_e.grd", "_z.grd", "_*.grd"})
+        if (path.find(name) != std::string::npos)
+        {
+            path.erase(path.rfind('_'));
+            break;
+        }
+    std::snprintf(target, size, "%s", path.c_str());
+}
+
+int Job::ReadProjectionSetting(const char* v, const std::string& k)
+{
+    if (k.rfind("m_", 0) != 0)
+        return 0;
+    struct DoubleKey
+    {
+        const char* key;
+        double ProjectionParameters::*member;
+    };
+    static const DoubleKey doubles[] = {
+        {"m_dA", &ProjectionParameters::m_dA},
+        {"m_dF", &ProjectionParameters::m_dF},
+        {"m_dK", &ProjectionParameters::m_dK},
+        {"m_dDX", &ProjectionParameters::m_dDX},
+        {"m_dDY", &ProjectionParameters::m_dDY},
+        {"m_dDZ", &ProjectionParameters::m_dDZ},
+        {"m_dRX", &ProjectionParameters::m_dRX},
+        {"m_dRY", &ProjectionParameters::m_dRY},
+        {"m_dRZ", &ProjectionParameters::m_dRZ},
+        {"m_dRotPtX", &ProjectionParameters::m_dRotPtX},
+        {"m_dRotPtY", &ProjectionParameters::m_dRotPtY},
+        {"m_dRotPtZ", &ProjectionParameters::m_dRotPtZ},
+        {"m_dFalseEastings", &ProjectionParameters::m_dFalseEastings},
+        {"m_dFalseNorthings", &ProjectionParameters::m_dFalseNorthings},
+        {"m_dCentralMeridian", &ProjectionParameters::m_dCentralMeridian},
+        {"m_dCentralOrNorthLatitude", &ProjectionParameters::m_dCentralOrNorthLatitude},
+        {"m_dScaleOrRefLatitude", &ProjectionParameters::m_dScaleOrRefLatitude},
+        {"m_dSkewOrSouthLatitude", &ProjectionParameters::m_dSkewOrSouthLatitude},
+        {"m_zone_width", &ProjectionParameters::m_zone_width},
+        {"m_projection_scale", &ProjectionParameters::m_projection_scale},
+        {"m_latOrigin", &ProjectionParameters::m_latOrigin},
+        {"m_lonOrigin", &ProjectionParameters::m_lonOrigin},
+        {"m_T1", &ProjectionParameters::m_T1},
+        {"m_T2", &ProjectionParameters::m_T2},
+        {"m_T3", &ProjectionParameters::m_T3},
+        {"m_T4", &ProjectionParameters::m_T4},
+        {"m_T5", &ProjectionParameters::m_T5},
+        {"m_T6", &ProjectionParameters::m_T6},
+        {"m_T7", &ProjectionParameters::m_T7},
+        {"m_T8", &ProjectionParameters::m_T8},
+        {"m_T9", &ProjectionParameters::m_T9},
+        {"m_T10", &ProjectionParameters::m_T10},
+        {"m_T11", &ProjectionParameters::m_T11},
+        {"m_rectified_grid_angle", &ProjectionParameters::m_rectified_grid_angle},
+    };
+    struct IntKey
+    {
+        const char* key;
+        int ProjectionParameters::*member;
+    };
+    static const IntKey ints[] = {
+        {"m_EllipsInt", &ProjectionParameters::m_EllipsInt},
+        {"m_bWGS84geoid", &ProjectionParameters::m_bWGS84geoid},
+        {"m_MGRS_row_advance", &ProjectionParameters::m_MGRS_row_advance},
+        {"m_denmark_area", &ProjectionParameters::m_denmark_area},
+    };
+    for (const DoubleKey& d : doubles)
+        if (k == d.key)
+        {
+            GetOrCreateProjectionParameters()->*d.member = std::atof(v);
+            return 1;
+        }
+    for (const IntKey& i : ints)
+        if (k == i.key)
+        {
+            GetOrCreateProjectionParameters()->*i.member = std::atoi(v);
+            return 1;
+        }
+    if (k == "m_szDatumName" || k == "m_szEllipsoidName")
+    {
+        ProjectionParameters* p = GetOrCreateProjectionParameters();
+        char* target = k == "m_szDatumName" ? p->m_szDatumName : p->m_szEllipsoidName;
+        CopyName(target, ProjectionParameters::NAME_LENGTH + 1, v);
+        return 1;
+    }
+    if (k == "m_ProjInt")
+    {
+        ProjectionParameters* p = GetOrCreateProjectionParameters();
+        const int n = std::atoi(v);
+        if (n >= 0 && n <= 24)
+            p->m_ProjInt = static_cast<Projections::ProjectionType>(n);
+        return 1;
+    }
+    if (k == "m_szProjName")
+    {
+        GetOrCreateProjectionParameters()->SetProjectionType(v);
+        return 1;
+    }
+    if (k == "m_trans_method")
+    {
+        GetOrCreateProjectionParameters()->m_trans_method = TransformationMethodFromText(v);
+        return 1;
+    }
+    if (k == "m_adjustment_type")
+    {
+        GetOrCreateProjectionParameters()->m_grid_params.m_gridKind = std::atoi(v);
+        return 1;
+    }
+    return 0;
+}
+
+int Job::ReadHelmertSetting(const char* v, const std::string& k)
+{
+    static const std::pair<const char*, double HelmertParameters::*> keys[] = {
+        {"Helmert_Params.dX", &HelmertParameters::dX},
+        {"Helmert_Params.dY", &HelmertParameters::dY},
+        {"Helmert_Params.dZ", &HelmertParameters::dZ},
+        {"Helmert_Params.rotX", &HelmertParameters::rotX},
+        {"Helmert_Params.rotY", &HelmertParameters::rotY},
+        {"Helmert_Params.rotZ", &HelmertParameters::rotZ},
+        {"Helmert_Params.scale", &HelmertParameters::scale},
+    };
+    for (const auto& [key, member] : keys)
+        if (k == key)
+        {
+            HelmertParameters* h = EnsureHelmertParameters();
+            if (h == nullptr)
+                return 0;
+            h->*member = std::atof(v);
+            return 1;
+        }
+    return 0;
+}
+
+int Job::ReadCachedSetting(const char* v, const std::string& k)
+{
+    String text;
+    text.AssignUTF8(v);
+    if (k == "cached_crdsys_name")
+    {
+        EnsureCachedCoordinateSystem()->crdsys_name = text;
+        return 1;
+    }
+    if (k == "cached_proj_params_m_szDatumName")
+    {
+        EnsureCachedCoordinateSystem()->datum_name = text;
+        return 1;
+    }
+    // The other cached keys belong to a record begun by one of the two above.
+    CachedCoordinateSystem* c = m_cached_crdsys.get();
+    if (c == nullptr)
+        return 0;
+    if (k == "cached_is_sp27")
+        c->is_sp27 = std::atoi(v);
+    else if (k == "cached_grid_adjustment_path")
+        c->grid_adjustment_path = text;
+    else if (k == "cached_proj_params_m_MGRS_row_advance")
+        c->mgrs_row_advance = std::atoi(v);
+    else if (k == "cached_m_apply_base_translation")
+        c->apply_base_translation = std::atoi(v);
+    else if (k == "cached_apply_grd2gnd")
+        c->apply_grd2gnd = std::atoi(v);
+    else if (k == "cached_project_scale_gps")
+        c->project_scale_gps = std::atof(v);
+    else if (k == "cached_m_gps_combined_scale_factor")
+        c->gps_combined_scale_factor.ReadSettingsText(v);
+    else if (k == "cached_loc_name_rtk")
+        c->loc_name_rtk = text;
+    else if (k == "cached_align_gsf_file")
+        c->align_gsf_file = text;
+    else if (k == "cached_gsf_file")
+        c->gsf_file = text;
+    else
+        return 0;
+    return 1;
+}
+
+CachedCoordinateSystem* Job::EnsureCachedCoordinateSystem()
+{
+    if (!m_cached_crdsys)
+        m_cached_crdsys = std::make_unique<CachedCoordinateSystem>();
+    return m_cached_crdsys.get();
+}
+
+void Job::RestoreCachedCoordinateSystem(const CachedCoordinateSystem& cached)
+{
+    m_rtcm3_projection_in_use = false;
+    CStringToChars(cached.crdsys_name, crdsys_name, sizeof crdsys_name);
+    char datum[ProjectionParameters::NAME_LENGTH + 1];
+    CStringToChars(cached.datum_name, datum, sizeof datum);
+    CopyName(GetOrCreateProjectionParameters()->m_szDatumName, sizeof datum, datum);
+    datum_type = is_sp27 = cached.is_sp27;
+    char path[260];
+    CStringToChars(cached.grid_adjustment_path, path, sizeof path);
+    SetGridAdjustmentPath(grid_adjustment_path, sizeof grid_adjustment_path, path);
+    GetOrCreateProjectionParameters()->m_MGRS_row_advance = cached.mgrs_row_advance;
+    m_apply_base_translation = cached.apply_base_translation;
+    apply_grd2gnd = cached.apply_grd2gnd;
+    project_scale_gps = cached.project_scale_gps;
+    m_gps_combined_scale_factor = cached.gps_combined_scale_factor;
+    m_gps_combined_scale_factor.SetOwner(this);
+    CStringToChars(cached.loc_name_rtk, loc_name_rtk, sizeof loc_name_rtk);
+    CStringToChars(cached.align_gsf_file, align_gsf_file, sizeof align_gsf_file);
+    CStringToChars(cached.gsf_file, gsf_file, sizeof gsf_file);
+}
+
+void Job::StopUsingRTCM3Projection()
+{
+    if (m_cached_crdsys)
+    {
+        RestoreCachedCoordinateSystem(*m_cached_crdsys);
+        m_cached_crdsys.reset();
+    }
+    m_rtcm3_projection_in_use = false;
+    if (ProjectionParameters* p = GetProjectionParameters())
+        p->m_grid_params = GridParameters();
+    ParseCoordinateSystemName();
+    InitGeodetic();
+    write_ini(this, 0, 0);
+}

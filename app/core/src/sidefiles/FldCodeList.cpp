@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <cctype>
+#include <core/codes/FeatureCodeServices.h>
 #include <core/sidefiles/FldCodeList.h>
 #include <core/util/BufferedTextFile.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <platform/Files.h>
+#include <strings.h>
 #include <vector>
 
 namespace
@@ -208,4 +210,121 @@ int32_t ConvertFldCodeList(const String& source, const String& output,
     if (ok)
         return 0;
     return writeFailed ? 4 : 2;
+}
+
+namespace
+{
+bool EqualsNoCase(const std::string& a, const char* b)
+{
+    return strcasecmp(a.c_str(), b) == 0;
+}
+
+// The five trimmed fields of a tab-separated line; false when it has fewer.
+bool TabFields(const std::string& line, std::string fields[5])
+{
+    const std::vector<std::string> f = Split(line, '\t');
+    if (f.size() < 5)
+        return false;
+    for (int i = 0; i < 5; ++i)
+        fields[i] = Trim(f[static_cast<size_t>(i)]);
+    return true;
+}
+} // namespace
+
+int32_t ConvertTextCodeList(const String& source, const String& output,
+                            std::map<std::string, std::string>* attributeIndex, int32_t codeMode)
+{
+    BufferedTextFile in;
+    if (in.Open(source.c_utf8_str(), true, 1, false) != 1)
+        return 1;
+    std::vector<std::string> lines;
+    std::map<std::string, std::string> index;
+    bool headerSeen = false;
+    char buffer[1024];
+    for (;;)
+    {
+        char* holder = nullptr;
+        int holderSize = 0;
+        const int r = in.ReadLine(buffer, sizeof buffer, true, &holder, &holderSize);
+        std::string line = r == -2 ? (holder ? std::string(holder) : std::string()) : std::string(buffer);
+        std::free(holder);
+        if (r == -1 && line.empty())
+            break;
+        if (r == -2 && line.empty())
+        {
+            in.Close();
+            return 3;
+        }
+        std::string f[5];
+        if (TabFields(line, f))
+        {
+            if (!headerSeen)
+            {
+                headerSeen = EqualsNoCase(f[0], "DESCRIPTION") && EqualsNoCase(f[1], "CODE") &&
+                             EqualsNoCase(f[2], "PLOT") && EqualsNoCase(f[3], "DNC") &&
+                             EqualsNoCase(f[4], "ATTRIBUTE");
+            }
+            else if (!f[1].empty())
+            {
+                // Texts placed in the comma-separated code line must not add fields to it.
+                std::string description = NoCommas(f[0], ' ');
+                std::string code = NoCommas(Upper(f[1]), '_');
+                std::string layer = code;
+                for (char& c : layer)
+                    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '$' && c != '_' && c != '-')
+                        c = '_';
+                std::replace(code.begin(), code.end(), ' ', '_');
+                const std::string attribute = SafeNamePart(Upper(f[4]));
+                int32_t check = CheckFeatureCode(code, codeMode);
+                if (check != 0 && check != kFeatureCodeCheckUnavailable)
+                {
+                    RepairFeatureCode(code);
+                    check = CheckFeatureCode(code, codeMode);
+                }
+                if (check == kFeatureCodeCheckUnavailable)
+                {
+                    in.Close();
+                    return kCodeListNotChecked;
+                }
+                if (check == 0)
+                {
+                    const bool lineCode = EqualsNoCase(f[2], "Line");
+                    const char second = lineCode && EqualsNoCase(f[3], "DNC") ? 'N' : 'Y';
+                    std::string out;
+                    if (!attribute.empty())
+                        out = code +
+                              (lineCode ? ", $\\|" + attribute + ", Y, " : ", $" + attribute + "|\\, N, ") +
+                              second + ", " + layer;
+                    else
+                        out = code + ", " + (lineCode ? 'Y' : 'N') + ", " + second + ", " + layer;
+                    if (!description.empty())
+                        out += ", " + description;
+                    lines.push_back(out);
+                    if (!attribute.empty() && index.find(attribute) == index.end())
+                        index[attribute] = (lineCode ? "1" : "0") + layer;
+                }
+            }
+        }
+        if (r == -1)
+            break;
+    }
+    in.Close();
+    bool writeFailed = false;
+    const bool ok =
+        Files::ReplaceFile(output.c_utf8_str(),
+                           [&](FILE* f)
+                           {
+                               for (const std::string& l : lines)
+                                   if (std::fputs(l.c_str(), f) == EOF || std::fputc('\n', f) == EOF)
+                                   {
+                                       writeFailed = true;
+                                       return false;
+                                   }
+                               return true;
+                           });
+    if (!ok)
+        return writeFailed ? 4 : 2;
+    if (attributeIndex != nullptr)
+        attributeIndex->insert(index.begin(), index.end());
+    return 0;
 }

@@ -19,6 +19,7 @@
 #include <core/raw/RawRecordBuffer.h>
 #include <core/sidefiles/PointNotesFile.h>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <geoshift/ProjectionParameters.h>
 #include <geoshift/engine/KorvaneGeodetic.h>
@@ -34,17 +35,42 @@ using CrdStatusTextFn = std::function<void(const String& text)>;
 struct DrawListNode;
 class CodeRecord;
 class GridParameters;
+
+// One feature code as the code list file stores it on one line.
+struct FeatureCodeRecord
+{
+    std::string code;
+    std::string description;
+    const char* firstLink = nullptr;
+    const char* secondLink = nullptr;
+    bool lineSwitch = false;
+    bool secondSwitch = false;
+    // 0 no link active, 1 the first, 2 the second, any other value both.
+    int32_t linkActivity = 3;
+    double value = 0.0;
+    int32_t number = -1;
+    int32_t attributeIndex = -1;
+    const char* extraText = nullptr;
+    bool extraSwitch = false;
+    const char* trailingText = nullptr;
+    // Used when count is above 0 and the text is not empty.
+    const char* prefixText = nullptr;
+    int32_t prefixCount = 0;
+};
 struct RasterGrid;
 
 // The residual grids a correction stream's projection brings, saved as raster grid files beside
 // each other under one base path and loaded for the grid adjustment.
-struct ResidualGridSet
+struct GridSet
 {
-    ResidualGridSet() = default;
-    ResidualGridSet(const ResidualGridSet&) = delete;
-    ResidualGridSet& operator=(const ResidualGridSet&) = delete;
-    ~ResidualGridSet();
+    GridSet() = default;
+    GridSet(const GridSet&) = delete;
+    GridSet& operator=(const GridSet&) = delete;
+    ~GridSet();
     void Release();
+    // Releases the grids, deletes the six grid files of the base and makes it the set's base and
+    // the grid-adjustment path.
+    void ClearAndDeleteFiles(const std::string& basePath, char* adjustmentPath, std::size_t size);
 
     std::string base;
     // 0 geodetic (latitude and longitude residuals), other: plane (north and east residuals).
@@ -333,6 +359,25 @@ struct HelmertParameters
     double scale = 0.0;
 };
 
+// The job's own coordinate system, kept while a projection received from a base replaces it.
+class CachedCoordinateSystem
+{
+public:
+    virtual ~CachedCoordinateSystem() = default;
+    String crdsys_name;
+    String datum_name;
+    int32_t is_sp27 = 0;
+    String grid_adjustment_path;
+    int32_t mgrs_row_advance = 0;
+    int32_t apply_base_translation = 0;
+    int32_t apply_grd2gnd = 0;
+    double project_scale_gps = 1.0;
+    ProjectScale gps_combined_scale_factor;
+    String loc_name_rtk;
+    String align_gsf_file;
+    String gsf_file;
+};
+
 struct LocalizationSummary
 {
     double mean_horizontal = 0.0;
@@ -408,13 +453,80 @@ public:
                              int sound, int32_t storeMode, int32_t* kept, int followUp);
     JobCrdFileListener& GetCrdFileListener() { return *m_crd_listener; }
 
+    // Inverse from start to end (x east, y north, z elevation in job units): azimuth (radians) and
+    // horizontal distance, and when asked slope distance, height difference, run per unit of rise
+    // and grade (per cent). Always 1.
+    int InversePoints(const double end[3], const double start[3], double* azimuth, double* horizontal,
+                      double* slope = nullptr, double* heightDifference = nullptr, double* ratio = nullptr,
+                      double* grade = nullptr) const;
+    // Gives the point the job's next point name without moving the coordinate file's own.
+    void AssignNextPointName(PointId* point, bool stepOne);
+    // 1 with the control point of a one-point localization (method 5), else 0.
+    int GetSingleControlPoint(CrdPoint* point, int* method) const;
+
+    // ---- combined scale (grid factor times height factor), east, north, elevation in job units ----
+    // 1.0 (logged) when the factor is below 0.5 or above 2.0.
+    double GetCombinedScaleAtPoint(double east, double north, double elevation);
+    double GetMeanCombinedScale(double east1, double north1, double elevation1, double east2, double north2,
+                                double elevation2);
+    // From a start point along a mathematical angle (degrees from east, counter-clockwise).
+    double GetLineCombinedScale(double east, double north, double elevation, double angleDegrees,
+                                double distance, double heightDifference);
+    // 1.0 unless "apply_ts_auto_scale" is on; the zenith angle in degrees.
+    double GetTSAutoScaleFactor(double east, double north, double elevation, double angleDegrees,
+                                double slopeDistance, double zenithDegrees);
+
+    // Magnetic declination (degrees, east positive) for the compass: the user's value, or the model's
+    // at the position, renewed after a move whose squared degree distance exceeds threshold.
+    double GetCompassDeclination(double latitude, double longitude, double height, double threshold);
+
+    // ---- a projection received from a base in place of the job's own ----
+    // Keeps a copy of the job's own coordinate system (made when missing).
+    CachedCoordinateSystem* EnsureCachedCoordinateSystem();
+    CachedCoordinateSystem* GetCachedCoordinateSystem() const { return m_cached_crdsys.get(); }
+    void RestoreCachedCoordinateSystem(const CachedCoordinateSystem& cached);
+    // Puts the job's own system back, drops the received grids, rebuilds the coordinate system and
+    // writes the program settings.
+    void StopUsingRTCM3Projection();
+    bool IsUsingRTCM3Projection() const { return m_rtcm3_projection_in_use; }
+    void SetUsingRTCM3Projection(bool on) { m_rtcm3_projection_in_use = on; }
+
+    // ---- grid files of the coordinate system and job messages ----
+    // Loads the system's grid files (names relative to the program folder) once per datum; on a
+    // failure shows text 288 with the subject and keeps no grid.
+    void CheckGridFileLoad(const char* first, const char* second, const char* third, const char* subject);
+    RasterGrid* GetSystemGrid(int index) const
+    {
+        return index >= 0 && index < 3 ? m_system_grids[index] : nullptr;
+    }
+    void ReleaseSystemGrids();
+    // The format with the argument put in place of its "%s" (the argument alone for an empty
+    // format), shown with the exclamation icon; the text shown is returned.
+    String ShowMessage(const String& format, const String& argument, const String& caption);
+    String ShowMessage(unsigned formatId, unsigned argumentId, unsigned captionId);
+    String ShowMessage(unsigned formatId, const String& argument, unsigned captionId);
+    // Like ShowMessage, but a message equal to the last one shown this way is not shown again.
+    String ShowMessageOnce(const String& format, const String& argument);
+    String ShowMessageOnce(unsigned formatId, const String& argument);
+
+    // One line of the code list file for the record, ended by a line feed.
+    void WriteFeatureCodeLine(FILE* file, const FeatureCodeRecord* record) const;
+    // Names of the job's attribute tables, which code records refer to by index.
+    std::vector<std::string> m_attribute_table_names;
+
     // ---- residual grids of a correction stream's projection ----
     // Writes residual `component` (0 north or latitude, 1 east or longitude, 2 height) of the
     // record's 16 nodes into a new grid in the slot and saves it; 1 when saved.
     int SaveRTCMResidualGrid(RasterGrid** slot, int component, const GridParameters& record,
                              const String& path, bool negate);
     // Both horizontal grids of the record's kind under the set's base path; 1 when both were saved.
-    int SaveHorizontalGrids(ResidualGridSet& set, const GridParameters& record);
+    int SaveHorizontalGrids(GridSet& set, const GridParameters& record);
+    // The height residuals into "_z.grd" (plane grid) or "_h.grd" (geodetic grid); 1 when saved.
+    int SaveVerticalGrid(GridSet& set, const GridParameters& record);
+    // Replaces the set's grid files, named after the coordinate system in the data folder, with the
+    // received grids asked for; 1 when every asked grid was saved.
+    int SaveRTCMGrids(GridSet& set, const GridParameters& horizontal, const GridParameters& vertical,
+                      bool saveHorizontal, bool saveVertical);
 
     // ---- point notes (the ".not" file beside the coordinate file) ----
     std::string GetPointNotesPath() const;
@@ -1199,6 +1311,14 @@ public:
     std::unique_ptr<CrdFile> m_crd_file;
     // Hands the coordinate file's reports to the job and the screens.
     std::unique_ptr<JobCrdFileListener> m_crd_listener;
+    // The alignment grid file of the job's own coordinate system.
+    char align_gsf_file[260] = {};
+    // Grid files of the coordinate system, the datum they were loaded for, the last show-once text
+    // and the mark of a load in progress.
+    RasterGrid* m_system_grids[3] = {nullptr, nullptr, nullptr};
+    char* m_grid_datum_name = nullptr;
+    char* m_last_once_message = nullptr;
+    uint8_t m_grid_loading = 0;
     // The note screen's dialog, set by the screens.
     NoteEntryDialogRunner m_note_dialog;
     std::vector<JobAttribute> m_job_attributes;
@@ -1238,7 +1358,16 @@ private:
     double m_loc_c[4] = {1.0, 0.0, 0.0, 0.0};
     int32_t m_saved_special_store_pt_avg = 0;
     bool m_note_set[4] = {};
+    // Readers of the coordinate-system block's projection, Helmert and cached keys: 1 when taken.
+    int ReadProjectionSetting(const char* value, const std::string& key);
+    int ReadHelmertSetting(const char* value, const std::string& key);
+    int ReadCachedSetting(const char* value, const std::string& key);
+    double m_declination_cache = 0.0;
+    double m_declination_latitude = 1e9;
+    double m_declination_longitude = 1e9;
     CodeGroup* m_code_groups = nullptr;
+    std::unique_ptr<CachedCoordinateSystem> m_cached_crdsys;
+    bool m_rtcm3_projection_in_use = false;
     CodeGroup* m_code_groups_tail = nullptr;
     bool m_code_groups_modified = false;
     CodeRecord* m_code_list = nullptr;
@@ -1276,6 +1405,30 @@ struct GridFileName
     static std::string East(const std::string& base) { return base + "_e.grd"; }
     static std::string Z(const std::string& base) { return base + "_z.grd"; }
 };
+
+// Set once the grids of the current system have been looked at.
+extern int32_t g_GridsSeen;
+// Set around position refreshes of the network connection's waiting loop: no job messages then.
+extern int32_t g_MessagesSilenced;
+// Loads a grid file; null when its header cannot be read.
+RasterGrid* read_grid_file(const char* path);
+// A grid of this many rows and columns takes long enough to load that a wait window is shown.
+bool GridLoadShowsWaitWindow(int rows, int columns);
+
+// Stores a grid-adjustment path: a path naming one of the grid files ("_lat.grd", "_lon.grd",
+// "_h.grd", "_n.grd", "_e.grd", "_z.grd", "_*.grd") is cut before its last underscore.
+void SetGridAdjustmentPath(char* target, std::size_t size, const char* text);
+
+// Geoid separation (metres) at a position in degrees from the job's geoid; 0 when it has none.
+double GetGeoidSeparationForJob(Job* job, double latitude, double longitude, int simulation);
+
+// Magnetic declination (degrees) at a position (degrees, height in metres) today, from the
+// geomagnetic model file in the program folder. 43 for an empty position (all three 0, or the
+// height unset), 23 when the model fails (the value is stored all the same).
+ErrorID ComputeMagneticDeclination(double latitude, double longitude, double height, double* declination);
+// The same at a decimal year with the model file in folder.
+ErrorID ComputeMagneticDeclinationAt(const String& folder, double year, double latitude, double longitude,
+                                     double height, double* declination);
 
 // Restarts the one-minute projection timer of the main frame; nothing while there is none.
 void RestartProjectionTimer();
