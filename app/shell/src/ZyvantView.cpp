@@ -1,10 +1,12 @@
 #include <basekit/Errors.h>
 #include <basekit/String.h>
+#include <cwchar>
 #include <platform/Gdi.h>
 #include <platform/GdiText.h>
 #include <platform/framework/FrameWnd.h>
 #include <shell/ErrorReporting.h>
 #include <shell/FeatureUsageTracking.h>
+#include <shell/InstrumentMessages.h>
 #include <shell/MainFrame.h>
 #include <shell/ZyvantApp.h>
 #include <shell/ZyvantView.h>
@@ -50,6 +52,22 @@ bool CZyvantView::StartRoutineScreen()
 
 void CZyvantView::ReconnectWhenWakeup() {}
 
+void CZyvantView::OnGPSPosition()
+{
+    double latitude = 0.0;
+    double longitude = 0.0;
+    double elevation = 0.0;
+    if (!GetLatestGNSSPosition(latitude, longitude, elevation))
+        return;
+    constexpr double kDegrees = 57.29577951308232;
+    wchar_t text[128];
+    std::swprintf(text, 128, L"Lat %.8f\u00B0  Lon %.8f\u00B0  Elv %.3f m", latitude * kDegrees,
+                  longitude * kDegrees, elevation);
+    m_position_text = text;
+    ++m_position_updates;
+    Invalidate();
+}
+
 void CZyvantView::OnFrameTick(UINT_PTR) {}
 
 void CZyvantView::OnDraw(HDC hdc)
@@ -94,6 +112,8 @@ void CZyvantView::OnDraw(HDC hdc)
     String notice = String::FromResource(14919);
     RECT block{line.left, line.top, line.right, rc.bottom - lineHeight};
     DrawTextW(hdc, notice.c_str(), -1, &block, DT_CENTER | DT_WORDBREAK);
+    RECT reading{line.left, rc.bottom - 3 * lineHeight, line.right, rc.bottom - lineHeight};
+    DrawTextW(hdc, m_position_text.c_str(), -1, &reading, DT_CENTER | DT_SINGLELINE);
     SelectObject(hdc, old);
     DeleteObject(title);
     DeleteObject(body);
