@@ -6,6 +6,7 @@
 #include <basekit/String.h>
 #include <chrono>
 #include <core/instruments/DeviceManager.h>
+#include <core/instruments/InstrumentSelection.h>
 #include <core/job/Job.h>
 #include <core/job/SettingsDatabase.h>
 #include <devcore/DriverEnvironment.h>
@@ -297,6 +298,11 @@ BOOL CZyvantApp::InitInstance()
                                      std::to_string(result) + ")")
                                         .c_str());
         SetOpenJob(m_job.get());
+    }
+    // The selected GNSS receiver (the simulated one by default) streams its
+    // positions from the start; a total station is connected by its routines.
+    if (InstrumentSelection::Current().IsGNSSMode())
+    {
         if (ErrorID result = ConnectSelectedGNSSReceiver(nullptr))
             LogAndOutputDebugString(("CZyvantApp::InitInstance: the GNSS receiver did not connect (" +
                                      std::to_string(result) + ")")

@@ -61,8 +61,8 @@ void CZyvantView::OnGPSPosition()
         return;
     constexpr double kDegrees = 57.29577951308232;
     wchar_t text[128];
-    std::swprintf(text, 128, L"Lat %.8f\u00B0  Lon %.8f\u00B0  Elv %.3f m", latitude * kDegrees,
-                  longitude * kDegrees, elevation);
+    std::swprintf(text, 128, L"Latitude %.8f\u00B0\nLongitude %.8f\u00B0\nElevation %.3f m",
+                  latitude * kDegrees, longitude * kDegrees, elevation);
     m_position_text = text;
     ++m_position_updates;
     Invalidate();
@@ -112,8 +112,8 @@ void CZyvantView::OnDraw(HDC hdc)
     String notice = String::FromResource(14919);
     RECT block{line.left, line.top, line.right, rc.bottom - lineHeight};
     DrawTextW(hdc, notice.c_str(), -1, &block, DT_CENTER | DT_WORDBREAK);
-    RECT reading{line.left, rc.bottom - 3 * lineHeight, line.right, rc.bottom - lineHeight};
-    DrawTextW(hdc, m_position_text.c_str(), -1, &reading, DT_CENTER | DT_SINGLELINE);
+    RECT reading{line.left, rc.bottom - 4 * lineHeight, line.right, rc.bottom - lineHeight / 2};
+    DrawTextW(hdc, m_position_text.c_str(), -1, &reading, DT_CENTER);
     SelectObject(hdc, old);
     DeleteObject(title);
     DeleteObject(body);

@@ -69,7 +69,7 @@ TEST_F(FirstStart, AFreshMachineGetsTheDefaultJobAndAStreamingSimulatedReceiver)
             DispatchMessageW(&msg);
     EXPECT_GT(communicator->GetTracker().MessageCount(), 0u);
     EXPECT_EQ(std::wstring::npos, std::wstring(view->PositionText().c_str()).find(L"Waiting"));
-    EXPECT_NE(std::wstring::npos, std::wstring(view->PositionText().c_str()).find(L"Lat "));
+    EXPECT_NE(std::wstring::npos, std::wstring(view->PositionText().c_str()).find(L"Latitude "));
 
     PostMessageW(frame->m_hWnd, WM_COMMAND, ID_APP_EXIT, 0);
     app.Run();
@@ -90,13 +90,17 @@ TEST_F(FirstStart, ALaterStartLeavesTheUsersFilesAlone)
     if (app.InitInstance())
     {
         EXPECT_EQ(nullptr, GetOpenJob());
-        EXPECT_FALSE(DeviceManager::Instance().HasGPSController());
+        // The selected receiver still comes up on every start.
+        ASSERT_TRUE(DeviceManager::Instance().HasGPSController());
+        EXPECT_TRUE(GetDriverCommunicator(DeviceManager::Instance().GetGPSController())
+                        ->IsStreaming(MSG_TYPE_POSITION));
         PostMessageW(app.m_pMainWnd->m_hWnd, WM_COMMAND, ID_APP_EXIT, 0);
         app.Run();
     }
     else
         app.ExitInstance();
     EXPECT_FALSE(std::filesystem::exists(Folders::DataRoot() + "/NewJob.crd"));
+    EXPECT_EQ("kept\n", ReadWhole(Folders::DataRoot() + "/zyvant.ini"));
 }
 
 // A driver thread without a window to post to logs and posts nothing; the
