@@ -1,5 +1,7 @@
 #include <basekit/Errors.h>
 #include <basekit/String.h>
+#include <core/instruments/DeviceManager.h>
+#include <core/instruments/GPSDriverController.h>
 #include <cwchar>
 #include <platform/Gdi.h>
 #include <platform/GdiText.h>
@@ -33,9 +35,19 @@ BOOL CZyvantView::OnEraseBkgnd(HDC)
     return TRUE; // OnDraw paints the whole client area
 }
 
+CZyvantView::~CZyvantView()
+{
+    if (GetDriverStreamState() == &m_stream_state)
+        SetDriverStreamState(nullptr);
+}
+
 void CZyvantView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
+    SetDriverStreamState(&m_stream_state);
+    // The receiver connected at start streams positions for the read-out.
+    if (DeviceManager::Instance().HasGPSController())
+        SwitchInstrumentStream(DeviceManager::Instance().GetGPSController(), 1);
     // Failures the libraries record are shown through the program's box.
     g_errors->AssignReportFunction(&ReportErrorsToUser);
     if (FeatureUsageTracking* record = GetSessionRecord())

@@ -5,6 +5,7 @@
 // alive and honest about what it offers.
 #include <basekit/String.h>
 #include <platform/framework/View.h>
+#include <shell/InstrumentStreams.h>
 
 class CZyvantView : public CView
 {
@@ -12,7 +13,7 @@ class CZyvantView : public CView
 
 public:
     CZyvantView() = default;
-    ~CZyvantView() override = default;
+    ~CZyvantView() override;
 
     void OnDraw(HDC hdc) override;
     void OnInitialUpdate() override;
@@ -34,6 +35,8 @@ public:
 private:
     String m_position_text = L"Waiting for a position";
     unsigned long m_position_updates = 0;
+    // The stream kind of each instrument controller while this view lives.
+    DriverStreamState m_stream_state;
 
 public:
     DECLARE_MESSAGE_MAP()
