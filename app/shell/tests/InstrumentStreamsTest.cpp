@@ -5,7 +5,10 @@
 #include <basekit/StringList.h>
 #include <core/instruments/DeviceManager.h>
 #include <core/instruments/GPSDriverController.h>
+#include <core/job/Job.h>
+#include <devcore/drivers/PositionSimulation.h>
 #include <platform/Folders.h>
+#include <shell/ControllerConnection.h>
 #include <shell/InstrumentMessages.h>
 #include <shell/InstrumentStreams.h>
 #include <shell/ProgramFolders.h>
@@ -122,4 +125,26 @@ TEST_F(InstrumentStreams, NoMainViewOrNoDriverGivesTheFallbacks)
     EXPECT_EQ(MessageType(0), GetFirstActiveMessageType(gps_));
     SwitchInstrumentStream(gps_, 1);
     EXPECT_TRUE(Active().empty()) << "nothing is sent without a main view";
+}
+
+TEST_F(InstrumentStreams, TheSimulatedReceiverMovesToTheJobsSimulationPosition)
+{
+    EXPECT_EQ(gps_, GetPrimaryController()) << "the default selection is a GNSS rover";
+    EXPECT_NE(gps_, GetSecondaryController());
+
+    Job job;
+    job.sim_lat = 45.5;
+    job.sim_lon = -75.25;
+    job.sim_elv = 210.0;
+    SetSimulationLatLonElvFromJob(*gps_, job);
+    double latitude = 0.0;
+    double longitude = 0.0;
+    double elevation = 0.0;
+    PositionSimulationSource source{};
+    wchar_t file[1024] = L"";
+    ASSERT_EQ(0, gps_->ProcessCommand(CMD_GET_SIMULATION_SETTINGS, &latitude, &longitude, &elevation, &source,
+                                      file, 1024u));
+    EXPECT_NEAR(45.5, latitude * 57.29577951308232, 1e-12);
+    EXPECT_NEAR(-75.25, longitude * 57.29577951308232, 1e-12);
+    EXPECT_NEAR(210.0, elevation, 1e-9);
 }
