@@ -148,3 +148,30 @@ TEST_F(InstrumentStreams, TheSimulatedReceiverMovesToTheJobsSimulationPosition)
     EXPECT_NEAR(-75.25, longitude * 57.29577951308232, 1e-12);
     EXPECT_NEAR(210.0, elevation, 1e-9);
 }
+
+TEST_F(InstrumentStreams, TheDriverFollowsTheSelectionAndNeedsAnOpenJob)
+{
+    InstrumentSelection selection;
+    Job job;
+    job.sim_lat = 10.0;
+    job.sim_lon = 20.0;
+    IPositionDriver* driver = gps_->GetDriver();
+    EXPECT_TRUE(EnsureInstrumentDriver(*gps_, selection, &job));
+    EXPECT_EQ(driver, gps_->GetDriver()) << "the selected instrument's driver is kept";
+
+    gps_->ReleaseDriver();
+    EXPECT_FALSE(EnsureInstrumentDriver(*gps_, selection, nullptr));
+    EXPECT_FALSE(gps_->HasDriver());
+    ASSERT_TRUE(EnsureInstrumentDriver(*gps_, selection, &job));
+    EXPECT_TRUE(gps_->IsGPSSimulation());
+    EXPECT_TRUE(gps_->IsRover());
+    double latitude = 0.0;
+    double longitude = 0.0;
+    double elevation = 0.0;
+    PositionSimulationSource source{};
+    wchar_t file[1024] = L"";
+    ASSERT_EQ(0, gps_->ProcessCommand(CMD_GET_SIMULATION_SETTINGS, &latitude, &longitude, &elevation, &source,
+                                      file, 1024u));
+    EXPECT_NEAR(10.0, latitude * 57.29577951308232, 1e-12);
+    EXPECT_NEAR(20.0, longitude * 57.29577951308232, 1e-12);
+}
