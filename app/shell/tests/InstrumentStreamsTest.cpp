@@ -6,6 +6,7 @@
 #include <core/instruments/DeviceManager.h>
 #include <core/instruments/GPSDriverController.h>
 #include <core/job/Job.h>
+#include <devcore/DriverEnvironment.h>
 #include <devcore/drivers/PositionSimulation.h>
 #include <platform/Folders.h>
 #include <shell/ControllerConnection.h>
@@ -24,6 +25,8 @@ protected:
         ShellHome::SetUp();
         ComputeProgramAndDataFolders();
         Folders::EnsureFolders();
+        // The simulator keeps its state file in the configuration folder.
+        g_environment->SetConfigPath(String((home_ + "/").c_str()));
         gps_ = DeviceManager::Instance().GetGPSController();
         ControllerSettings settings;
         settings.instrument_type = MAKE_GNSS_SIMULATION;
