@@ -86,7 +86,17 @@ ON_WM_DESTROY()
 ON_WM_CLOSE()
 ON_WM_ERASEBKGND()
 ON_WM_TIMER()
+ON_MESSAGE(WM_MESSAGE_GPS_POSITION_CALLBACK, &CMainFrame::OnGPSPositionMessage)
 END_MESSAGE_MAP()
+
+LRESULT CMainFrame::OnGPSPositionMessage(WPARAM, LPARAM)
+{
+    // The driver thread only announced the position; the view reads the
+    // latest one itself.
+    if (auto* view = dynamic_cast<CZyvantView*>(GetActiveView()))
+        view->OnGPSPosition();
+    return 0;
+}
 
 CMainFrame::CMainFrame()
 {

@@ -5,6 +5,9 @@
 #include <basekit/SettingsDB.h>
 #include <basekit/String.h>
 #include <chrono>
+#include <core/instruments/DeviceManager.h>
+#include <core/instruments/InstrumentSelection.h>
+#include <core/job/Job.h>
 #include <core/job/SettingsDatabase.h>
 #include <devcore/DriverEnvironment.h>
 #include <filesystem>
@@ -17,6 +20,8 @@
 #include <platform/controls/CommonControls.h>
 #include <platform/framework/DocTemplate.h>
 #include <shell/FeatureUsageTracking.h>
+#include <shell/FirstStart.h>
+#include <shell/InstrumentMessages.h>
 #include <shell/Language.h>
 #include <shell/MainFrame.h>
 #include <shell/ProgramFolders.h>
@@ -262,7 +267,11 @@ BOOL CZyvantApp::InitInstance()
     if (!LoadResourceLibrary(*this, false))
         return FALSE;
     // 10. SQLite keeps its own allocator here.
-    // 11. Folders, settings database, service objects.
+    // 11. Folders, settings database, service objects. A machine without a
+    // data root gets the factory defaults: the default job and the selected
+    // (simulated) GNSS receiver.
+    ComputeProgramAndDataFolders();
+    const bool firstStart = IsFirstStart();
     if (!CreateServiceObjects())
     {
         FreeServiceObjects();
@@ -281,6 +290,24 @@ BOOL CZyvantApp::InitInstance()
     }
     // 14. Scratch files of an earlier run.
     RemoveScratchFiles();
+    if (firstStart)
+    {
+        m_job = std::make_unique<Job>();
+        if (ErrorID result = CreateFactoryDefaults(*m_job))
+            LogAndOutputDebugString(("CZyvantApp::InitInstance: the factory defaults could not be written (" +
+                                     std::to_string(result) + ")")
+                                        .c_str());
+        SetOpenJob(m_job.get());
+    }
+    // The selected GNSS receiver (the simulated one by default) streams its
+    // positions from the start; a total station is connected by its routines.
+    if (InstrumentSelection::Current().IsGNSSMode())
+    {
+        if (ErrorID result = ConnectSelectedGNSSReceiver(nullptr))
+            LogAndOutputDebugString(("CZyvantApp::InitInstance: the GNSS receiver did not connect (" +
+                                     std::to_string(result) + ")")
+                                        .c_str());
+    }
     // 15. Document, main frame and view.
     AddDocTemplate(new CSingleDocTemplate(128, RUNTIME_CLASS(CZyvantDoc), RUNTIME_CLASS(CMainFrame),
                                           RUNTIME_CLASS(CZyvantView)));
@@ -326,6 +353,10 @@ int CZyvantApp::ExitInstance()
     if (m_loggerShutdownEvent)
         m_loggerShutdownEvent->Set();
     m_loggerShutdownEvent.reset();
+    ReleaseDriverCommunicators();
+    DeviceManager::Release();
+    SetOpenJob(nullptr);
+    m_job.reset();
     FreeServiceObjects();
     if (g_errors.exists())
         g_errors->AssignReportFunction(nullptr);

@@ -1,10 +1,14 @@
 #include <basekit/Errors.h>
 #include <basekit/String.h>
+#include <core/instruments/DeviceManager.h>
+#include <core/instruments/GPSDriverController.h>
+#include <cwchar>
 #include <platform/Gdi.h>
 #include <platform/GdiText.h>
 #include <platform/framework/FrameWnd.h>
 #include <shell/ErrorReporting.h>
 #include <shell/FeatureUsageTracking.h>
+#include <shell/InstrumentMessages.h>
 #include <shell/MainFrame.h>
 #include <shell/ZyvantApp.h>
 #include <shell/ZyvantView.h>
@@ -31,9 +35,19 @@ BOOL CZyvantView::OnEraseBkgnd(HDC)
     return TRUE; // OnDraw paints the whole client area
 }
 
+CZyvantView::~CZyvantView()
+{
+    if (GetDriverStreamState() == &m_stream_state)
+        SetDriverStreamState(nullptr);
+}
+
 void CZyvantView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
+    SetDriverStreamState(&m_stream_state);
+    // The receiver connected at start streams positions for the read-out.
+    if (DeviceManager::Instance().HasGPSController())
+        SwitchInstrumentStream(DeviceManager::Instance().GetGPSController(), 1);
     // Failures the libraries record are shown through the program's box.
     g_errors->AssignReportFunction(&ReportErrorsToUser);
     if (FeatureUsageTracking* record = GetSessionRecord())
@@ -49,6 +63,22 @@ bool CZyvantView::StartRoutineScreen()
 }
 
 void CZyvantView::ReconnectWhenWakeup() {}
+
+void CZyvantView::OnGPSPosition()
+{
+    double latitude = 0.0;
+    double longitude = 0.0;
+    double elevation = 0.0;
+    if (!GetLatestGNSSPosition(latitude, longitude, elevation))
+        return;
+    constexpr double kDegrees = 57.29577951308232;
+    wchar_t text[128];
+    std::swprintf(text, 128, L"Latitude %.8f\u00B0\nLongitude %.8f\u00B0\nElevation %.3f m",
+                  latitude * kDegrees, longitude * kDegrees, elevation);
+    m_position_text = text;
+    ++m_position_updates;
+    Invalidate();
+}
 
 void CZyvantView::OnFrameTick(UINT_PTR) {}
 
@@ -94,6 +124,8 @@ void CZyvantView::OnDraw(HDC hdc)
     String notice = String::FromResource(14919);
     RECT block{line.left, line.top, line.right, rc.bottom - lineHeight};
     DrawTextW(hdc, notice.c_str(), -1, &block, DT_CENTER | DT_WORDBREAK);
+    RECT reading{line.left, rc.bottom - 4 * lineHeight, line.right, rc.bottom - lineHeight / 2};
+    DrawTextW(hdc, m_position_text.c_str(), -1, &reading, DT_CENTER);
     SelectObject(hdc, old);
     DeleteObject(title);
     DeleteObject(body);

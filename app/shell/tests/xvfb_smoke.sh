@@ -20,7 +20,12 @@ window="$(timeout 20 xdotool search --sync --name '^Zyvant$' | head -n 1)"
 [[ -n "$window" ]]
 xprop -id "$window" WM_CLASS | grep -qi '"zyvant"'
 xwininfo -id "$window" | grep -q 'Width: 480'
-xdotool key --window "$window" ctrl+q
+# A key sent while the window is still taking focus can be dropped on a busy
+# machine: the exit key is sent again until the program has ended.
+for _ in 1 2 3 4 5 6 7 8; do
+  xdotool key --window "$window" ctrl+q || true
+  timeout 5 tail --pid="$pid" -f /dev/null && break
+done
 status=0
 wait "$pid" || status=$?
 pid=""

@@ -65,6 +65,7 @@ public:
     void OnClose();
     BOOL OnEraseBkgnd(HDC hdc);
     void OnTimer(UINT_PTR id);
+    LRESULT OnGPSPositionMessage(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 

@@ -23,6 +23,8 @@ constexpr const wchar_t* kZyvantWindowClass = L"WCE_KorvaneZyvant";
 // The version text every resource module of this build carries as text 19100.
 constexpr const wchar_t* kResourceLibraryVersion = L"6.08.11";
 
+class Job;
+
 class CZyvantApp : public CWinApp
 {
 public:
@@ -45,6 +47,8 @@ public:
     std::wstring m_className;
     Locale_info m_localeInfo{437, 0x0409};
     std::shared_ptr<SharedNamedEvent> m_loggerShutdownEvent;
+    // The job the program made on its first start.
+    std::unique_ptr<Job> m_job;
     bool m_classRegistered = false;
 
     static const wchar_t* GetAppClassName() { return kZyvantClassName; }

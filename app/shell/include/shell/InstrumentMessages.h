@@ -1,0 +1,81 @@
+#pragma once
+// The instrument plumbing every screen shares: the communicator thread that
+// runs one controller's message streams, the stream callbacks that run on
+// that thread and post 1543/1544 to the window the window list names, and the
+// first-start connection of the selected GNSS receiver.
+//
+// Callbacks never touch a window: they hand the message to the stream's
+// tracker and post; the user-interface thread reads the latest message when
+// the posted message arrives.
+
+#include <atomic>
+#include <basekit/Errors.h>
+#include <cstdint>
+#include <devcore/drivers/IDriver.h>
+#include <devcore/drivers/LibraryDriverThread.h>
+
+class PositionDriverController;
+class SensorMessage;
+class StatusReport;
+
+// Notes when the last streamed message of a communicator arrived.
+class DriverStatusTracker
+{
+public:
+    // Stamps the receive time of a message; 1 for a message, 0 for the null
+    // message of a stopped stream.
+    int PositionMessageCallback(const SensorMessage* message, unsigned long age);
+    uint32_t LastMessageTick() const { return m_last_tick.load(); }
+    unsigned long MessageCount() const { return m_count.load(); }
+
+private:
+    std::atomic<uint32_t> m_last_tick{0};
+    std::atomic<unsigned long> m_count{0};
+};
+
+namespace detail
+{
+// Holds the driver pointer the thread reads; a base of its own so that it
+// exists before the thread that keeps a reference to it.
+struct DriverSlot
+{
+    IPositionDriver* m_driver_slot = nullptr;
+};
+} // namespace detail
+
+// Runs the message streams of one controller's driver.
+class DriverCommunicator : private detail::DriverSlot, public LibraryDriverThread
+{
+public:
+    explicit DriverCommunicator(IPositionDriver* driver);
+    ~DriverCommunicator() override;
+    DriverCommunicator(const DriverCommunicator&) = delete;
+    DriverCommunicator& operator=(const DriverCommunicator&) = delete;
+
+    DriverStatusTracker& GetTracker() { return m_tracker; }
+    void SetDriver(IPositionDriver* driver) { m_driver_slot = driver; }
+    IPositionDriver* GetDriver() const { return m_driver_slot; }
+
+private:
+    DriverStatusTracker m_tracker;
+};
+
+// The communicator of a controller, made on first use and following the
+// controller's current driver; null for a null controller.
+DriverCommunicator* GetDriverCommunicator(PositionDriverController* controller);
+// Stops and destroys every communicator (before the controllers go).
+void ReleaseDriverCommunicators();
+
+// Stream callbacks; the context is the communicator that runs the stream.
+void GPSPositionMessageCallback(void* context, const SensorMessage* message, unsigned long age);
+void TPSPositionMessageCallback(void* context, const SensorMessage* message, unsigned long age);
+void TPSAnglesMessageCallback(void* context, const SensorMessage* message, unsigned long age);
+
+// Creates the driver of the selected GNSS receiver in the device manager's
+// controller when it has none, opens its link and starts its position stream
+// with GPSPositionMessageCallback. 0 when the stream runs.
+ErrorID ConnectSelectedGNSSReceiver(StatusReport* report);
+
+// The latest position of the GNSS controller's stream: latitude and
+// longitude in radians, elevation in metres. False when none came yet.
+bool GetLatestGNSSPosition(double& latitude, double& longitude, double& elevation);
