@@ -131,7 +131,12 @@ bool FindRunningInstance()
 bool CreateServiceObjects()
 {
     ComputeProgramAndDataFolders();
-    g_environment->SetConfigPath(String(GetProgramFolder().c_str()));
+    // Drivers write their configuration files beside "the program"; here that is the data root,
+    // since the program folder may be read-only.
+    std::string driverFolder = Folders::DataRoot();
+    if (!driverFolder.empty() && driverFolder.back() != '/')
+        driverFolder += '/';
+    g_environment->SetConfigPath(String(driverFolder.c_str()));
     g_environment->SetDataPath(String(GetDataFolder().c_str()));
     // The settings database in the data root, opened once for the process.
     SettingsManagement::SettingsDB* db = Folders::EnsureFolders() ? GetSettingsDatabase() : nullptr;
