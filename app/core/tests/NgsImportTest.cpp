@@ -42,11 +42,10 @@ struct FakeServices
                 height = 100.0;
         };
         s.m_NoHeight = [](const NgsStation&) {};
-        s.m_Transform = [this](double lat, double, double h, double& e, double& n, double& z)
+        s.m_Transform = [this](double, double, double h, double& e, double& n, double& z)
         {
-            for (const std::string& d : untransformable)
-                if (std::fabs(lat) > 0.0 && d == "ALL")
-                    return false;
+            if (transformFails)
+                return false;
             e = 1000.0;
             n = 2000.0;
             z = h;
