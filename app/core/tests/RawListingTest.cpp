@@ -1,8 +1,11 @@
 #include <cmath>
 #include <core/raw/RawDataProcessor.h>
+#include <core/raw/RawRecord.h>
 #include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -78,4 +81,49 @@ TEST(RawListingTest, PointIdListsTellWhereAnIdIsAlready)
     ASSERT_EQ(p.m_FirstPointIds.size(), 2u);
     EXPECT_EQ(p.m_FirstPointIds.front(), "X");
     EXPECT_EQ(p.m_SecondPointIds.size(), 1u);
+}
+
+TEST(RawListingTest, FileNotesAndTiltOffsetsReadBack)
+{
+    char pattern[] = "/tmp/zyvant-rawlisting-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string path = std::string(pattern) + "/J.rw5";
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("JB,NMJ,DT01-01-2026,TM10:00:00\n"
+               "--Geoid Separation File: g2012a.bin\n"
+               "--Localization File: site.dat\n"
+               "--Geoid Separation File: None\n"
+               "SP,PN1,N 100.0000,E 200.0000,EL10.0000,--\n"
+               "--GSAL,TEL0.0100,TNL-0.0200,TZL0.0030\n"
+               "--GSAL,TEL0.0500\n"
+               "SP,PN2,N 1.0000,E 2.0000,EL3.0000,--\n",
+               f);
+    std::fclose(f);
+    RawDataProcessor p;
+    p.SetRawFile(path);
+    p.ProcessRawFile(0, false, false, nullptr);
+
+    std::string name = "x";
+    bool found = false;
+    EXPECT_EQ(p.ReadGeoidNote(name, found), 1);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(name, ""); // the last note says "None"
+    EXPECT_EQ(p.ReadLocalizationNote(name, found), 1);
+    EXPECT_EQ(name, "site.dat");
+
+    const RawRecord* sp = p.ProcessingList();
+    while (sp && !sp->m_StorePoint)
+        sp = sp->m_Next;
+    ASSERT_NE(sp, nullptr);
+    double e = 200.0, n = 100.0, z = 10.0, de = 0, dn = 0, dz = 0;
+    EXPECT_TRUE(RawDataProcessor::ReadTiltOffsets(sp, e, n, z, de, dn, dz));
+    // The later note overrides the east offset and keeps the others.
+    EXPECT_DOUBLE_EQ(de, 0.05);
+    EXPECT_DOUBLE_EQ(dn, -0.02);
+    EXPECT_DOUBLE_EQ(dz, 0.003);
+    EXPECT_DOUBLE_EQ(e, 200.05);
+    EXPECT_FALSE(RawDataProcessor::ReadTiltOffsets(nullptr, e, n, z, de, dn, dz));
+    std::remove(path.c_str());
+    rmdir(pattern);
 }

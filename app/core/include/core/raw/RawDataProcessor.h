@@ -101,6 +101,18 @@ public:
     // (case ignored), 0 when added or when there is no id.
     int AddToPointIdList(const char* name, const RawPosition* position, int selector);
     std::deque<std::string> m_SecondPointIds;
+    // 1 when the id (name, else the position's id) is in the first list, 2 in the second, else 0.
+    int FindInPointIdLists(const char* name, const RawPosition* position) const;
+    static void FreePointIdList(std::deque<std::string>& list) { std::deque<std::string>().swap(list); }
+
+    // The geoid and localization files the raw file last noted (processing list): 1 when the
+    // note was found; the name is empty for "None".
+    int ReadGeoidNote(std::string& name, bool& found) const;
+    int ReadLocalizationNote(std::string& name, bool& found) const;
+    // Adds the tilt offsets noted after the record ("--GSAL,TEL..,TNL..,TZL..") to the
+    // coordinates; true when a tilt note was found.
+    static bool ReadTiltOffsets(const RawRecord* record, double& east, double& north, double& elevation,
+                                double& eastOffset, double& northOffset, double& elevationOffset);
 
     // Point ids replaced while reading for processing, looked up without regard to case.
     void SetPointIdAliases(const PointIdAliasList& aliases);
