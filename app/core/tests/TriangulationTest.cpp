@@ -185,3 +185,26 @@ TEST_F(TriangulationTest, AcceptedPointIsStoredWithItsRawTextOrNotAtAll)
               ERR_OK);
     EXPECT_EQ(stored, 0);
 }
+
+TEST_F(TriangulationTest, ReportListsResultAndEveryObservation)
+{
+    TriangulationData data;
+    PrepareTriangulationData(data, "P7 (From: ST1, ST2)", 1);
+    data.m_Target.SetCoordinates(1050.0, 1050.12345, 9.5);
+    data.m_StdDevEast = 0.002;
+    data.m_AngularRms = 1.25;
+    data.m_Count = 2;
+    data.m_Stations[0].SetNameChars("ST1");
+    data.m_Backsights[0].SetNameChars("BS1");
+    data.m_AngularResiduals[0] = -1.26;
+    data.m_Stations[1].SetNameChars("ST2");
+    data.m_Backsights[1].SetNameChars("ST1");
+    const std::vector<std::string> lines = TriangulationReportLines(data);
+    ASSERT_EQ(lines.size(), 14u);
+    EXPECT_EQ(lines[2], "X\t1050.0000\t0.0020");
+    EXPECT_EQ(lines[3], "Y\t1050.1235\t0.0000");
+    EXPECT_EQ(lines[4], "Z\t9.5000\t");
+    EXPECT_EQ(lines[8], "\t1.2500\"\t0.0000\t0.0000");
+    EXPECT_EQ(lines[12], "\tST1\tBS1\t-1.3\"\t0.0000\t0.0000");
+    EXPECT_EQ(lines[13].substr(0, 9), "\tST2\tST1\t");
+}

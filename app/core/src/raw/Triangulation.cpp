@@ -1,6 +1,9 @@
 // Triangulation of angle-only side shots from the raw file.
 
+#include <algorithm>
 #include <basekit/DebugLog.h>
+#include <basekit/Format.h>
+#include <basekit/String.h>
 #include <cmath>
 #include <core/raw/RawDataProcessor.h>
 #include <core/raw/RawRecord.h>
@@ -261,6 +264,52 @@ int CollectTriangulationObservations(const std::string& rawFile, TriangulationDa
     RawDataProcessor processor;
     return CollectTriangulationObservations(ReadForProcessing(processor, rawFile), data, projectScaleTS,
                                             errors, lookup, solver);
+}
+
+namespace
+{
+std::string Label(unsigned id, const char* fallback)
+{
+    const String text = String::FromResource(id);
+    return text.IsEmpty() ? std::string(fallback) : std::string(text.c_char_str());
+}
+
+std::string Distance(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f", value);
+    return text;
+}
+} // namespace
+
+std::vector<std::string> TriangulationReportLines(const TriangulationData& d)
+{
+    std::vector<std::string> lines;
+    lines.push_back(Label(14816, "Computed Point"));
+    lines.push_back("\t" + Label(3539, "Value") + "\t" + Label(14815, "Std. Dev."));
+    lines.push_back("X\t" + Distance(d.m_Target.GetEast()) + "\t" + Distance(d.m_StdDevEast));
+    lines.push_back("Y\t" + Distance(d.m_Target.GetNorth()) + "\t" + Distance(d.m_StdDevNorth));
+    lines.push_back("Z\t" + Distance(d.m_Target.GetElevation()) + "\t");
+    lines.push_back("");
+    lines.push_back(Label(10994, "RMS"));
+    const std::string angle = Label(508, "Angle");
+    const std::string distance = Label(509, "Distance");
+    const std::string elevation = Label(526, "Elevation");
+    lines.push_back("\t" + angle + "\t" + distance + "\t" + elevation);
+    char rms[64];
+    std::snprintf(rms, sizeof rms, "\t%.4f\"", d.m_AngularRms);
+    lines.push_back(rms + ("\t" + Distance(d.m_DistanceRms)) + "\t" + Distance(d.m_ElevationRms));
+    lines.push_back("");
+    lines.push_back(Label(14817, "Residuals"));
+    lines.push_back("\t" + Label(5414, "Station") + "\t" + Label(5268, "Backsight") + "\t" + angle + "\t" +
+                    distance + "\t" + elevation);
+    const int count = std::clamp<int>(d.m_Count, 0, TriangulationData::N);
+    for (int i = 0; i < count; ++i)
+        lines.push_back("\t" + std::string(d.m_Stations[i].GetNameChars()) + "\t" +
+                        d.m_Backsights[i].GetNameChars() + "\t" +
+                        Format::gv2s(d.m_AngularResiduals[i], String(L"\""), 1).c_char_str() + "\t" +
+                        Distance(d.m_DistanceResiduals[i]) + "\t" + Distance(d.m_ElevationResiduals[i]));
+    return lines;
 }
 
 std::string TriangulationPendingFilePath(const std::string& coordinateFile, const std::string& dataFolder)

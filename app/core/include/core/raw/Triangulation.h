@@ -83,6 +83,9 @@ int CollectTriangulationObservations(const std::string& rawFile, TriangulationDa
                                      const TriangulationPointLookup& lookup,
                                      const TriangulationSolver& solver);
 
+// The lines of the result report of a computed point; tabs separate the columns.
+std::vector<std::string> TriangulationReportLines(const TriangulationData& data);
+
 // The pending file of triangulated points in the job folder (the folder of the coordinate
 // file, or dataFolder when that path has no folder).
 std::string TriangulationPendingFilePath(const std::string& coordinateFile, const std::string& dataFolder);
