@@ -208,3 +208,40 @@ TEST_F(TriangulationTest, ReportListsResultAndEveryObservation)
     EXPECT_EQ(lines[12], "\tST1\tBS1\t-1.3\"\t0.0000\t0.0000");
     EXPECT_EQ(lines[13].substr(0, 9), "\tST2\tST1\t");
 }
+
+TEST_F(TriangulationTest, RunComputesSelectedEntriesAndStoresAcceptedOnes)
+{
+    const std::vector<std::string> entries = {"P1 (From: A, B)", "P2 (From: A, B)", "P3 (From: A, B)"};
+    std::vector<std::string> messages;
+    std::vector<std::string> reports;
+    std::vector<std::string> stored;
+    TriangulationRunServices s;
+    s.m_Collect = [](TriangulationData& d)
+    {
+        const std::string id = d.m_Target.GetNameChars();
+        d.m_Target.SetCoordinates(1.0, 2.0, 3.0);
+        return id == "P2" ? 520 : 0;
+    };
+    s.m_Message = [&](const std::string& text) { messages.push_back(text); };
+    s.m_ShowReport = [&](const std::string& entry, const std::vector<std::string>&)
+    {
+        reports.push_back(entry);
+        return entry[1] != '3'; // the user cancels the third
+    };
+    s.m_Store = [&](const CrdPoint& p)
+    {
+        stored.push_back(p.GetNameChars());
+        return true;
+    };
+    const std::string pending = home_ + "/triangulation_$append.txt";
+    EXPECT_EQ(RunTriangulation(entries, {}, true, pending, s), 1);
+    EXPECT_EQ(stored, (std::vector<std::string>{"P1"}));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("P2 (From: A, B): ", 0), 0u);
+    EXPECT_EQ(reports.size(), 2u);
+    EXPECT_EQ(Read(pending).find("P3"), std::string::npos);
+
+    stored.clear();
+    EXPECT_EQ(RunTriangulation(entries, {false, false, true}, false, pending, s), 0);
+    EXPECT_TRUE(stored.empty());
+}

@@ -377,3 +377,33 @@ ErrorID StoreTriangulatedPoint(const std::string& pendingFile, const CrdPoint& p
     ::close(fd);
     return ERR_OK;
 }
+
+int RunTriangulation(const std::vector<std::string>& entries, const std::vector<bool>& selected, bool all,
+                     const std::string& pendingFile, const TriangulationRunServices& s)
+{
+    int stored = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+    {
+        if (!all && (i >= selected.size() || !selected[i]))
+            continue;
+        TriangulationData data;
+        PrepareTriangulationData(data, entries[i], 1);
+        const int result = s.m_Collect(data);
+        if (result != 0)
+        {
+            const std::string reason = result == 519   ? Label(14812, "Too few observations")
+                                       : result == 520 ? Label(14813, "The observations do not intersect")
+                                       : result == 521 ? Label(14814, "The solution did not converge")
+                                                       : Label(2304, "The point could not be computed");
+            s.m_Message(entries[i] + ": " + reason);
+            continue;
+        }
+        if (!s.m_ShowReport(entries[i], TriangulationReportLines(data)))
+            continue;
+        if (StoreTriangulatedPoint(pendingFile, data.m_Target, s.m_Store) == ERR_OK)
+            ++stored;
+        else
+            s.m_Message(entries[i] + ": " + Label(2304, "The point could not be stored"));
+    }
+    return stored;
+}

@@ -97,3 +97,20 @@ std::string FormatTriangulatedPoint(const CrdPoint& point);
 // is stored, and when the store fails the pending file is cut back to what it held before.
 ErrorID StoreTriangulatedPoint(const std::string& pendingFile, const CrdPoint& point,
                                const std::function<bool(const CrdPoint&)>& store);
+
+struct TriangulationRunServices
+{
+    // Collects the observations of the prepared point and solves it (0 on success).
+    std::function<int(TriangulationData& data)> m_Collect;
+    // Shows a message to the user.
+    std::function<void(const std::string& text)> m_Message;
+    // Shows the result report titled with the entry; true when the user accepts it.
+    std::function<bool(const std::string& entry, const std::vector<std::string>& lines)> m_ShowReport;
+    std::function<bool(const CrdPoint& point)> m_Store;
+};
+
+// Computes the selected entries (every entry with all set) in list order: a failure is told
+// as "entry: reason" and the run goes on; an accepted result is stored with its raw text.
+// Returns the number of points stored.
+int RunTriangulation(const std::vector<std::string>& entries, const std::vector<bool>& selected, bool all,
+                     const std::string& pendingFile, const TriangulationRunServices& services);
