@@ -1,145 +1,247 @@
-#include <cmath>
-#include <core/data/PlaneGeometry.h>
+#include <core/raw/Triangulation.h>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
-#include <vector>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
-constexpr double kPi = 3.141592653589793;
-
-double Clockwise(double from, double to)
+class TriangulationTest : public ::testing::Test
 {
-    double x = to - from;
-    while (x < 0)
-        x += 2 * kPi;
-    while (x >= 2 * kPi)
-        x -= 2 * kPi;
-    return x;
-}
-
-TriangulationGroup Group(PlanePoint s, PlanePoint b, PlanePoint t, double angleNoise, double distance)
-{
-    TriangulationGroup g;
-    g.stationN = s.north, g.stationE = s.east;
-    g.backsightN = b.north, g.backsightE = b.east;
-    g.angle = Clockwise(Data::PlaneAzimuth(s, b), Data::PlaneAzimuth(s, t)) + angleNoise / Data::kRho;
-    g.distance = distance;
-    g.angleSE = 5.0;
-    g.distanceSE = 0.005;
-    g.instrumentCentring = 0.002;
-    g.backsightCentring = g.targetCentring = 0.003;
-    return g;
-}
-
-// An independent weighted least-squares solution: Gauss-Newton with
-// numerical derivatives of the observation equations.
-PlanePoint IndependentSolution(const std::vector<TriangulationGroup>& groups, PlanePoint start,
-                               const std::vector<double>& distanceWeights,
-                               const std::vector<double>& angleWeights)
-{
-    PlanePoint x = start;
-    for (int it = 0; it < 50; ++it)
+protected:
+    void SetUp() override
     {
-        double n[2][2] = {{0, 0}, {0, 0}}, u[2] = {0, 0};
-        auto add = [&](double w, double r, double dr[2])
-        {
-            for (int i = 0; i < 2; ++i)
-            {
-                u[i] += w * dr[i] * r;
-                for (int j = 0; j < 2; ++j)
-                    n[i][j] += w * dr[i] * dr[j];
-            }
-        };
-        for (std::size_t i = 0; i < groups.size(); ++i)
-        {
-            const auto& g = groups[i];
-            PlanePoint s{g.stationN, g.stationE}, b{g.backsightN, g.backsightE};
-            auto dist = [&](PlanePoint p) { return std::hypot(p.north - s.north, p.east - s.east); };
-            auto ang = [&](PlanePoint p)
-            {
-                double a = Clockwise(Data::PlaneAzimuth(s, b), Data::PlaneAzimuth(s, p));
-                return (a - g.angle > kPi ? a - 2 * kPi : a - g.angle < -kPi ? a + 2 * kPi : a) * Data::kRho;
-            };
-            const double h = 1e-6;
-            if (g.distance > TRIANGULATION_MISSING)
-            {
-                double d[2] = {(dist({x.north, x.east + h}) - dist({x.north, x.east - h})) / (2 * h),
-                               (dist({x.north + h, x.east}) - dist({x.north - h, x.east})) / (2 * h)};
-                add(distanceWeights[i], g.distance - dist(x), d);
-            }
-            if (g.angle > TRIANGULATION_MISSING)
-            {
-                double d[2] = {(ang({x.north, x.east + h}) - ang({x.north, x.east - h})) / (2 * h),
-                               (ang({x.north + h, x.east}) - ang({x.north - h, x.east})) / (2 * h)};
-                add(angleWeights[i], g.angle * Data::kRho - ang(x), d);
-            }
-        }
-        double det = n[0][0] * n[1][1] - n[0][1] * n[1][0];
-        double dE = (n[1][1] * u[0] - n[0][1] * u[1]) / det;
-        double dN = (n[0][0] * u[1] - n[1][0] * u[0]) / det;
-        x.east += dE;
-        x.north += dN;
-        if (std::fabs(dE) < 1e-10 && std::fabs(dN) < 1e-10)
-            break;
+        char pattern[] = "/tmp/zyvant-triangulation-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        home_ = pattern;
+        setenv("ZYVANT_HOME", home_.c_str(), 1);
     }
-    return x;
-}
+    void TearDown() override
+    {
+        unsetenv("ZYVANT_HOME");
+        std::filesystem::remove_all(home_);
+    }
+    std::string WriteRaw(const std::string& text)
+    {
+        const std::string path = home_ + "/J.rw5";
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    std::string Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    TriangulationPointLookup Lookup()
+    {
+        return [this](const std::string& id, CrdPoint& point)
+        {
+            const auto it = known_.find(id);
+            if (it == known_.end())
+                return false;
+            point = CrdPoint{};
+            point.SetNameChars(id.c_str());
+            point.SetCoordinates(it->second[0], it->second[1], it->second[2]);
+            return true;
+        };
+    }
+    std::string home_;
+    std::map<std::string, std::array<double, 3>> known_{
+        {"ST1", {1000.0, 1000.0, 10.0}}, {"ST2", {1100.0, 1000.0, 10.0}}, {"BS1", {1000.0, 1100.0, 0.0}}};
+};
+
+const char* kHeader = "JB,NMJ,DT01-01-2026,TM10:00:00\nMO,AD0,UN2,SF1.00000000,EC0,EO0.0,AU0\n";
 } // namespace
 
-TEST(Triangulation, AgreesWithAnIndependentLeastSquaresSolution)
+TEST_F(TriangulationTest, CandidatesNeedAngleOnlyShotsFromTwoStations)
 {
-    const PlanePoint target{5230.0, 8120.0};
-    std::vector<TriangulationGroup> groups = {
-        Group({5000, 8000}, {4800, 7900}, target, 3.0, std::hypot(230, 120) + 0.004),
-        Group({5400, 7900}, {5600, 7700}, target, -4.0, TRIANGULATION_MISSING),
-        Group({5350, 8400}, {5300, 8700}, target, 2.0, std::hypot(120, 280) - 0.003),
-        Group({5050, 8300}, {4900, 8500}, target, -1.5, TRIANGULATION_MISSING),
-    };
-    double n = 0, e = 0, se = 0, sn = 0;
-    std::vector<TriangulationGroup> work = groups;
-    ASSERT_EQ(Data::AdjustTriangulation(static_cast<int>(work.size()), work.data(), n, e, se, sn), 0);
-
-    std::vector<double> dw, aw;
-    for (const auto& g : groups)
-    {
-        dw.push_back(1.0 / (g.distanceSE * g.distanceSE + g.instrumentCentring * g.instrumentCentring +
-                            g.targetCentring * g.targetCentring));
-        double dB = std::hypot(g.backsightN - g.stationN, g.backsightE - g.stationE);
-        double dT = std::hypot(n - g.stationN, e - g.stationE);
-        double c = std::sqrt(dB * dB + dT * dT - 2 * dB * dT * std::cos(g.angle));
-        double si = Data::kRho * g.instrumentCentring * c / (std::sqrt(2.0) * dB * dT);
-        double st = Data::kRho * std::hypot(g.backsightCentring / dB, g.targetCentring / dT);
-        aw.push_back(1.0 / (g.angleSE * g.angleSE + si * si + st * st));
-    }
-    PlanePoint independent = IndependentSolution(groups, PlanePoint{5200, 8100}, dw, aw);
-    EXPECT_NEAR(n, independent.north, 2e-4);
-    EXPECT_NEAR(e, independent.east, 2e-4);
-    EXPECT_NEAR(n, target.north, 0.01);
-    EXPECT_NEAR(e, target.east, 0.01);
-    EXPECT_GT(se, 0.0);
-    EXPECT_GT(sn, 0.0);
-    EXPECT_NE(work[0].distanceResidual, 0.0);
-    EXPECT_NE(work[1].angleResidual, 0.0);
+    const std::string raw =
+        WriteRaw(std::string(kHeader) + "SS,OPST1,FPP7,AR45.0000,ZE90.0000,SD0.0000,--\n"
+                                        "SS,OPA1,FPP8,AR45.0000,ZE90.0000,SD0.0000,--\n"
+                                        "SS,OPST12,FPP7,AR45.0000,ZE90.0000,SD0.0000,--\n"
+                                        "SS,OPST1,FPP7,AR46.0000,ZE90.0000,SD0.0000,--\n"
+                                        "SS,OP1,FPP8,AR45.0000,ZE90.0000,SD0.0000,--\n"
+                                        "SS,OPST1,FPP9,AR45.0000,ZE90.0000,SD0.0000,--\n"
+                                        "SS,OPST2,FPP9,AR45.0000,ZE90.0000,SD12.0000,--\n"
+                                        "SS,OPST2,FPP7,AR45.0000,ZE90.0000,SD0.0000,--\n");
+    std::vector<std::string> list;
+    ASSERT_EQ(BuildTriangulationList(raw, list), 2);
+    EXPECT_EQ(list[0], "P7 (From: ST1, ST12, ST2)");
+    EXPECT_EQ(list[1], "P8 (From: A1, 1)");
 }
 
-TEST(Triangulation, TwoRaysAndFailures)
+TEST_F(TriangulationTest, CollectsBothFacesAndSkipsUnusableShots)
 {
-    const PlanePoint target{100, 100};
-    std::vector<TriangulationGroup> two = {Group({0, 0}, {-10, 0}, target, 0, TRIANGULATION_MISSING),
-                                           Group({0, 200}, {-10, 200}, target, 0, TRIANGULATION_MISSING)};
-    double n = 0, e = 0, se = -1, sn = -1;
-    ASSERT_EQ(Data::AdjustTriangulation(2, two.data(), n, e, se, sn), 0);
-    EXPECT_NEAR(n, 100, 1e-6);
-    EXPECT_NEAR(e, 100, 1e-6);
-    EXPECT_EQ(se, 0.0);
-    EXPECT_EQ(sn, 0.0);
+    // ST1 backsights BS1 (north) with circle 0; ST2 has no coordinates for its backsight but is a
+    // second setup, so its shots without a known backsight are left out; P7 is north-east of ST1.
+    const std::string raw =
+        WriteRaw(std::string(kHeader) + "BK,OPST1,BPBS1,BS0.0000,BC10.0000\n"
+                                        "SS,OPST1,FPP7,AR55.0000,ZE90.0000,SD0.0000,--TREE\n"
+                                        "SS,OPST1,FPP7,AR235.0000,ZE270.0000,SD0.0000,--\n"
+                                        "BR,OPST1,FPBS1,AR190.0000,ZE270.0000,SD0.0000,--\n"
+                                        "SS,OPX,FPP7,AR1.0000,ZE90.0000,SD0.0000,--\n"
+                                        "BK,OPST2,BPST1,BS270.0000,BC0.0000\n"
+                                        "BD,OPST2,FPST1,AR30.0000,ZE90.0000,SD0.0000,--\n"
+                                        "SS,OPST2,FPp7,AR345.0000,ZE85.3000,SD141.4214,--\n"
+                                        "SS,OPST2,FPP7,AR1.0000,ZE275.0000,SD0.0000,--\n"
+                                        "BK,OPST2,BPQQ,BS0.0000,BC0.0000\n"
+                                        "SS,OPST2,FPP7,AR1.0000,ZE90.0000,SD0.0000,--\n");
+    TriangulationData data;
+    PrepareTriangulationData(data, "P7 (From: ST1, ST2)", 1);
+    int solverCount = -1;
+    TriangulationErrors errors;
+    errors.m_AnglePointing = 3.0;
+    errors.m_AngleReading = 4.0;
+    errors.m_DistancePpm = 2.0;
+    const int result = CollectTriangulationObservations(raw, data, 0.9996, errors, Lookup(),
+                                                        [&](TriangulationData& d)
+                                                        {
+                                                            solverCount = d.m_Count;
+                                                            return 0;
+                                                        });
+    ASSERT_EQ(result, 0);
+    ASSERT_EQ(solverCount, 3);
+    EXPECT_DOUBLE_EQ(data.m_ScaleFactor, 0.9996);
+    EXPECT_STREQ(data.m_Target.GetDescChars(), "TREE");
+    // Face 1 against the BK circle; face 2 against the BR that follows it; ST2 against its BD.
+    EXPECT_NEAR(data.m_Directions[0], 45.0, 1e-9);
+    EXPECT_NEAR(data.m_Directions[1], 45.0, 1e-9);
+    EXPECT_NEAR(data.m_Zeniths[1], 90.0, 1e-9);
+    EXPECT_NEAR(data.m_Directions[2], 315.0, 1e-9);
+    EXPECT_NEAR(data.m_Zeniths[2], 85.5, 1e-9);
+    EXPECT_DOUBLE_EQ(data.m_Distances[2], 141.4214);
+    EXPECT_NEAR(data.m_DistanceErrors[2], 0.01 + 2.0e-6 * 141.4214, 1e-12);
+    EXPECT_DOUBLE_EQ(data.m_AngleErrors[0], 5.0);
+    EXPECT_STREQ(data.m_Stations[2].GetNameChars(), "ST2");
+    EXPECT_STREQ(data.m_Backsights[2].GetNameChars(), "ST1");
+    EXPECT_DOUBLE_EQ(data.m_Distances[3], kTriangulationNoValue);
+}
 
-    std::vector<TriangulationGroup> one = {Group({0, 0}, {-10, 0}, target, 0, 141.42)};
-    EXPECT_EQ(Data::AdjustTriangulation(1, one.data(), n, e, se, sn), 519);
+TEST_F(TriangulationTest, SingleSetupMakesSubstituteBacksightAndTooFewIsReported)
+{
+    const std::string raw =
+        WriteRaw(std::string(kHeader) + "BK,OPST1,BPNONE,BS90.0000,BC0.0000\n"
+                                        "SS,OPST1,FPP7,AR10.0000,ZE90.0000,SD0.0000,--\n"
+                                        "SS,OPST1,FPP7,AR10.0000,ZE90.0000,SD0.0000,--\n");
+    TriangulationData data;
+    PrepareTriangulationData(data, "P7 (From: ST1, ST2)", 1);
+    ASSERT_EQ(
+        CollectTriangulationObservations(raw, data, 1.0, {}, Lookup(), [](TriangulationData&) { return 0; }),
+        0);
+    EXPECT_NEAR(data.m_Backsights[0].GetEast(), 2000.0, 1e-9);
+    EXPECT_NEAR(data.m_Backsights[0].GetNorth(), 1000.0, 1e-9);
 
-    // Both stations look along the same line: the start rays never meet.
-    std::vector<TriangulationGroup> parallel = {
-        Group({0, 0}, {-10, 0}, {100, 0}, 0, TRIANGULATION_MISSING),
-        Group({0, 50}, {-10, 50}, {100, 50}, 0, TRIANGULATION_MISSING)};
-    EXPECT_EQ(Data::AdjustTriangulation(2, parallel.data(), n, e, se, sn), 520);
+    const std::string one =
+        WriteRaw(std::string(kHeader) + "BK,OPST1,BPBS1,BS0.0000,BC0.0000\n"
+                                        "SS,OPST1,FPP7,AR10.0000,ZE90.0000,SD0.0000,--\n");
+    EXPECT_EQ(
+        CollectTriangulationObservations(one, data, 1.0, {}, Lookup(), [](TriangulationData&) { return 0; }),
+        kTriangulationTooFewObservations);
+}
+
+TEST_F(TriangulationTest, FiftyObservationsAtMost)
+{
+    std::string text = std::string(kHeader) + "BK,OPST1,BPBS1,BS0.0000,BC0.0000\n";
+    for (int i = 0; i < 60; ++i)
+        text += "SS,OPST1,FPP7,AR10.0000,ZE90.0000,SD0.0000,--\n";
+    TriangulationData data;
+    PrepareTriangulationData(data, "P7 (From: ST1, ST2)", 1);
+    EXPECT_EQ(CollectTriangulationObservations(WriteRaw(text), data, 1.0, {}, Lookup(),
+                                               [](TriangulationData& d)
+                                               { return d.m_Count == 50 ? 0 : 520; }),
+              0);
+}
+
+TEST_F(TriangulationTest, AcceptedPointIsStoredWithItsRawTextOrNotAtAll)
+{
+    EXPECT_EQ(TriangulationPendingFilePath("C:\\jobs\\J.crd", "/data"), "C:/jobs/triangulation_$append.txt");
+    EXPECT_EQ(TriangulationPendingFilePath("J.crd", "/data"), "/data/triangulation_$append.txt");
+
+    CrdPoint point;
+    point.SetNameChars("P7");
+    point.SetDescChars("TREE, OAK");
+    point.SetCoordinates(1050.0, 1050.12345, 9.5);
+    const std::string pending = home_ + "/triangulation_$append.txt";
+    int stored = 0;
+    ASSERT_EQ(StoreTriangulatedPoint(pending, point, [&](const CrdPoint&) { return ++stored > 0; }), ERR_OK);
+    const std::string expected =
+        "\n--Triangulation: Point P7\nSP,PNP7,N 1050.1235,E 1050.0000,EL9.5000,--TREE, OAK";
+    EXPECT_EQ(Read(pending), expected);
+
+    // A failed store takes the raw text back.
+    EXPECT_NE(StoreTriangulatedPoint(pending, point, [](const CrdPoint&) { return false; }), ERR_OK);
+    EXPECT_EQ(Read(pending), expected);
+
+    // A pending file that cannot be written stores nothing.
+    stored = 0;
+    EXPECT_NE(StoreTriangulatedPoint(home_ + "/missing/t.txt", point,
+                                     [&](const CrdPoint&) { return ++stored > 0; }),
+              ERR_OK);
+    EXPECT_EQ(stored, 0);
+}
+
+TEST_F(TriangulationTest, ReportListsResultAndEveryObservation)
+{
+    TriangulationData data;
+    PrepareTriangulationData(data, "P7 (From: ST1, ST2)", 1);
+    data.m_Target.SetCoordinates(1050.0, 1050.12345, 9.5);
+    data.m_StdDevEast = 0.002;
+    data.m_AngularRms = 1.25;
+    data.m_Count = 2;
+    data.m_Stations[0].SetNameChars("ST1");
+    data.m_Backsights[0].SetNameChars("BS1");
+    data.m_AngularResiduals[0] = -1.26;
+    data.m_Stations[1].SetNameChars("ST2");
+    data.m_Backsights[1].SetNameChars("ST1");
+    const std::vector<std::string> lines = TriangulationReportLines(data);
+    ASSERT_EQ(lines.size(), 14u);
+    EXPECT_EQ(lines[2], "X\t1050.0000\t0.0020");
+    EXPECT_EQ(lines[3], "Y\t1050.1235\t0.0000");
+    EXPECT_EQ(lines[4], "Z\t9.5000\t");
+    EXPECT_EQ(lines[8], "\t1.2500\"\t0.0000\t0.0000");
+    EXPECT_EQ(lines[12], "\tST1\tBS1\t-1.3\"\t0.0000\t0.0000");
+    EXPECT_EQ(lines[13].substr(0, 9), "\tST2\tST1\t");
+}
+
+TEST_F(TriangulationTest, RunComputesSelectedEntriesAndStoresAcceptedOnes)
+{
+    const std::vector<std::string> entries = {"P1 (From: A, B)", "P2 (From: A, B)", "P3 (From: A, B)"};
+    std::vector<std::string> messages;
+    std::vector<std::string> reports;
+    std::vector<std::string> stored;
+    TriangulationRunServices s;
+    s.m_Collect = [](TriangulationData& d)
+    {
+        const std::string id = d.m_Target.GetNameChars();
+        d.m_Target.SetCoordinates(1.0, 2.0, 3.0);
+        return id == "P2" ? 520 : 0;
+    };
+    s.m_Message = [&](const std::string& text) { messages.push_back(text); };
+    s.m_ShowReport = [&](const std::string& entry, const std::vector<std::string>&)
+    {
+        reports.push_back(entry);
+        return entry[1] != '3'; // the user cancels the third
+    };
+    s.m_Store = [&](const CrdPoint& p)
+    {
+        stored.push_back(p.GetNameChars());
+        return true;
+    };
+    const std::string pending = home_ + "/triangulation_$append.txt";
+    EXPECT_EQ(RunTriangulation(entries, {}, true, pending, s), 1);
+    EXPECT_EQ(stored, (std::vector<std::string>{"P1"}));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("P2 (From: A, B): ", 0), 0u);
+    EXPECT_EQ(reports.size(), 2u);
+    EXPECT_EQ(Read(pending).find("P3"), std::string::npos);
+
+    stored.clear();
+    EXPECT_EQ(RunTriangulation(entries, {false, false, true}, false, pending, s), 0);
+    EXPECT_TRUE(stored.empty());
 }

@@ -13,6 +13,7 @@
 #include <basekit/Errors.h>
 #include <core/raw/PointIdAliases.h>
 #include <core/raw/RawRecord.h>
+#include <cstdio>
 #include <deque>
 #include <string>
 #include <unordered_map>
@@ -83,6 +84,35 @@ public:
     // The heading of the adjusted point comparison of the report, when the report is on.
     void WriteAdjustedPointComparisonHeader(std::string& report) const;
     bool m_ReportEnabled = true;
+
+    // The column heading of the point listing of the processing report, or of the comma-separated
+    // export when that is open.
+    void WriteListingHeading(std::FILE* report) const;
+    std::FILE* m_ExportStream = nullptr;
+    int32_t m_VertErrAdj = 0; // 0: no vertical error adjustment
+
+    // A direction (radians, counter-clockwise from grid east) as an azimuth text (clockwise from
+    // grid north) in the report's angle format: 0 degrees-minutes-seconds, 1 decimal degrees,
+    // 2 gons. An azimuth that reads as 360 is written as 0.
+    static void FormatDirectionAsAzimuth(double direction, std::string& text, int format);
+
+    // Puts the id (name, else the position's id) at the front of the first or, with selector 1,
+    // the second point-id list: 1 when it was already in the first list, 2 when in the second
+    // (case ignored), 0 when added or when there is no id.
+    int AddToPointIdList(const char* name, const RawPosition* position, int selector);
+    std::deque<std::string> m_SecondPointIds;
+    // 1 when the id (name, else the position's id) is in the first list, 2 in the second, else 0.
+    int FindInPointIdLists(const char* name, const RawPosition* position) const;
+    static void FreePointIdList(std::deque<std::string>& list) { std::deque<std::string>().swap(list); }
+
+    // The geoid and localization files the raw file last noted (processing list): 1 when the
+    // note was found; the name is empty for "None".
+    int ReadGeoidNote(std::string& name, bool& found) const;
+    int ReadLocalizationNote(std::string& name, bool& found) const;
+    // Adds the tilt offsets noted after the record ("--GSAL,TEL..,TNL..,TZL..") to the
+    // coordinates; true when a tilt note was found.
+    static bool ReadTiltOffsets(const RawRecord* record, double& east, double& north, double& elevation,
+                                double& eastOffset, double& northOffset, double& elevationOffset);
 
     // Point ids replaced while reading for processing, looked up without regard to case.
     void SetPointIdAliases(const PointIdAliasList& aliases);
