@@ -264,6 +264,11 @@ void FreeSectionList(RoadDesign*, RoadListNode* sections)
         RoadListNode* next = sections->next;
         FreeSectionPoints(sections->points);
         RoadDesign::FreeSectionItems(&sections->start_record);
+        while (MedianSpan* span = sections->median_spans)
+        {
+            sections->median_spans = span->next;
+            delete span;
+        }
         delete sections;
         sections = next;
     }

@@ -218,6 +218,37 @@ public:
 
     static void FreeSectionItems(SectionItem** head);
 
+    // The finished template section at a station: its coded points go to a new record of
+    // m_work_section and its outline (returned) is built from the point pool. None when a section
+    // of that station is already in the list.
+    OutlinePoint* BuildTemplateSection(double station, double centreElevation, std::int32_t variant,
+                                       double* leftDistance, double* rightDistance, const char* pointName,
+                                       const char* secondPointName, double centreOffset,
+                                       const RoadListNode* ground);
+    // Adds a point to the outline at the side being built, or by offset (a point of equal offset
+    // is kept, lowered when the new one is lower, and returned).
+    OutlinePoint* AddOutlinePoint(double offset, double elevation, double pivotOffset, double pivotElevation,
+                                  double slope, std::int32_t insertAfter);
+    // Replaces the outline between two corners by a layer line; the area between them, 0 when a
+    // corner is not on the outline.
+    double ReplaceOutlineSpan(double x1, double z1, double x2, double z2, double y1, double y2,
+                              const Subgrade* subgrade, const Subgrade* firstSubgrade, double direction,
+                              std::int32_t endLine, std::int32_t insertAfter, AlignmentPoint** layerPoints);
+    // Takes the next free block of the point pool, growing the pool when it is used up.
+    OutlinePoint* TakeOutlineBlock();
+    // Makes every block of the point pool free again.
+    void RewindPointPool() { m_point_pool_free = m_point_pool_first; }
+
+    OutlinePoint* m_section_outline = nullptr;
+    OutlinePoint* m_point_pool_first = nullptr;
+    OutlinePoint* m_point_pool_last = nullptr;
+    OutlinePoint* m_point_pool_free = nullptr;
+    std::map<OutlinePoint*, OutlinePoint*> m_point_pool_registry;
+    double m_curb_end[2] = {0.0, 0.0};
+    double m_section_centre_elevation = 0.0;
+    double m_named_offset_left = 0.0;
+    double m_named_offset_right = 0.0;
+
     // A subgrade's offset at a position from a table chain (position, value, layer index): the
     // interpolated value plus the subgrade's offset less the offsets of the layers it names.
     void GetSubgradeOffsetAtStation(const AlignmentPoint* table, double position, double* interpolated,
