@@ -265,3 +265,116 @@ TEST(TemplateSection, ReplacingAnOutlineSpanMeasuresTheLayer)
     EXPECT_EQ(d.ReplaceOutlineSpan(6.0, 9.0, 6.0, 9.0, 10.0, 10.0, sub, sub, 1.0, 0, 0, nullptr), 0.0);
     EXPECT_EQ(Outline(d.m_section_outline).size(), want.size());
 }
+
+namespace
+{
+Curb MakeCurb(int type, int slopeKind, int integral)
+{
+    Curb c;
+    std::strcpy(c.name, "CB");
+    c.type = type;
+    c.slope_kind = slopeKind;
+    c.integral = integral;
+    c.taper = 0.1;
+    c.width = 0.5;
+    c.height1 = 0.5;
+    c.height2 = 0.3;
+    c.drop = 0.15;
+    c.base = 0.6;
+    return c;
+}
+
+// A design building the right side of a section at station 0.
+struct RightSide : RoadDesign
+{
+    RightSide()
+    {
+        m_work_section = m_current_section = NewRoadListNode(0.0);
+        m_current_side = 1;
+    }
+};
+} // namespace
+
+TEST(Curbs, FlatAndSlopedForwardCurbOfTheThirdShape)
+{
+    struct Case
+    {
+        int slopeKind;
+        double c;
+        double w; // drop of the footprint across the base
+    } cases[] = {{1, 0.0, 0.0}, {3, 0.02, 0.012}};
+    for (const Case& k : cases)
+    {
+        RightSide d;
+        const Curb curb = MakeCurb(3, k.slopeKind, 0);
+        d.BuildCurbType3(1, &curb, 1.0, 10.0, 100.0, k.c);
+        ExpectPoints(Points(d.m_current_section), {{10.1, 100.05 + k.w, "CB1"},
+                                                   {10.6, 100.05 + k.w, "CB2"},
+                                                   {10.0, 100.0, "SUBGRADE-CB"},
+                                                   {10.0, 99.7, "SUBGRADE-CB"},
+                                                   {10.6, 99.7, "SUBGRADE-CB"},
+                                                   {10.6, 100.2 - k.w, "SUBGRADE-CB"}});
+        ExpectPoints(Outline(d.m_section_outline),
+                     {{9.99, 99.7, ""}, {10.59, 99.7, ""}, {10.6, 100.2 - k.w, ""}}, false);
+        EXPECT_NEAR(d.m_curb_end[0], 10.6, 1e-9);
+        EXPECT_NEAR(d.m_curb_end[1], 100.2 - k.w, 1e-9);
+        const CurbSpan* span = d.m_current_section->right_curbs;
+        ASSERT_NE(span, nullptr);
+        EXPECT_EQ(span->start_offset, 10.0);
+        EXPECT_NEAR(span->end_offset, 10.6, 1e-12);
+        EXPECT_EQ(d.m_current_section->left_curbs, nullptr);
+    }
+}
+
+TEST(Curbs, IntegralCurbsAndModesThatOnlyPlaceTheEnd)
+{
+    // Forward: the back-edge subgrade point is left out; reversed: the first two.
+    RightSide forward;
+    const Curb integral = MakeCurb(3, 1, 1);
+    forward.BuildCurbType3(0, &integral, 1.0, 10.0, 100.0, 0.0);
+    auto points = Points(forward.m_current_section);
+    ASSERT_EQ(points.size(), 5u);
+    EXPECT_NEAR(points.back().offset, 10.6, 1e-9);
+    EXPECT_NEAR(points.back().elevation, 99.7, 1e-9);
+    EXPECT_EQ(forward.m_current_section->right_curbs, nullptr);
+
+    RightSide reversed;
+    reversed.BuildCurbType1Reversed(0, &integral, -1.0, 10.0, 100.0, 0.0);
+    points = Points(reversed.m_current_section);
+    ASSERT_EQ(points.size(), 5u); // three face points and two subgrade points
+    EXPECT_EQ(points[3].code, "SUBGRADE-CB");
+    EXPECT_NEAR(points[3].offset, 10.6, 1e-9);
+    EXPECT_NEAR(points[3].elevation, 99.5, 1e-9);
+
+    for (int mode : {2, 3})
+    {
+        RightSide d;
+        d.BuildCurbType1Reversed(mode, &integral, -1.0, 10.0, 100.0, 0.0);
+        EXPECT_EQ(d.m_current_section->points, nullptr);
+        EXPECT_EQ(d.m_section_outline, nullptr);
+        EXPECT_EQ(d.m_curb_end[0], reversed.m_curb_end[0]);
+        EXPECT_EQ(d.m_curb_end[1], reversed.m_curb_end[1]);
+    }
+}
+
+TEST(TemplateSection, CurbStepHandsOverToTheCurbBuilder)
+{
+    RoadDesign d;
+    Curb* curb = NewCurb();
+    *curb = MakeCurb(3, 1, 0);
+    curb->left = 0;
+    d.m_curbs = curb;
+    TemplateStep* step = Step("CURB", 0.0, 0.0, 0, Step("WALK", 2.0, 2.0, 0));
+    step->curb = curb;
+    d.m_left_surface = Chain(nullptr);
+    d.m_right_surface = Chain(step);
+    ASSERT_NE(d.BuildTemplateSection(0.0, 100.0, 0, nullptr, nullptr, "", "", 10.0, nullptr), nullptr);
+    const auto points = Points(d.m_current_section);
+    ASSERT_EQ(points.size(), 8u);
+    EXPECT_EQ(points[1].code, "CB1");
+    EXPECT_EQ(points.back().code, "WALK");
+    EXPECT_NEAR(points.back().offset, 12.6, 1e-9);
+    // A right curb of an unsymmetric template that is not a left curb is built from its back
+    // edge: 0.5 down, 0.3 up again, then the walk rises 2 % over 2.0.
+    EXPECT_NEAR(points.back().elevation, 99.84, 1e-9);
+}

@@ -269,6 +269,13 @@ void FreeSectionList(RoadDesign*, RoadListNode* sections)
             sections->median_spans = span->next;
             delete span;
         }
+        for (CurbSpan* list : {sections->left_curbs, sections->right_curbs})
+            while (list)
+            {
+                CurbSpan* next = list->next;
+                delete list;
+                list = next;
+            }
         delete sections;
         sections = next;
     }

@@ -430,8 +430,7 @@ OutlinePoint* RoadDesign::BuildTemplateSection(double station, double centreElev
 
             if (step->curb)
             {
-                // The curb's own shape is added by the curb builders; the pass carries on from its
-                // start with the gutter slope.
+                // The gutter follows a flat line, a given slope or the slope of a neighbouring step.
                 const Curb* curb = step->curb;
                 m_curb_end[0] = X;
                 m_curb_end[1] = Z;
@@ -452,6 +451,40 @@ OutlinePoint* RoadDesign::BuildTemplateSection(double station, double centreElev
                 }
                 if (curb->slope_kind != 1 && state == 0 && I == 1)
                     k = GetSuperelevationSlope(S, k, raised);
+                bool reversed;
+                double sign;
+                if (left)
+                {
+                    reversed = curb->left == 1;
+                    sign = reversed ? 1.0 : -1.0;
+                }
+                else if (m_template_symmetric == 1)
+                {
+                    reversed = curb->left == 1;
+                    sign = reversed ? -1.0 : 1.0;
+                }
+                else
+                {
+                    reversed = curb->left != 1;
+                    sign = reversed ? -1.0 : 1.0;
+                }
+                switch (curb->type)
+                {
+                case 1:
+                    reversed ? BuildCurbType1Reversed(variant, curb, sign, X, Z, k)
+                             : BuildCurbType1(variant, curb, sign, X, Z, k);
+                    break;
+                case 2:
+                    reversed ? BuildCurbType2Reversed(variant, curb, sign, X, Z, k)
+                             : BuildCurbType2(variant, curb, sign, X, Z, k);
+                    break;
+                case 3:
+                    reversed ? BuildCurbType3Reversed(variant, curb, sign, X, Z, k)
+                             : BuildCurbType3(variant, curb, sign, X, Z, k);
+                    break;
+                default:
+                    break;
+                }
                 X = m_curb_end[0];
                 Z = m_curb_end[1];
                 p = k;

@@ -234,6 +234,21 @@ public:
     double ReplaceOutlineSpan(double x1, double z1, double x2, double z2, double y1, double y2,
                               const Subgrade* subgrade, const Subgrade* firstSubgrade, double direction,
                               std::int32_t endLine, std::int32_t insertAfter, AlignmentPoint** layerPoints);
+    // Curbs of a template section from their face edge (forward) or back edge (reversed), walking
+    // in the direction s from (x0, y0) with the cross slope c. Mode 1 also records the curb's
+    // extent, modes 2 and 3 only give the end point; the template continues at m_curb_end.
+    void BuildCurbType1(std::int32_t mode, const Curb* curb, double s, double x0, double y0, double c);
+    void BuildCurbType1Reversed(std::int32_t mode, const Curb* curb, double s, double x0, double y0, double c);
+    void BuildCurbType2(std::int32_t mode, const Curb* curb, double s, double x0, double y0, double c);
+    void BuildCurbType2Reversed(std::int32_t mode, const Curb* curb, double s, double x0, double y0, double c);
+    void BuildCurbType3(std::int32_t mode, const Curb* curb, double s, double x0, double y0, double c);
+    void BuildCurbType3Reversed(std::int32_t mode, const Curb* curb, double s, double x0, double y0, double c);
+    void AddCurbFaceType1(const Curb* curb, double s, double x0, double y0, double t, double w);
+    void AddCurbFaceType1Reversed(const Curb* curb, double s, double x0, double y0, double t, double w);
+    void AddCurbFaceType2(const Curb* curb, double s, double x0, double y0, double t, double w);
+    void AddCurbFaceType2Reversed(const Curb* curb, double s, double x0, double y0, double t, double w);
+    void AddCurbFaceType3(const Curb* curb, double s, double x0, double y0, double t, double w);
+    void AddCurbFaceType3Reversed(const Curb* curb, double s, double x0, double y0, double t, double w);
     // Takes the next free block of the point pool, growing the pool when it is used up.
     OutlinePoint* TakeOutlineBlock();
     // Makes every block of the point pool free again.

@@ -38,6 +38,16 @@ struct MedianSpan
     MedianSpan* next = nullptr;
 };
 
+// The stretch a curb's footprint takes across a computed section.
+struct CurbSpan
+{
+    std::int32_t kind = 1;
+    double start_offset = 0.0;
+    double end_offset = 0.0;
+    const Curb* curb = nullptr;
+    CurbSpan* next = nullptr;
+};
+
 // One point of the outline of a section being built, from left to right. Blocks come from the
 // design's point pool and are never freed one by one.
 struct OutlinePoint
@@ -60,6 +70,8 @@ struct RoadListNode
     SectionPoint* points = nullptr;
     RoadListNode* next = nullptr;
     MedianSpan* median_spans = nullptr; // newest first, owned
+    CurbSpan* left_curbs = nullptr;     // newest first, owned
+    CurbSpan* right_curbs = nullptr;    // newest first, owned
 };
 
 // A station record of the plain section listing: the two sides' points as they are written.
