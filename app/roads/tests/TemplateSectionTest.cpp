@@ -378,3 +378,77 @@ TEST(TemplateSection, CurbStepHandsOverToTheCurbBuilder)
     // edge: 0.5 down, 0.3 up again, then the walk rises 2 % over 2.0.
     EXPECT_NEAR(points.back().elevation, 99.84, 1e-9);
 }
+
+namespace
+{
+AlignmentPoint* Polyline(std::initializer_list<std::pair<double, double>> points)
+{
+    AlignmentPoint* head = nullptr;
+    AlignmentPoint* tail = nullptr;
+    for (const auto& [x, y] : points)
+        AppendAlignmentPoint(nullptr, &head, &tail, x, y, 0.0, 0.0, 1, 0);
+    return head;
+}
+
+std::vector<Pt> PolylinePoints(const AlignmentPoint* p)
+{
+    std::vector<Pt> out;
+    for (; p; p = p->next)
+        out.push_back({p->east, p->north, std::to_string(p->kind)});
+    return out;
+}
+} // namespace
+
+TEST(PolylineSmoothing, BezierSegmentsAndCornerControlPoints)
+{
+    // A straight cubic with evenly spaced control points is sampled evenly.
+    AlignmentPoint* line = Polyline({{0.0, 0.0}, {1.0, 1.0}, {2.0, 2.0}, {3.0, 3.0}});
+    BezierSmooth(nullptr, line, 0.25);
+    ExpectPoints(PolylinePoints(line),
+                 {{0.0, 0.0, "1"}, {0.75, 0.75, "1"}, {1.5, 1.5, "1"}, {2.25, 2.25, "1"}, {3.0, 3.0, "1"}});
+    BezierSmooth(nullptr, line, 1.0);
+    EXPECT_EQ(PolylinePoints(line).size(), 5u);
+    FreeAlignmentPoints(line);
+
+    // An open polyline of three vertices gets a control point after the first (on it), two around
+    // the middle corner and one before the last (on it): 3n - 2 points.
+    AlignmentPoint* corner = Polyline({{0.0, 0.0}, {4.0, 0.0}, {4.0, 4.0}});
+    PlaceCornerControlPoints(nullptr, corner, 3.2);
+    const auto pts = PolylinePoints(corner);
+    ASSERT_EQ(pts.size(), 7u);
+    EXPECT_EQ(pts[1].code, "0");
+    EXPECT_EQ(pts[1].offset, 0.0);
+    EXPECT_EQ(pts[3].code, "1");
+    EXPECT_EQ(pts[5].offset, 4.0);
+    EXPECT_EQ(pts[5].elevation, 4.0);
+    // The middle corner's control points lie before and after it along the neighbours' chord.
+    EXPECT_LT(pts[2].offset, 4.0);
+    EXPECT_GT(pts[4].elevation, 0.0);
+    BezierSmooth(nullptr, corner, 1.0 / 13.0);
+    const auto smooth = PolylinePoints(corner);
+    ASSERT_EQ(smooth.size(), 1u + 12u + 1u + 12u + 1u);
+    EXPECT_EQ(smooth.back().offset, 4.0);
+    EXPECT_EQ(smooth.back().elevation, 4.0);
+    FreeAlignmentPoints(corner);
+}
+
+TEST(Curbs, RoundedFaceIsACurveThroughTheCurbCorners)
+{
+    RightSide d;
+    Curb curb = MakeCurb(3, 1, 0);
+    curb.rounded = 1;
+    d.BuildCurbType3(0, &curb, 1.0, 10.0, 100.0, 0.0);
+    std::vector<Pt> face;
+    for (const Pt& p : Points(d.m_current_section))
+        if (p.code.rfind("CB", 0) == 0)
+            face.push_back(p);
+    ASSERT_GT(face.size(), 2u);
+    for (std::size_t i = 0; i < face.size(); ++i)
+    {
+        EXPECT_EQ(face[i].code, "CB" + std::to_string(i + 1));
+        EXPECT_GE(face[i].offset, 10.0);
+        EXPECT_LE(face[i].offset, 10.6 + 1e-9);
+    }
+    EXPECT_NEAR(face.back().offset, 10.6, 1e-9);
+    EXPECT_NEAR(face.back().elevation, 100.35, 1e-9);
+}

@@ -37,14 +37,43 @@ namespace
 void AddFace(RoadDesign* d, const Curb* curb, double s, double x0, double y0, double t,
              std::initializer_list<FacePoint> points)
 {
-    // The corners of a rounded curb are kept as they stand: the face is drawn through its corners.
     char code[48];
     int n = 0;
+    if (curb->rounded != 1)
+    {
+        for (const FacePoint& p : points)
+        {
+            std::snprintf(code, sizeof code, "%s%d", curb->name, ++n);
+            d->AddSectionPoint(p.x, p.y, x0, y0, s * t, code);
+        }
+        return;
+    }
+    // A rounded face: the corners are smoothed into a curve that starts at the curb's edge.
+    AlignmentPoint* head = nullptr;
+    AlignmentPoint* tail = nullptr;
+    AppendAlignmentPoint(d, &head, &tail, x0, y0, 0.0, 0.0, 1, 0);
     for (const FacePoint& p : points)
+        AppendAlignmentPoint(d, &head, &tail, p.x, p.y, 0.0, 0.0, 1, 0);
+    PlaceCornerControlPoints(d, head, 10.0 - 0.8 * 8.5);
+    BezierSmooth(d, head, 1.0 / 13.0);
+    for (AlignmentPoint* p = head; p && p->next;)
+    {
+        AlignmentPoint* next = p->next;
+        if (next->kind == 0)
+        {
+            p->next = next->next;
+            delete next;
+        }
+        else
+            p = next;
+    }
+    head = ThinAlignmentPoints(d, head, 0.00001);
+    for (const AlignmentPoint* p = head ? head->next : nullptr; p; p = p->next)
     {
         std::snprintf(code, sizeof code, "%s%d", curb->name, ++n);
-        d->AddSectionPoint(p.x, p.y, x0, y0, s * t, code);
+        d->AddSectionPoint(p->east, p->north, x0, y0, s * t, code);
     }
+    FreeAlignmentPoints(head);
 }
 } // namespace
 

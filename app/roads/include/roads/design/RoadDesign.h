@@ -619,6 +619,11 @@ void UnitDirection(RoadDesign* design, const double from[2], const double to[2],
 void RotateReverseDirection(RoadDesign* design, const double unit[2], double angle, double result[2]);
 double SpiralGroupRadius(RoadDesign* design, const CenterlineElement* ts);
 AlignmentPoint* ThinAlignmentPoints(RoadDesign* design, AlignmentPoint* list, double threshold);
+// Curve smoothing of a polyline: control points (kind 0) placed around every vertex, pulled in
+// where they would stray from the polyline, then every group of four points replaced by a cubic
+// Bezier curve sampled at the parameter step (kind 1).
+void PlaceCornerControlPoints(RoadDesign* design, AlignmentPoint* list, double a);
+void BezierSmooth(RoadDesign* design, AlignmentPoint* list, double step);
 double AlignmentPointsArea(RoadDesign* design, const AlignmentPoint* list);
 double StationAlignmentPoints(RoadDesign* design, AlignmentPoint* list);
 // Length of the segment from a to its successor b: the chord, or the arc when a carries a bulge.
