@@ -452,3 +452,34 @@ TEST(Curbs, RoundedFaceIsACurveThroughTheCurbCorners)
     EXPECT_NEAR(face.back().offset, 10.6, 1e-9);
     EXPECT_NEAR(face.back().elevation, 100.35, 1e-9);
 }
+
+TEST(TemplateSection, LayerLineThroughIntermediatePointsInEitherDirection)
+{
+    for (double direction : {1.0, -1.0})
+    {
+        RoadDesign d;
+        d.m_current_side = 1;
+        for (double x : {0.0, 6.0})
+            d.AddOutlinePoint(x, 10.0, 0.0, 0.0, 0.0, 0);
+        auto* sub = NewSubgrade();
+        d.m_left_subgrades = sub;
+        // One layer point at the bottom of a V from 1 to 5, 1.0 below the surface.
+        OutlinePoint middle;
+        middle.offset = 3.0;
+        middle.elevation = 9.0;
+        OutlinePoint* layer = &middle;
+        const double area =
+            d.ReplaceOutlineSpan(1.0, 10.0, 5.0, 10.0, 10.0, 10.0, sub, sub, direction, 0, 0, &layer);
+        EXPECT_NEAR(area, 4.0 * 1.0 / 2.0, 0.01) << direction;
+        EXPECT_EQ(layer, &middle);
+        bool found = false;
+        for (const OutlinePoint* p = d.m_section_outline; p; p = p->next)
+            if (p->offset == 3.0 && p->elevation == 9.0)
+            {
+                found = true;
+                EXPECT_EQ(p->mark, -1); // the first layer of the left side
+            }
+        EXPECT_TRUE(found) << direction;
+        FreeSubgrades(&d, &d.m_left_subgrades);
+    }
+}

@@ -127,6 +127,19 @@ double NeighbourSlope(const TemplateStep* step)
     return StepSlope(step);
 }
 
+OutlinePoint* ReverseOutlinePoints(OutlinePoint* list)
+{
+    OutlinePoint* reversed = nullptr;
+    while (list)
+    {
+        OutlinePoint* next = list->next;
+        list->next = reversed;
+        reversed = list;
+        list = next;
+    }
+    return reversed;
+}
+
 const TemplateStep* StepBefore(const TemplateStep* chain, const TemplateStep* step)
 {
     for (const TemplateStep* s = chain; s; s = s->next)
@@ -219,7 +232,7 @@ OutlinePoint* RoadDesign::AddOutlinePoint(double offset, double elevation, doubl
 double RoadDesign::ReplaceOutlineSpan(double x1, double z1, double x2, double z2, double y1, double y2,
                                       const Subgrade* subgrade, const Subgrade* firstSubgrade,
                                       double direction, std::int32_t endLine, std::int32_t insertAfter,
-                                      AlignmentPoint** layerPoints)
+                                      OutlinePoint** layerPoints)
 {
     std::int32_t k = 0;
     for (const Subgrade* s = firstSubgrade; s; s = s->next)
@@ -249,9 +262,9 @@ double RoadDesign::ReplaceOutlineSpan(double x1, double z1, double x2, double z2
         return 0.0;
     }
 
-    AlignmentPoint* layer = layerPoints ? *layerPoints : nullptr;
+    OutlinePoint* layer = layerPoints ? *layerPoints : nullptr;
     if (direction < 0.0)
-        layer = ReverseAlignmentPoints(this, layer);
+        layer = ReverseOutlinePoints(layer);
     auto between = [&](double x, double from, double to)
     { return std::fabs(x - from) > 0.01 && std::fabs(x - to) > 0.01; };
 
@@ -264,9 +277,9 @@ double RoadDesign::ReplaceOutlineSpan(double x1, double z1, double x2, double z2
     {
         line.push_back({x1, y1});
         line.push_back({x1 + v, z1});
-        for (AlignmentPoint* p = layer; p; p = p->next)
-            if (between(p->east, x1, x2))
-                line.push_back({p->east, p->north});
+        for (OutlinePoint* p = layer; p; p = p->next)
+            if (between(p->offset, x1, x2))
+                line.push_back({p->offset, p->elevation});
         if (endLine == 1)
             line.push_back({x2 - v, z2});
         line.push_back({x2, y2});
@@ -276,9 +289,9 @@ double RoadDesign::ReplaceOutlineSpan(double x1, double z1, double x2, double z2
         line.push_back({x2, y2});
         if (endLine == 1)
             line.push_back({x2 - v, z2});
-        for (AlignmentPoint* p = layer; p; p = p->next)
-            if (between(p->east, x1, x2))
-                line.push_back({p->east, p->north});
+        for (OutlinePoint* p = layer; p; p = p->next)
+            if (between(p->offset, x1, x2))
+                line.push_back({p->offset, p->elevation});
         line.push_back({x1 + v, z1});
         line.push_back({x1, y1});
     }
@@ -303,12 +316,12 @@ double RoadDesign::ReplaceOutlineSpan(double x1, double z1, double x2, double z2
     const double lineEnd = insertAfter == 1 ? x2 : x2 - v;
     AddOutlinePoint(lineStart, z1, 0.0, 0.0, 0.0, 0)->mark = k;
     AddOutlinePoint(lineEnd, z2, 0.0, 0.0, 0.0, insertAfter)->mark = k;
-    for (AlignmentPoint* p = layer; p; p = p->next)
-        if (between(p->east, lineStart, lineEnd))
-            AddOutlinePoint(p->east, p->north, 0.0, 0.0, 0.0, 0)->mark = k;
+    for (OutlinePoint* p = layer; p; p = p->next)
+        if (between(p->offset, lineStart, lineEnd))
+            AddOutlinePoint(p->offset, p->elevation, 0.0, 0.0, 0.0, 0)->mark = k;
     m_current_side = side;
     if (direction < 0.0)
-        layer = ReverseAlignmentPoints(this, layer);
+        layer = ReverseOutlinePoints(layer);
     if (layerPoints)
         *layerPoints = layer;
     return area;

@@ -229,11 +229,12 @@ public:
     // is kept, lowered when the new one is lower, and returned).
     OutlinePoint* AddOutlinePoint(double offset, double elevation, double pivotOffset, double pivotElevation,
                                   double slope, std::int32_t insertAfter);
-    // Replaces the outline between two corners by a layer line; the area between them, 0 when a
-    // corner is not on the outline.
+    // Replaces the outline between two corners by a layer line through the given points (kept
+    // apart from the pool, in the layer's own order); the area between them, 0 when a corner is
+    // not on the outline.
     double ReplaceOutlineSpan(double x1, double z1, double x2, double z2, double y1, double y2,
                               const Subgrade* subgrade, const Subgrade* firstSubgrade, double direction,
-                              std::int32_t endLine, std::int32_t insertAfter, AlignmentPoint** layerPoints);
+                              std::int32_t endLine, std::int32_t insertAfter, OutlinePoint** layerPoints);
     // Curbs of a template section from their face edge (forward) or back edge (reversed), walking
     // in the direction s from (x0, y0) with the cross slope c. Mode 1 also records the curb's
     // extent, modes 2 and 3 only give the end point; the template continues at m_curb_end.
