@@ -1,12 +1,15 @@
 // Road design engine: station and offset on a 20 km road of about 20,000 computed points,
 // loading and computing a centerline of 5,000 elements, and the cross section at a station
-// between stored sections carried out to the ground.
+// between stored sections carried out to the ground, and the template section at a station with
+// curbs, a median and superelevation.
 
+#include "core/util/TextHelpers.h"
 #include "roads/design/RoadDesign.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -123,3 +126,86 @@ void BM_CrossSectionBetweenStoredSections(benchmark::State& state)
 }
 } // namespace
 BENCHMARK(BM_CrossSectionBetweenStoredSections)->Unit(benchmark::kMicrosecond);
+
+namespace
+{
+TemplateStep* BenchStep(const char* text, double width, double slope, TemplateStep* next)
+{
+    TemplateStep* s = NewTemplateStep();
+    SetHeapString(&s->text, text, false);
+    s->width = width;
+    s->slope = slope;
+    s->next = next;
+    return s;
+}
+
+// A divided road's side: a median, two lanes, a gutter curb, a walk and a verge.
+TemplateStep* BenchSide(RoadDesign& design, Curb* curb, Median* median)
+{
+    TemplateStep* verge = BenchStep("VERGE", 1.0, -4.0, nullptr);
+    TemplateStep* walk = BenchStep("WALK", 1.5, 2.0, verge);
+    TemplateStep* curbStep = BenchStep("CURB", 0.0, 0.0, walk);
+    curbStep->curb = curb;
+    TemplateStep* lane2 = BenchStep("LANE2", 3.6, -2.0, curbStep);
+    TemplateStep* lane1 = BenchStep("LANE1", 3.6, -2.0, lane2);
+    TemplateStep* med = BenchStep("MED", 0.0, 0.0, lane1);
+    med->median = median;
+    (void)design;
+    return BenchStep("", 0.0, 0.0, med);
+}
+
+void BM_TemplateSectionInSuperelevation(benchmark::State& state)
+{
+    RoadDesign design;
+    auto* curb = NewCurb();
+    std::strcpy(curb->name, "CG");
+    curb->type = 1;
+    curb->top = 0.15;
+    curb->taper = 0.05;
+    curb->height1 = 0.45;
+    curb->height2 = 0.3;
+    curb->drop = 0.15;
+    curb->base = 0.75;
+    curb->width = 0.55;
+    curb->rounded = 1;
+    design.m_curbs = curb;
+    auto* median = new Median();
+    std::strcpy(median->name, "M");
+    auto* g1 = new MedianGrade{};
+    g1->width = 0.6;
+    g1->value = 0.15;
+    auto* g2 = new MedianGrade{};
+    g2->width = 0.6;
+    g2->value = -0.4;
+    g2->end_flag = 1;
+    g1->next = g2;
+    median->grades = g1;
+    design.m_medians = median;
+    design.m_left_surface = BenchSide(design, curb, median);
+    design.m_right_surface = BenchSide(design, curb, median);
+    auto* super = new SuperelevationCurve{};
+    super->runout_begin = 0.0;
+    super->runin_flat = 20.0;
+    super->crown_rate_in = 40.0;
+    super->full_super_slope = 0.06;
+    super->full_super_begin = 100.0;
+    super->full_super_end = 200.0;
+    super->crown_rate_out = 260.0;
+    super->runoff_flat = 280.0;
+    super->runout_end = 300.0;
+    design.m_superelevation = super;
+    std::strcpy(design.m_super_low_point, "LANE1");
+    std::strcpy(design.m_super_high_point, "4.0");
+    design.m_super_max_difference = 0.08;
+    for (auto _ : state)
+    {
+        OutlinePoint* outline =
+            design.BuildTemplateSection(70.0, 100.0, 1, nullptr, nullptr, "", "", 0.0, nullptr);
+        benchmark::DoNotOptimize(outline);
+        FreeSectionList(&design, design.m_work_section);
+        design.m_work_section = design.m_current_section = nullptr;
+        design.RewindPointPool();
+    }
+}
+} // namespace
+BENCHMARK(BM_TemplateSectionInSuperelevation)->Unit(benchmark::kMicrosecond);

@@ -192,4 +192,14 @@ TEST(PointNameForms, ReferencesTokensAndIds)
     EXPECT_FALSE(IsValidPointIdText(String(L"A1"), false));
     EXPECT_TRUE(IsValidPointIdText(String(L"A1"), true));
     EXPECT_FALSE(IsValidPointIdText(String(L"A-1"), true));
+
+    struct NameCase
+    {
+        const char* name;
+        int option;
+        int accepted;
+    } nameCases[] = {{"7", 0, 1},  {"007", 0, 1}, {"0", 0, 0},   {"1.5", 0, 0}, {"A1", 0, 0},
+                     {"A1", 1, 1}, {"A-1", 1, 0}, {"1,2", 1, 0}, {"-3", 0, 0},  {nullptr, 1, 0}};
+    for (const NameCase& c : nameCases)
+        EXPECT_EQ(IsAcceptablePointName(c.name, c.option), c.accepted) << (c.name ? c.name : "(none)");
 }

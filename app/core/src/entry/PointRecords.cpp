@@ -688,6 +688,16 @@ bool IsValidPointIdText(const String& text, bool anyText)
     return IsWholeNumber(t, &value) && value != 0.0;
 }
 
+int IsAcceptablePointName(const char* name, int option)
+{
+    if (!name || std::strchr(name, ',') || std::strchr(name, '-'))
+        return 0;
+    if (option)
+        return 1;
+    double value = 0.0;
+    return IsStringNumerical(name, &value, 0) == 2 && value != 0.0 ? 1 : 0;
+}
+
 int PointId::IsReference() const
 {
     if (ReferenceSwitch())

@@ -49,24 +49,6 @@ bool ElementStart(const AlignmentEditElement* e, double* station)
     return false;
 }
 
-// A point name the edit list takes over: no comma or dash, and unless any name will do, a whole
-// number other than 0.
-bool AcceptablePointName(const char* name, int anyName)
-{
-    if (!name || !*name || std::strchr(name, ',') || std::strchr(name, '-'))
-        return false;
-    if (anyName)
-        return true;
-    bool nonZero = false;
-    for (const char* c = name; *c; ++c)
-    {
-        if (*c < '0' || *c > '9')
-            return false;
-        if (*c != '0')
-            nonZero = true;
-    }
-    return nonZero;
-}
 } // namespace
 
 EditPoint* NewEditPoint()
@@ -252,7 +234,7 @@ void CopyPointNameIfAccepted(RoadDesign*, const PointId* source, PointId* destin
     if (!source || !destination)
         return;
     const char* name = source->GetNameChars();
-    if (name && std::strcmp(name, "0") != 0 && AcceptablePointName(name, option))
+    if (name && std::strcmp(name, "0") != 0 && IsAcceptablePointName(name, option))
         destination->CopyName(source);
     else
         destination->ClearName();

@@ -12,6 +12,9 @@ RoadDesign::RoadDesign()
 RoadDesign::~RoadDesign()
 {
     FreeAll();
+    for (auto& block : m_point_pool_registry)
+        delete block.first;
+    m_point_pool_registry.clear();
     for (auto*& point : m_work_points)
     {
         delete point;

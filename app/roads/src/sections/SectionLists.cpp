@@ -264,6 +264,18 @@ void FreeSectionList(RoadDesign*, RoadListNode* sections)
         RoadListNode* next = sections->next;
         FreeSectionPoints(sections->points);
         RoadDesign::FreeSectionItems(&sections->start_record);
+        while (MedianSpan* span = sections->median_spans)
+        {
+            sections->median_spans = span->next;
+            delete span;
+        }
+        for (CurbSpan* list : {sections->left_curbs, sections->right_curbs})
+            while (list)
+            {
+                CurbSpan* next = list->next;
+                delete list;
+                list = next;
+            }
         delete sections;
         sections = next;
     }

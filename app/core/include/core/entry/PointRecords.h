@@ -176,6 +176,9 @@ int IsReferenceForm(const String& text, const String& numbered, const String& na
 bool IsSnapToken(const String& text);
 // No "," or "-"; unless anyText, a whole number other than 0.
 bool IsValidPointIdText(const String& text, bool anyText);
+// The same rule for an 8-bit name: 1 when it holds neither "," nor "-" and, unless option is set,
+// is a whole number other than 0; else 0.
+int IsAcceptablePointName(const char* name, int option);
 
 // The process-wide point through which the map and the entry screens pass a picked or typed point.
 CrdPointEx& SharedEntryPoint();

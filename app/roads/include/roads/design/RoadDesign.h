@@ -218,6 +218,53 @@ public:
 
     static void FreeSectionItems(SectionItem** head);
 
+    // The finished template section at a station: its coded points go to a new record of
+    // m_work_section and its outline (returned) is built from the point pool. None when a section
+    // of that station is already in the list.
+    OutlinePoint* BuildTemplateSection(double station, double centreElevation, std::int32_t variant,
+                                       double* leftDistance, double* rightDistance, const char* pointName,
+                                       const char* secondPointName, double centreOffset,
+                                       const RoadListNode* ground);
+    // Adds a point to the outline at the side being built, or by offset (a point of equal offset
+    // is kept, lowered when the new one is lower, and returned).
+    OutlinePoint* AddOutlinePoint(double offset, double elevation, double pivotOffset, double pivotElevation,
+                                  double slope, std::int32_t insertAfter);
+    // Replaces the outline between two corners by a layer line through the given points (kept
+    // apart from the pool, in the layer's own order); the area between them, 0 when a corner is
+    // not on the outline.
+    double ReplaceOutlineSpan(double x1, double z1, double x2, double z2, double y1, double y2,
+                              const Subgrade* subgrade, const Subgrade* firstSubgrade, double direction,
+                              std::int32_t endLine, std::int32_t insertAfter, OutlinePoint** layerPoints);
+    // Curbs of a template section from their face edge (forward) or back edge (reversed), walking
+    // in the direction s from (x0, y0) with the cross slope c. Mode 1 also records the curb's
+    // extent, modes 2 and 3 only give the end point; the template continues at m_curb_end.
+    void BuildCurbType1(std::int32_t mode, const Curb* curb, double s, double x0, double y0, double c);
+    void BuildCurbType1Reversed(std::int32_t mode, const Curb* curb, double s, double x0, double y0, double c);
+    void BuildCurbType2(std::int32_t mode, const Curb* curb, double s, double x0, double y0, double c);
+    void BuildCurbType2Reversed(std::int32_t mode, const Curb* curb, double s, double x0, double y0, double c);
+    void BuildCurbType3(std::int32_t mode, const Curb* curb, double s, double x0, double y0, double c);
+    void BuildCurbType3Reversed(std::int32_t mode, const Curb* curb, double s, double x0, double y0, double c);
+    void AddCurbFaceType1(const Curb* curb, double s, double x0, double y0, double t, double w);
+    void AddCurbFaceType1Reversed(const Curb* curb, double s, double x0, double y0, double t, double w);
+    void AddCurbFaceType2(const Curb* curb, double s, double x0, double y0, double t, double w);
+    void AddCurbFaceType2Reversed(const Curb* curb, double s, double x0, double y0, double t, double w);
+    void AddCurbFaceType3(const Curb* curb, double s, double x0, double y0, double t, double w);
+    void AddCurbFaceType3Reversed(const Curb* curb, double s, double x0, double y0, double t, double w);
+    // Takes the next free block of the point pool, growing the pool when it is used up.
+    OutlinePoint* TakeOutlineBlock();
+    // Makes every block of the point pool free again.
+    void RewindPointPool() { m_point_pool_free = m_point_pool_first; }
+
+    OutlinePoint* m_section_outline = nullptr;
+    OutlinePoint* m_point_pool_first = nullptr;
+    OutlinePoint* m_point_pool_last = nullptr;
+    OutlinePoint* m_point_pool_free = nullptr;
+    std::map<OutlinePoint*, OutlinePoint*> m_point_pool_registry;
+    double m_curb_end[2] = {0.0, 0.0};
+    double m_section_centre_elevation = 0.0;
+    double m_named_offset_left = 0.0;
+    double m_named_offset_right = 0.0;
+
     // A subgrade's offset at a position from a table chain (position, value, layer index): the
     // interpolated value plus the subgrade's offset less the offsets of the layers it names.
     void GetSubgradeOffsetAtStation(const AlignmentPoint* table, double position, double* interpolated,
@@ -573,6 +620,11 @@ void UnitDirection(RoadDesign* design, const double from[2], const double to[2],
 void RotateReverseDirection(RoadDesign* design, const double unit[2], double angle, double result[2]);
 double SpiralGroupRadius(RoadDesign* design, const CenterlineElement* ts);
 AlignmentPoint* ThinAlignmentPoints(RoadDesign* design, AlignmentPoint* list, double threshold);
+// Curve smoothing of a polyline: control points (kind 0) placed around every vertex, pulled in
+// where they would stray from the polyline, then every group of four points replaced by a cubic
+// Bezier curve sampled at the parameter step (kind 1).
+void PlaceCornerControlPoints(RoadDesign* design, AlignmentPoint* list, double a);
+void BezierSmooth(RoadDesign* design, AlignmentPoint* list, double step);
 double AlignmentPointsArea(RoadDesign* design, const AlignmentPoint* list);
 double StationAlignmentPoints(RoadDesign* design, AlignmentPoint* list);
 // Length of the segment from a to its successor b: the chord, or the arc when a carries a bulge.

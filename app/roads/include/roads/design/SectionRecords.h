@@ -27,6 +27,39 @@ struct SectionPoint
 // One section of a station-sorted section list.
 struct SectionItem;
 
+// The stretch a median takes across a computed section: from where its step starts to where its
+// top line ends.
+struct MedianSpan
+{
+    std::int32_t kind = 1;
+    double values[2] = {0.0, 0.0};
+    double start_offset = 0.0;
+    double end_offset = 0.0;
+    MedianSpan* next = nullptr;
+};
+
+// The stretch a curb's footprint takes across a computed section.
+struct CurbSpan
+{
+    std::int32_t kind = 1;
+    double start_offset = 0.0;
+    double end_offset = 0.0;
+    const Curb* curb = nullptr;
+    CurbSpan* next = nullptr;
+};
+
+// One point of the outline of a section being built, from left to right. Blocks come from the
+// design's point pool and are never freed one by one.
+struct OutlinePoint
+{
+    double offset = 0.0;
+    double elevation = 0.0;
+    double value = 0.0;
+    std::int32_t mark = 0;
+    OutlinePoint* next = nullptr;
+    OutlinePoint* pool_next = nullptr;
+};
+
 struct RoadListNode
 {
     double station = 0.0;
@@ -36,6 +69,9 @@ struct RoadListNode
     SectionItem* start_record = nullptr; // point items whose offsets and elevations sum to the start line
     SectionPoint* points = nullptr;
     RoadListNode* next = nullptr;
+    MedianSpan* median_spans = nullptr; // newest first, owned
+    CurbSpan* left_curbs = nullptr;     // newest first, owned
+    CurbSpan* right_curbs = nullptr;    // newest first, owned
 };
 
 // A station record of the plain section listing: the two sides' points as they are written.
