@@ -16,6 +16,14 @@
 
 class Job;
 class BaseFromRoverList;
+class GPSDriverController;
+
+// The newest position of the controller's receiver: 1 with a usable position
+// message (the caller's), -5 no driver, no reading or one too old, -6 another
+// failure of the driver, -7 a message without a position, -8 a position out
+// of range or a lost link; text receives the message's status text.
+int DriverGetGPSMessage(GPSDriverController* controller, int mode, GPSPositionMessage*& message,
+                        String& text);
 
 // The value that marks a missing coordinate, as in the coordinate file.
 constexpr double kDataMissingValue = -98765432.1;
@@ -147,6 +155,29 @@ public:
     // record with a ground-referred height; nothing without a record.
     void SaveGPSReading(GPSReading* reading, KorvaneTime* time, int32_t* hasPosition) const;
 
+    // ---- the GNSS road ----
+    // Takes one GNSS reading for storing through the device manager's GNSS
+    // controller; the reading's result also becomes the controller's last
+    // result, which is returned.
+    int TakeGPSReading(int kind, int mode);
+    // 1 when the reading was taken and converted; -1 the controller cannot
+    // communicate; the negative result of DriverGetGPSMessage; or 0 when the
+    // conversion failed, and then nothing is left for storing.
+    int ReadGPS(int kind, int mode);
+    // Converts the last reading to the GNSS storage point; 1 when converted,
+    // 0 when the coordinate system refused it (the storage point is then
+    // unchanged and not marked set).
+    int lat_to_local(int kind, bool withGeoid);
+    double GetGeoidSeparation() const { return m_geoid_separation; }
+    // The GNSS rod height and the receiver's antenna height (job units) that
+    // the conversion removes for the kinds that measure with them.
+    void SetGNSSHeights(double rodHeight, double antennaHeight)
+    {
+        m_gps_rod_height = rodHeight;
+        m_antenna_height = antennaHeight;
+    }
+    bool IsGPSBusy() const { return m_gps_busy != 0; }
+
     // The list whose average shift moves readings when the job applies the
     // base translation; null for none.
     void SetBaseFromRoverList(BaseFromRoverList* list) { m_base_list = list; }
@@ -172,4 +203,8 @@ private:
     int32_t m_reading_busy = 0;
     int32_t m_precision_within_tolerance = 0;
     BaseFromRoverList* m_base_list = nullptr;
+    double m_geoid_separation = 0.0;
+    double m_gps_rod_height = 0.0;
+    double m_antenna_height = 0.0;
+    int32_t m_gps_busy = 0;
 };
