@@ -4,9 +4,13 @@
 #include <core/instruments/DeviceManager.h>
 #include <core/instruments/GPSDriverController.h>
 #include <core/job/Job.h>
+#include <core/points/CrdFile.h>
+#include <core/raw/RawRecordBuffer.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -80,7 +84,11 @@ TEST(GNSSRoad, SimulatedReceiverReadingReachesTheHubInGridCoordinates)
     setenv("ZYVANT_HOME", home.c_str(), 1);
 
     // Without a driver the controller cannot communicate.
+    ClearPendingRawNote();
     auto job = UtmJob(17);
+    job->SetCoordinateFilePath((home / "J.crd").c_str());
+    job->SetJobName("J");
+    ASSERT_EQ(job->GetCrdFile().Open(1, 1, 1), 0);
     Job* current = job.get();
     Data hub(&current);
     EXPECT_EQ(hub.TakeGPSReading(1, 0), -1);
@@ -103,8 +111,41 @@ TEST(GNSSRoad, SimulatedReceiverReadingReachesTheHubInGridCoordinates)
     EXPECT_NEAR(hub.GetCurrentPoint().x, north, 1e-3);
     EXPECT_NEAR(hub.GetCurrentPoint().y, east, 1e-3);
 
+    // Stored with its raw record; the next point id moves on.
+    ASSERT_EQ(hub.StoreGPSPoint("10", "gnss"), 1);
+    DrawListNode* stored = CrdFile::FindListedPoint(job->GetCrdFile().GetPointList(), "10", nullptr, false);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_NEAR(stored->east, east, 1e-3);
+    std::ifstream raw(home / "J.rw5", std::ios::binary);
+    std::stringstream text;
+    text << raw.rdbuf();
+    EXPECT_NE(text.str().find("\nGPS,PN10,LA38.6"), std::string::npos) << text.str();
+    EXPECT_STREQ(job->GetCrdFile().GetNextName().GetNameChars(), "11");
+
+    // A raw file that cannot be written fails the store: no point, and the
+    // next id stays.
+    raw.close();
+    std::filesystem::remove(home / "J.rw5");
+    std::filesystem::create_directory(home / "J.rw5");
+    EXPECT_EQ(hub.StoreGPSPoint("11", "gnss"), -11);
+    EXPECT_EQ(CrdFile::FindListedPoint(job->GetCrdFile().GetPointList(), "11", nullptr, false), nullptr);
+    EXPECT_STREQ(job->GetCrdFile().GetNextName().GetNameChars(), "11");
+    RawRecordBuffer().clear();
+    ClearPendingRawNote();
+
     DeviceManager::Release();
     unsetenv("ZYVANT_HOME");
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);
+}
+
+TEST(GNSSRoad, StoreResultsAreNeverTurnedIntoSuccess)
+{
+    const int cases[][2] = {{1, 1}, {-55, -55}, {0, -11}, {2, -11}, {-2, -11}, {-11, -11}};
+    for (const auto& c : cases)
+        EXPECT_EQ(NormalizeStoreResult(c[0]), c[1]) << c[0];
+
+    Job* none = nullptr;
+    Data hub(&none);
+    EXPECT_EQ(hub.StoreGPSPoint("1", "x"), -11) << "no job";
 }

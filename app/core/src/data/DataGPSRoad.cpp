@@ -5,6 +5,7 @@
 #include <core/instruments/DeviceManager.h>
 #include <core/instruments/GPSDriverController.h>
 #include <core/job/Job.h>
+#include <core/points/CrdFile.h>
 #include <core/util/Conversions.h>
 #include <devcore/drivers/IPositionDriver.h>
 #include <memory>
@@ -153,4 +154,40 @@ int Data::lat_to_local(int kind, bool withGeoid)
     m_geoid_separation = values.geoid_separation;
     SetForGPSPointStorage_xyz(northing, easting, elevation);
     return 1;
+}
+
+int NormalizeStoreResult(int result)
+{
+    if (result == 1 || result == -55)
+        return result;
+    return -11;
+}
+
+int Data::StoreGPSPoint(const char* id, const char* description)
+{
+    Job* job = GetJob();
+    if (!job || !id || !*id || !IsGPSPointSet())
+        return NormalizeStoreResult(0);
+    const char* text = description ? description : "";
+
+    // The raw record goes first: a point whose observation could not be
+    // written would leave the raw file unable to rebuild the job.
+    if (job->WriteGPSRecord(id, m_storage_latitude * 57.29577951308232,
+                            m_storage_longitude * 57.29577951308232, m_storage_antenna_height, text,
+                            false) != 0)
+    {
+        g_debug->WriteDebugComment(NOT_SPECIFIED, "Data::StoreGPSPoint raw record of %s not written", id);
+        return NormalizeStoreResult(0);
+    }
+    job->GetCrdFile().SetNextName(id);
+    int32_t kept = 0;
+    const int32_t written =
+        job->StorePointValues(m_gps_storage.y, m_gps_storage.x, m_gps_storage.z, text, 0, 0, &kept, 0);
+    const int result = NormalizeStoreResult(written);
+    if (result == 1)
+        job->AdvanceNextPointName(false);
+    else
+        g_debug->WriteDebugComment(NOT_SPECIFIED, "Data::StoreGPSPoint point %s not stored (%d)", id,
+                                   static_cast<int>(written));
+    return result;
 }

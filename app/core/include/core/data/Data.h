@@ -22,6 +22,9 @@ class GPSDriverController;
 // message (the caller's), -5 no driver, no reading or one too old, -6 another
 // failure of the driver, -7 a message without a position, -8 a position out
 // of range or a lost link; text receives the message's status text.
+// A store result as callers see it: 1 and -55 stay, every other value is -11.
+int NormalizeStoreResult(int result);
+
 int DriverGetGPSMessage(GPSDriverController* controller, int mode, GPSPositionMessage*& message,
                         String& text);
 
@@ -177,6 +180,15 @@ public:
         m_antenna_height = antennaHeight;
     }
     bool IsGPSBusy() const { return m_gps_busy != 0; }
+
+    // ---- storing ----
+    // Stores the GNSS storage point under the id: the reading's raw record
+    // (storage position, degrees and metres) first, then the coordinate-file
+    // point; the job's next point id moves on only when the point was stored.
+    // The result is normalised like every store result: 1 stored, -55 the
+    // coordinate file could not be written, -11 anything else (also no job,
+    // no converted reading or a raw file that cannot be written).
+    int StoreGPSPoint(const char* id, const char* description);
 
     // The list whose average shift moves readings when the job applies the
     // base translation; null for none.
