@@ -1,4 +1,5 @@
 #include <basekit/DebugLog.h>
+#include <core/instruments/DriverCommunicator.h>
 #include <core/instruments/DriverFactory.h>
 #include <core/instruments/PositionDriverController.h>
 #include <cstdio>
@@ -33,8 +34,18 @@ ControllerSettings::ControllerSettings()
 
 PositionDriverController::PositionDriverController() = default;
 
+DriverCommunicator& PositionDriverController::GetCommunicator()
+{
+    if (!m_communicator)
+        m_communicator = std::make_unique<DriverCommunicator>(m_driver, *this);
+    return *m_communicator;
+}
+
 PositionDriverController::~PositionDriverController()
 {
+    // The thread works on the driver: it ends before the driver does.
+    if (m_communicator)
+        m_communicator->StopThread();
     if (m_driver)
     {
         m_driver->Release();
@@ -220,6 +231,8 @@ void PositionDriverController::ReleaseDriver()
     if (!m_driver)
         return;
     m_fully_configured = false;
+    if (m_communicator)
+        m_communicator->StopThread();
     m_driver->Release();
     m_driver = nullptr;
 }

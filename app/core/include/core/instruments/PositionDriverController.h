@@ -12,6 +12,9 @@
 #include <devcore/PortSettings.h>
 #include <devcore/drivers/IPositionDriver.h>
 #include <devcore/ports/IPort.h>
+#include <memory>
+
+class DriverCommunicator;
 
 // Which instrument and port a controller drives.
 struct ControllerSettings
@@ -94,6 +97,9 @@ public:
     void SetFullyConfigured(bool configured) { m_fully_configured = configured; }
     bool IsFullyConfigured() const { return m_fully_configured; }
 
+    // The driver thread that works on this controller's driver.
+    DriverCommunicator& GetCommunicator();
+
     // The checksum rule of the replies of make codes 63 and 64.
     static int CheckReplyChecksum(const char* line);
 
@@ -102,4 +108,5 @@ protected:
     ControllerSettings m_controller_settings;
     bool m_fully_configured = false;
     int m_last_result = 0;
+    std::unique_ptr<DriverCommunicator> m_communicator;
 };
