@@ -214,7 +214,7 @@ TEST(TemplateSeries, SlopeTablesSavedIntoAnEntry)
     EXPECT_EQ(design.m_left_fill_slopes[0], 0.5);
     FreeTemplateLibrary(&design, entry);
 
-    auto* pair = new TextPair{new char[3]{"ab"}, new char[8]{}, nullptr};
-    pair->next = new TextPair{new char[1]{}, nullptr, nullptr};
+    auto* pair = new TextPairNode{new char[3]{"ab"}, new char[8]{}, nullptr};
+    pair->next = new TextPairNode{new char[1]{}, nullptr, nullptr};
     FreeTextPairList(pair);
 }

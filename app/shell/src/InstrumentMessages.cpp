@@ -23,7 +23,7 @@ void Log(unsigned long filter, const char* text)
 }
 
 std::mutex g_communicatorsLock;
-std::map<PositionDriverController*, std::unique_ptr<DriverCommunicator>> g_communicators;
+std::map<PositionDriverController*, std::unique_ptr<StreamCommunicator>> g_communicators;
 
 // The shared body of the two position callbacks: the tracker takes the
 // message, and a real message is announced to the window the list names.
@@ -35,7 +35,7 @@ void PositionCallback(void* context, const SensorMessage* message, unsigned long
         Log(8, nullText);
         return;
     }
-    auto* communicator = static_cast<DriverCommunicator*>(context);
+    auto* communicator = static_cast<StreamCommunicator*>(context);
     communicator->GetTracker().PositionMessageCallback(message, age);
     if (message == nullptr)
         return;
@@ -59,25 +59,25 @@ int DriverStatusTracker::PositionMessageCallback(const SensorMessage* message, u
     return 1;
 }
 
-DriverCommunicator::DriverCommunicator(IPositionDriver* driver) : LibraryDriverThread(m_driver_slot)
+StreamCommunicator::StreamCommunicator(IPositionDriver* driver) : LibraryDriverThread(m_driver_slot)
 {
     m_driver_slot = driver;
 }
 
-DriverCommunicator::~DriverCommunicator()
+StreamCommunicator::~StreamCommunicator()
 {
     // The callbacks use the tracker, so the thread ends before it goes.
     StopThread();
 }
 
-DriverCommunicator* GetDriverCommunicator(PositionDriverController* controller)
+StreamCommunicator* GetStreamCommunicator(PositionDriverController* controller)
 {
     if (controller == nullptr)
         return nullptr;
     std::lock_guard<std::mutex> lock(g_communicatorsLock);
     auto& slot = g_communicators[controller];
     if (!slot)
-        slot = std::make_unique<DriverCommunicator>(controller->GetDriver());
+        slot = std::make_unique<StreamCommunicator>(controller->GetDriver());
     else if (slot->GetDriver() != controller->GetDriver())
     {
         // A new instrument: the streams of the old driver end with it.
@@ -87,9 +87,9 @@ DriverCommunicator* GetDriverCommunicator(PositionDriverController* controller)
     return slot.get();
 }
 
-void ReleaseDriverCommunicators()
+void ReleaseStreamCommunicators()
 {
-    std::map<PositionDriverController*, std::unique_ptr<DriverCommunicator>> gone;
+    std::map<PositionDriverController*, std::unique_ptr<StreamCommunicator>> gone;
     {
         std::lock_guard<std::mutex> lock(g_communicatorsLock);
         gone.swap(g_communicators);
@@ -120,7 +120,7 @@ void TPSAnglesMessageCallback(void* context, const SensorMessage* message, unsig
         Log(8, "TPSAnglesMessageCallback null pointer!!");
         return;
     }
-    static_cast<DriverCommunicator*>(context)->GetTracker().PositionMessageCallback(message, age);
+    static_cast<StreamCommunicator*>(context)->GetTracker().PositionMessageCallback(message, age);
 }
 
 ErrorID ConnectSelectedGNSSReceiver(StatusReport* report)
@@ -142,7 +142,7 @@ ErrorID ConnectSelectedGNSSReceiver(StatusReport* report)
     }
     if (ErrorID result = controller->GuaranteePortOpened(report))
         return result;
-    DriverCommunicator* communicator = GetDriverCommunicator(controller);
+    StreamCommunicator* communicator = GetStreamCommunicator(controller);
     if (ErrorID result = communicator->GuaranteeCommunicationsActive())
         return result;
     if (communicator->IsStreaming(MSG_TYPE_POSITION))
@@ -156,7 +156,7 @@ bool GetLatestGNSSPosition(double& latitude, double& longitude, double& elevatio
 {
     if (!DeviceManager::Instance().HasGPSController())
         return false;
-    DriverCommunicator* communicator = GetDriverCommunicator(DeviceManager::Instance().GetGPSController());
+    StreamCommunicator* communicator = GetStreamCommunicator(DeviceManager::Instance().GetGPSController());
     SensorMessage* message = nullptr;
     communicator->GetCachedMessage(MSG_TYPE_POSITION, message);
     if (message == nullptr)

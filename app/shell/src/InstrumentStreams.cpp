@@ -30,7 +30,7 @@ unsigned long PositionInterval(PositionDriverController& controller)
 }
 
 // Starts the position stream with the controller's callback unless it runs.
-ErrorID StartPositionStream(PositionDriverController& controller, DriverCommunicator& communicator)
+ErrorID StartPositionStream(PositionDriverController& controller, StreamCommunicator& communicator)
 {
     if (ErrorID result = communicator.GuaranteeCommunicationsActive())
         return result;
@@ -43,7 +43,7 @@ ErrorID StartPositionStream(PositionDriverController& controller, DriverCommunic
                                     kRestartTime);
 }
 
-bool IsActiveType(DriverCommunicator& communicator, MessageType type)
+bool IsActiveType(StreamCommunicator& communicator, MessageType type)
 {
     std::vector<MessageType> active;
     communicator.GetActiveMessageTypes(active);
@@ -91,7 +91,7 @@ void SwitchInstrumentStream(PositionDriverController* controller, int kind)
         const bool gps = controller->IsGPS();
         const MessageType oldType = StreamKindMessageType(recorded, gps);
         const MessageType newType = StreamKindMessageType(kind, gps);
-        DriverCommunicator* communicator = GetDriverCommunicator(controller);
+        StreamCommunicator* communicator = GetStreamCommunicator(controller);
         if (oldType != newType)
         {
             if (gps)
@@ -131,7 +131,7 @@ ErrorID StopAllStreams(PositionDriverController* controller)
 {
     if (g_streamState == nullptr || controller == nullptr)
         return 20;
-    ErrorID result = GetDriverCommunicator(controller)->StopStream(MSG_TYPE_ALL);
+    ErrorID result = GetStreamCommunicator(controller)->StopStream(MSG_TYPE_ALL);
     if (result == 0)
         RecordedKind(*g_streamState, *controller) = 0;
     return result;
@@ -141,7 +141,7 @@ ErrorID StopStreamAndPauseComms(PositionDriverController* controller)
 {
     if (g_streamState == nullptr || controller == nullptr)
         return 20;
-    DriverCommunicator* communicator = GetDriverCommunicator(controller);
+    StreamCommunicator* communicator = GetStreamCommunicator(controller);
     if (communicator->StopStream(MSG_TYPE_ALL) == 0)
         RecordedKind(*g_streamState, *controller) = 0;
     return communicator->PauseCommunications();
@@ -159,7 +159,7 @@ ErrorID StreamSingleMessageType(PositionDriverController* controller, MessageTyp
                                        "StreamSingleMessageType controller.IsCreated() false!!");
         return ErrorString(30, L"Controller not created");
     }
-    DriverCommunicator* communicator = GetDriverCommunicator(controller);
+    StreamCommunicator* communicator = GetStreamCommunicator(controller);
     std::vector<MessageType> active;
     communicator->GetActiveMessageTypes(active);
     if (previousFirst != nullptr && !active.empty())
@@ -177,7 +177,7 @@ ErrorID StartSingleStream(PositionDriverController* controller, MessageType type
 {
     if (g_streamState == nullptr || controller == nullptr)
         return 20;
-    DriverCommunicator* communicator = GetDriverCommunicator(controller);
+    StreamCommunicator* communicator = GetStreamCommunicator(controller);
     if (IsActiveType(*communicator, type))
         return 0;
     const bool gps = controller->IsGPS();
@@ -199,7 +199,7 @@ MessageType GetFirstActiveMessageType(PositionDriverController* controller)
     if (g_streamState == nullptr || controller == nullptr)
         return static_cast<MessageType>(0);
     std::vector<MessageType> active;
-    GetDriverCommunicator(controller)->GetActiveMessageTypes(active);
+    GetStreamCommunicator(controller)->GetActiveMessageTypes(active);
     return active.empty() ? static_cast<MessageType>(0) : active.front();
 }
 

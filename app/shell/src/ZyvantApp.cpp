@@ -358,7 +358,7 @@ int CZyvantApp::ExitInstance()
     if (m_loggerShutdownEvent)
         m_loggerShutdownEvent->Set();
     m_loggerShutdownEvent.reset();
-    ReleaseDriverCommunicators();
+    ReleaseStreamCommunicators();
     DeviceManager::Release();
     SetOpenJob(nullptr);
     m_job.reset();

@@ -54,7 +54,7 @@ TEST_F(FirstStart, AFreshMachineGetsTheDefaultJobAndAStreamingSimulatedReceiver)
     EXPECT_TRUE(gps->HasDriver());
     EXPECT_TRUE(gps->IsGPSSimulation());
     EXPECT_TRUE(gps->IsRover());
-    DriverCommunicator* communicator = GetDriverCommunicator(gps);
+    StreamCommunicator* communicator = GetStreamCommunicator(gps);
     EXPECT_TRUE(communicator->IsThreadRunning());
     EXPECT_TRUE(communicator->IsStreaming(MSG_TYPE_POSITION));
 
@@ -92,7 +92,7 @@ TEST_F(FirstStart, ALaterStartLeavesTheUsersFilesAlone)
         EXPECT_EQ(nullptr, GetOpenJob());
         // The selected receiver still comes up on every start.
         ASSERT_TRUE(DeviceManager::Instance().HasGPSController());
-        EXPECT_TRUE(GetDriverCommunicator(DeviceManager::Instance().GetGPSController())
+        EXPECT_TRUE(GetStreamCommunicator(DeviceManager::Instance().GetGPSController())
                         ->IsStreaming(MSG_TYPE_POSITION));
         PostMessageW(app.m_pMainWnd->m_hWnd, WM_COMMAND, ID_APP_EXIT, 0);
         app.Run();
@@ -108,7 +108,7 @@ TEST_F(FirstStart, ALaterStartLeavesTheUsersFilesAlone)
 TEST_F(FirstStart, PositionCallbacksPostOnlyRealMessagesToAListedWindow)
 {
     IPositionDriver* none = nullptr;
-    DriverCommunicator communicator(none);
+    StreamCommunicator communicator(none);
     ClearAppWindowList();
     GPSPositionMessageCallback(nullptr, nullptr, 0); // null context: nothing happens
 

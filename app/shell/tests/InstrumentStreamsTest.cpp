@@ -38,14 +38,14 @@ protected:
     void TearDown() override
     {
         SetDriverStreamState(nullptr);
-        ReleaseDriverCommunicators();
+        ReleaseStreamCommunicators();
         DeviceManager::Release();
         ShellHome::TearDown();
     }
     std::vector<MessageType> Active()
     {
         std::vector<MessageType> types;
-        GetDriverCommunicator(gps_)->GetActiveMessageTypes(types);
+        GetStreamCommunicator(gps_)->GetActiveMessageTypes(types);
         return types;
     }
     DriverStreamState state_;

@@ -415,11 +415,11 @@ void RoadDesign::RestoreSlopeTables(const TemplateLibraryEntry* entry)
 #undef ZYVANT_RESTORE_TABLE
 }
 
-void FreeTextPairList(TextPair* list)
+void FreeTextPairList(TextPairNode* list)
 {
     while (list)
     {
-        TextPair* next = list->next;
+        TextPairNode* next = list->next;
         delete[] list->text;
         delete[] list->block;
         delete list;

@@ -43,14 +43,15 @@ struct DriverSlot
 };
 } // namespace detail
 
-// Runs the message streams of one controller's driver.
-class DriverCommunicator : private detail::DriverSlot, public LibraryDriverThread
+// Runs the message streams of one controller's driver for the screens; the measurement hub's
+// driver thread is the controller's own DriverCommunicator.
+class StreamCommunicator : private detail::DriverSlot, public LibraryDriverThread
 {
 public:
-    explicit DriverCommunicator(IPositionDriver* driver);
-    ~DriverCommunicator() override;
-    DriverCommunicator(const DriverCommunicator&) = delete;
-    DriverCommunicator& operator=(const DriverCommunicator&) = delete;
+    explicit StreamCommunicator(IPositionDriver* driver);
+    ~StreamCommunicator() override;
+    StreamCommunicator(const StreamCommunicator&) = delete;
+    StreamCommunicator& operator=(const StreamCommunicator&) = delete;
 
     DriverStatusTracker& GetTracker() { return m_tracker; }
     void SetDriver(IPositionDriver* driver) { m_driver_slot = driver; }
@@ -62,9 +63,9 @@ private:
 
 // The communicator of a controller, made on first use and following the
 // controller's current driver; null for a null controller.
-DriverCommunicator* GetDriverCommunicator(PositionDriverController* controller);
+StreamCommunicator* GetStreamCommunicator(PositionDriverController* controller);
 // Stops and destroys every communicator (before the controllers go).
-void ReleaseDriverCommunicators();
+void ReleaseStreamCommunicators();
 
 // Stream callbacks; the context is the communicator that runs the stream.
 void GPSPositionMessageCallback(void* context, const SensorMessage* message, unsigned long age);

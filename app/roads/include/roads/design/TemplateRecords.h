@@ -189,10 +189,10 @@ struct TemplateLibraryEntry
 void FreeTemplateLibrary(RoadDesign* design, TemplateLibraryEntry* first);
 
 // A node owning two buffers: a text and a second block.
-struct TextPair
+struct TextPairNode
 {
     char* text = nullptr;
     char* block = nullptr;
-    TextPair* next = nullptr;
+    TextPairNode* next = nullptr;
 };
-void FreeTextPairList(TextPair* list);
+void FreeTextPairList(TextPairNode* list);
