@@ -3,7 +3,6 @@
 #include "UiTestSupport.h"
 
 #include <array>
-
 #include <platform/Gdi.h>
 #include <platform/harness/ScreenHarness.h>
 #include <ui/core/QXCoreSimpleDialog.h>
@@ -106,6 +105,47 @@ TEST_F(BarLayoutScreenTest, BottomRowButtonsAndTextLineUpFromTheRight)
     EXPECT_EQ(screen.m_nCaptionBrushCount, 1);
     EXPECT_EQ(screen.GetCaptionTextBrush(5006), static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
 
+    screen.DestroyWindow();
+    harness.RunUntilIdle();
+}
+} // namespace
+
+namespace
+{
+TEST_F(BarLayoutScreenTest, BottomRowIsFittedToTheDialogsRightEdge)
+{
+    ScreenHarness harness(ScreenConfiguration{240, 320, 96});
+    QXCoreSimpleDialog screen(3181, nullptr);
+    ASSERT_TRUE(harness.OpenModeless(screen, 3181));
+    RECT client{};
+    screen.GetClientRect(&client);
+    const int edge = client.right;
+    struct Case
+    {
+        int fitMode;
+        int freeSpace;
+        int expectedShiftRight;
+    } cases[] = {
+        {2, 80, 62}, // 30/3 - 80 + 6 = -64, then 2 units back
+        {2, 75, -2}, // exactly 75 does not count
+        {0, 80, -2},
+        {2, 0, -2},
+    };
+    for (const Case& c : cases)
+    {
+        screen.m_nBarFitMode = c.fitMode;
+        const int right = edge - c.freeSpace;
+        screen.MoveControl(2, right - 30, 40, 30, 20);
+        screen.MoveControl(5000, right - 70, 40, 30, 20);
+        screen.MoveControl(5013, right - 110, 40, 30, 20);
+        const int excluded[] = {5013, 5002};
+        screen.FitBarToDialog(screen.m_hWnd, excluded, 2, 0, 3181);
+        // Row 20 high starting at 40: it moves up to 2 units below the row's height.
+        EXPECT_EQ(RectOf(screen, 2), (std::array<LONG, 4>{right - 30 + c.expectedShiftRight, 22,
+                                                          right + c.expectedShiftRight, 42}))
+            << c.fitMode << " " << c.freeSpace;
+        EXPECT_EQ(RectOf(screen, 5013)[0], right - 110); // excluded
+    }
     screen.DestroyWindow();
     harness.RunUntilIdle();
 }

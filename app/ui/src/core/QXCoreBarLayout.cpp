@@ -11,6 +11,12 @@
 
 namespace
 {
+bool IsWindowOfClass(HWND window, const wchar_t* name)
+{
+    wchar_t buffer[64] = {};
+    return window != nullptr && ::GetClassNameW(window, buffer, 64) > 0 && ::wcscasecmp(buffer, name) == 0;
+}
+
 bool IsBarText(int id)
 {
     return id == 5006 || id == 5007 || id == 5008;
@@ -380,4 +386,100 @@ BOOL QXCoreSimpleDialog::StoreTitleIconRequest(int state, int value1, int value2
         return TRUE;
     m_nTitleIconState = state;
     return FALSE;
+}
+
+void QXCoreSimpleDialog::FitBarToDialog(HWND dialog, const int* excludedIds, int excludedCount,
+                                        UINT replaceId, UINT templateId)
+{
+    if (dialog == nullptr)
+        return;
+    int ids[8] = {};
+    GetBarIdList(ids, 8, 1, replaceId, FALSE, FALSE);
+    struct Counted
+    {
+        int id;
+        HWND window;
+        RECT rect;
+    };
+    std::vector<Counted> counted;
+    for (int id : ids)
+    {
+        if (excludedIds != nullptr && std::find(excludedIds, excludedIds + std::max(excludedCount, 0), id) !=
+                                          excludedIds + std::max(excludedCount, 0))
+            continue;
+        HWND window = ::GetDlgItem(dialog, id);
+        if (!IsWindowOfClass(window, L"button") && !(id == 5010 && IsWindowOfClass(window, L"combobox")))
+            continue;
+        RECT r{};
+        ::GetWindowRect(window, &r);
+        POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+        ::ScreenToClient(dialog, &corners[0]);
+        ::ScreenToClient(dialog, &corners[1]);
+        counted.push_back({id, window, RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y}});
+    }
+    if (counted.empty())
+        return;
+
+    int maxRight = INT32_MIN, minTop = INT32_MAX, height = 0, firstWidth = 0;
+    for (const Counted& c : counted)
+    {
+        maxRight = std::max<int>(maxRight, c.rect.right);
+        minTop = std::min<int>(minTop, c.rect.top);
+        height = c.rect.bottom - c.rect.top;
+    }
+    for (int id : {5013, 2, 5004, 5005})
+    {
+        auto it = std::find_if(counted.begin(), counted.end(), [id](const Counted& c) { return c.id == id; });
+        if (it != counted.end())
+        {
+            firstWidth = it->rect.right - it->rect.left;
+            break;
+        }
+    }
+
+    RECT client{};
+    ::GetClientRect(dialog, &client);
+    const int unit = m_nPixelUnit;
+    int d = maxRight - client.right;
+    if (d < -10)
+    {
+        // Only some screens let the row move right, and only with room to spare.
+        if ((m_nBarFitMode == 2 || m_nBarFitMode == 4) && -d > 75)
+            d = firstWidth / 3 + d + 6;
+        else
+            d = 0;
+    }
+    int e = 0;
+    if (minTop >= 1 && minTop > height)
+        e = std::min(0, 2 * unit - minTop + height);
+    else if (minTop > 0 && minTop < height)
+        e = -minTop;
+    const int shift = d + 2 * unit;
+    if (shift == 0 && e == 0)
+        return;
+    for (const Counted& c : counted)
+    {
+        int left = c.rect.left - shift;
+        if (left < 10 * unit)
+            left = 0;
+        ::MoveWindow(c.window, left, c.rect.top + e, c.rect.right - c.rect.left, c.rect.bottom - c.rect.top,
+                     TRUE);
+    }
+    if (m_nScreenMode == 2 && templateId == 638)
+    {
+        HWND cancel = ::GetDlgItem(dialog, IDCANCEL);
+        HWND list = ::GetDlgItem(dialog, 5010);
+        if (cancel != nullptr && IsWindowOfClass(list, L"combobox"))
+        {
+            RECT c{}, l{};
+            ::GetWindowRect(cancel, &c);
+            ::GetWindowRect(list, &l);
+            POINT cancelTop{c.left, c.top}, listCorner{l.left, l.top};
+            ::ScreenToClient(dialog, &cancelTop);
+            ::ScreenToClient(dialog, &listCorner);
+            const int listHeight = l.bottom - l.top;
+            const int bottom = cancelTop.y - 4 * unit;
+            ::MoveWindow(list, listCorner.x, bottom - listHeight, l.right - l.left, listHeight, TRUE);
+        }
+    }
 }

@@ -162,6 +162,11 @@ public:
     void PlaceBottomRowControl(int id, BarRowCursor& row, int yOffset);
     void PlaceRowControl(int id, BarRowCursor& row, int yOffset);
     void PlaceLeftOfRect(int id, RECT* rect);
+    // Moves the bottom row so that it ends at the dialog's right edge (or,
+    // with m_nBarFitMode 2 or 4 and room to spare, nearer to it) and sits
+    // at the top of its row; excluded ids stay where they are.
+    void FitBarToDialog(HWND dialog, const int* excludedIds, int excludedCount, UINT replaceId,
+                        UINT templateId);
     BOOL StoreCaptionBarHeight();
     void PrepareBarButtons();
     void InitCaptionBrushes();
