@@ -4,6 +4,8 @@
 #include <devcore/ports/RTCM3Parser.h>
 #include <platform/CheckedFormat.h>
 #include <platform/MessageBox.h>
+#include <platform/controls/Button.h>
+#include <platform/controls/Edit.h>
 #include <platform/framework/WinApp.h>
 #include <ui/framework/AppWindowList.h>
 #include <ui/framework/CSimpleDialog.h>
@@ -165,6 +167,7 @@ BOOL CSimpleDialog::OnInitDialog()
         for (auto& [id, object] : map)
             if (object->m_hWnd == nullptr && GetDlgItem(static_cast<int>(id)) != nullptr)
                 object->SubclassDlgItem(id, this);
+    AttachBindingControls();
 
     // Top-level screens join the window stack; bars, wait windows and child
     // dialogs do not.
@@ -227,6 +230,7 @@ void CSimpleDialog::OnDestroy()
     if (g_fullScreenHolder == this)
         g_fullScreenHolder = nullptr;
     OnScreenDestroy();
+    DeleteBindings();
     UnregisterFromStack();
     CWnd::OnDestroy();
 }
@@ -276,6 +280,15 @@ LRESULT CSimpleDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return QXCoreSimpleDialog::WindowProc(message, wParam, lParam);
     }
+}
+
+BOOL CSimpleDialog::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT code = HIWORD(wParam);
+    if (m_bindings.HasBindings() &&
+        (code == BN_CLICKED || code == BN_DOUBLECLICKED || code == EN_CHANGE || code == EN_UPDATE))
+        TakeControlState(static_cast<int>(LOWORD(wParam)));
+    return QXCoreSimpleDialog::OnCommand(wParam, lParam);
 }
 
 BOOL CSimpleDialog::ScreenWorkAllowed(UINT message)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <ui/core/QXCoreSimpleDialog.h>
+#include <ui/framework/ControlBindings.h>
 
 class CSimpleDialog : public QXCoreSimpleDialog
 {
@@ -75,6 +76,20 @@ public:
     virtual BOOL IsBarCommandRunning() const { return m_bBarCommandRunning; }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    // ---- Bound variables (registered before OnInitDialog attaches them) ----
+    BOOL BindCheckBox(int id, BoundInt& variable) { return m_bindings.BindCheckBox(id, variable); }
+    BOOL BindRadioGroup(int id, int firstId, int lastId, BoundInt& variable)
+    {
+        return m_bindings.BindRadioGroup(id, firstId, lastId, variable);
+    }
+    BOOL BindText(int id, BoundString& variable) { return m_bindings.BindText(id, variable); }
+    void AttachBindingControls() { m_bindings.AttachBindingControls(); }
+    void TakeControlState(int id) { m_bindings.TakeControlState(id); }
+    void RefreshBinding(void* variable) { m_bindings.RefreshBinding(variable); }
+    void DeleteBindings() { m_bindings.DeleteBindings(); }
+    ControlBindings m_bindings{this, kBindingHostDialog};
     // The screen's key handling: registered key handlers first, then Enter,
     // the arrows and Escape, then the dialog manager.
     BOOL PreTranslateMessage(MSG* msg) override;
