@@ -137,7 +137,27 @@ public:
     // Releases the cached bar drawings and the caption brushes.
     void ReleaseCaptionCache();
     void MakeCaptionBrushes(HDC reference);
+    BOOL GetTwoControlRects(UINT id, UINT refId, RECT* control, RECT* reference);
     void OnPaint();
+
+    // ---- One control placed relative to another (both must exist) ----
+    // type 1 above, 2 same top and height, 3 at its corner, 4 same top,
+    // 5 stretched to start right of it, 6 right-aligned, others below.
+    void AlignControlTo(UINT id, UINT refId, int type, BOOL repaint);
+    void CentreControlAt(UINT id, int y, BOOL repaint);
+    void AlignControlCentre(UINT id, UINT refId, BOOL topOnly, BOOL repaint);
+    // type 3 the reference's width, 1 its width and height, otherwise
+    // stretched to its right edge (type 2 also its top and height).
+    void MatchControlSize(UINT id, UINT refId, int type, BOOL repaint);
+    // Two controls side by side below upperId (or in its place when hidden);
+    // returns the height they get.
+    int LayoutSideBySide(int leftWidth, UINT hideId, UINT upperId, UINT rightId, UINT leftId, BOOL hideUpper,
+                         int bottom, BOOL repaint);
+    // Moves bar controls that touch the dialog's top edge below it.
+    void PushDownTopControls(int* shift);
+    void GetBarRowMetrics(int* width, int* buttonWidth, int* rowHeight);
+    void ParkHiddenBarButton();
+    void ComputeCaptionRowRect(UINT id, RECT* controlRect, RECT* rowRect, int dx);
 
     // ---- Bar row ----
     // The x cursor of a row (0 = not started) and its centre line (-1 = not set).

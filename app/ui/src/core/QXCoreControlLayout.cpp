@@ -1,0 +1,213 @@
+// Placing one control of the core dialog relative to another, and the small
+// layout passes over the bar row: pushing bar controls below the top edge,
+// parking a hidden bar button at the row's end and the caption row.
+#include <algorithm>
+#include <platform/Gdi.h>
+#include <platform/Window.h>
+#include <ui/core/QXCoreSimpleDialog.h>
+#include <ui/utility/ControlUtilities.h>
+
+namespace
+{
+int Width(const RECT& r)
+{
+    return r.right - r.left;
+}
+int Height(const RECT& r)
+{
+    return r.bottom - r.top;
+}
+} // namespace
+
+BOOL QXCoreSimpleDialog::GetTwoControlRects(UINT id, UINT refId, RECT* control, RECT* reference)
+{
+    return id != 0 && refId != 0 && GetDlgItem(static_cast<int>(id)) != nullptr &&
+           GetDlgItem(static_cast<int>(refId)) != nullptr && GetControlRect(id, control, TRUE) &&
+           GetControlRect(refId, reference, TRUE);
+}
+
+void QXCoreSimpleDialog::AlignControlTo(UINT id, UINT refId, int type, BOOL repaint)
+{
+    RECT a{}, r{};
+    if (!GetTwoControlRects(id, refId, &a, &r))
+        return;
+    const int unit = m_nPixelUnit, width = Width(a), height = Height(a);
+    RECT out = a;
+    switch (type)
+    {
+    case 1:
+        out.top = r.top - 3 * unit - height;
+        out.bottom = out.top + height;
+        break;
+    case 2:
+        out.top = r.top;
+        out.bottom = r.bottom;
+        break;
+    case 3:
+        out = RECT{r.left, r.top, r.left + width, r.top + height};
+        break;
+    case 4:
+        out.top = r.top;
+        out.bottom = r.top + height;
+        break;
+    case 5:
+        out.left = r.right + unit;
+        break;
+    case 6:
+        out.left = r.right - width;
+        out.right = r.right;
+        break;
+    default:
+        out.top = r.bottom + 3 * unit;
+        out.bottom = out.top + height;
+        break;
+    }
+    MoveControlToRect(id, &out, repaint);
+}
+
+void QXCoreSimpleDialog::CentreControlAt(UINT id, int y, BOOL repaint)
+{
+    RECT a{};
+    if (id == 0 || !GetControlRect(id, &a, TRUE))
+        return;
+    CenterRectOn(&a, y);
+    MoveControlToRect(id, &a, repaint);
+}
+
+void QXCoreSimpleDialog::AlignControlCentre(UINT id, UINT refId, BOOL topOnly, BOOL repaint)
+{
+    RECT a{}, r{};
+    if (!GetTwoControlRects(id, refId, &a, &r))
+        return;
+    const int height = Height(a);
+    const int top = topOnly ? static_cast<int>(r.top) : static_cast<int>((r.top + r.bottom) / 2) - height / 2;
+    MoveControl(id, a.left, top, Width(a), height, repaint);
+}
+
+void QXCoreSimpleDialog::MatchControlSize(UINT id, UINT refId, int type, BOOL repaint)
+{
+    RECT a{}, r{};
+    if (!GetTwoControlRects(id, refId, &a, &r))
+        return;
+    if (type == 3)
+        MoveControl(id, a.left, a.top, Width(r), Height(a), repaint);
+    else if (type == 1)
+        MoveControl(id, a.left, a.top, Width(r), Height(r), repaint);
+    else if (r.right > a.right)
+    {
+        if (type == 2)
+            MoveControl(id, a.left, r.top, r.right - a.left, Height(r), repaint);
+        else
+            MoveControl(id, a.left, a.top, r.right - a.left, Height(a), repaint);
+    }
+}
+
+int QXCoreSimpleDialog::LayoutSideBySide(int leftWidth, UINT hideId, UINT upperId, UINT rightId, UINT leftId,
+                                         BOOL hideUpper, int bottom, BOOL repaint)
+{
+    RECT l{}, r{};
+    if (!GetControlRect(leftId, &l, TRUE) || !GetControlRect(rightId, &r, TRUE))
+        return 0;
+    const int v = m_nPixelUnitY;
+    if (leftWidth != -1)
+        l.right = l.left + ::GetSystemMetrics(SM_CXEDGE) + leftWidth;
+    r.left = l.right + 1;
+    int top = r.top, end = r.bottom;
+    if (hideUpper)
+    {
+        ShowControl(hideId, FALSE);
+        ShowControl(upperId, FALSE);
+    }
+    else
+    {
+        RECT upper{};
+        if (GetControlRect(upperId, &upper, TRUE))
+            top = upper.bottom + 2 * v;
+    }
+    if (bottom != -1)
+        end = bottom - 2 * v;
+    MoveControl(leftId, l.left, top, Width(l), end - top, repaint);
+    MoveControl(rightId, r.left, top, Width(r), end - top, repaint);
+    return end - top;
+}
+
+void QXCoreSimpleDialog::PushDownTopControls(int* shift)
+{
+    int largest = 0;
+    static const int kIds[] = {5013, 2,    5000, 5001, 5002, 5003, 5004, 5005,
+                               5006, 5007, 5008, 5009, 5010, 5011, 5012};
+    for (int id : kIds)
+    {
+        RECT r{};
+        if (GetDlgItem(id) == nullptr || !GetControlRect(static_cast<UINT>(id), &r, TRUE))
+            continue;
+        if (r.top < 2 * m_nPixelUnit)
+        {
+            const int moved = Height(r) + 2 * m_nPixelUnit;
+            MoveControl(static_cast<UINT>(id), r.left, r.top + moved, Width(r), Height(r), FALSE);
+            largest = std::max(largest, static_cast<int>(r.bottom + 2 * m_nPixelUnit - r.top));
+        }
+    }
+    if (shift)
+        *shift = largest;
+}
+
+void QXCoreSimpleDialog::GetBarRowMetrics(int* width, int* buttonWidth, int* rowHeight)
+{
+    if (width)
+    {
+        RECT window{};
+        if (m_hWnd != nullptr)
+            GetWindowRect(&window);
+        *width = Width(window) - ::GetSystemMetrics(SM_CXEDGE);
+    }
+    if (buttonWidth)
+        *buttonWidth = m_nBarButtonWidth;
+    if (rowHeight)
+        *rowHeight = m_nRowHeight;
+}
+
+void QXCoreSimpleDialog::ParkHiddenBarButton()
+{
+    static const int kIds[] = {5013, 2, 5000, 5001, 5002, 5003, 5004, 5005, 5009};
+    int parked = 0;
+    RECT parkedRect{};
+    for (int id : kIds)
+    {
+        CWnd* control = GetDlgItem(id);
+        RECT r{};
+        if (control == nullptr || control->IsWindowVisible() ||
+            !GetControlRect(static_cast<UINT>(id), &r, TRUE))
+            continue;
+        if (parked == 0 || r.right > parkedRect.right)
+        {
+            parked = id;
+            parkedRect = r;
+        }
+    }
+    if (parked == 0)
+        return;
+    int width = 0, buttonWidth = 0, rowHeight = 0;
+    GetBarRowMetrics(&width, &buttonWidth, &rowHeight);
+    MoveControl(static_cast<UINT>(parked), width - buttonWidth, parkedRect.top, m_nBarButtonWidth,
+                m_nRowHeight, FALSE);
+}
+
+void QXCoreSimpleDialog::ComputeCaptionRowRect(UINT id, RECT* controlRect, RECT* rowRect, int dx)
+{
+    if (controlRect == nullptr || rowRect == nullptr || !GetControlRect(id, controlRect, TRUE))
+        return;
+    const int height = Height(*controlRect);
+    int top = 0;
+    if (m_nDialogKind == 0)
+    {
+        top = m_nBarTop;
+    }
+    else
+    {
+        top = m_nTopBarHeight / 2 - height / 2;
+        if (top >= 2 * m_nPixelUnit)
+            top -= m_nPixelUnit;
+    }
+    *rowRect = RECT{controlRect->left + dx, top, controlRect->right + dx, top + height};
+}
