@@ -89,4 +89,19 @@ TEST_F(ControlLayoutTest, BarControlsAtTheTopEdgeMoveBelowIt)
     screen.DestroyWindow();
     harness.RunUntilIdle();
 }
+TEST_F(ControlLayoutTest, ContentMovesAndTheBarStays)
+{
+    ScreenHarness harness(ScreenConfiguration{240, 320, 96});
+    QXCoreSimpleDialog screen(3181, nullptr);
+    ASSERT_TRUE(harness.OpenModeless(screen, 3181));
+    screen.MoveControl(5000, 200, 0, 30, 22);
+    screen.MoveControl(5006, 50, 60, 40, 10);
+    screen.MoveControl(5002, 10, 30, 20, 14);
+    screen.OffsetDialogContent(screen.m_hWnd, 5, 7, 3181, FALSE, 0);
+    EXPECT_EQ(RectOf(screen, 5000), (std::array<LONG, 4>{200, 0, 230, 22}));
+    EXPECT_EQ(RectOf(screen, 5002), (std::array<LONG, 4>{10, 30, 30, 44}));
+    EXPECT_EQ(RectOf(screen, 5006), (std::array<LONG, 4>{55, 67, 95, 77})); // bar texts move
+    screen.DestroyWindow();
+    harness.RunUntilIdle();
+}
 } // namespace

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <platform/Gdi.h>
 #include <platform/Window.h>
+#include <platform/controls/ComboBox.h>
 #include <ui/core/QXCoreSimpleDialog.h>
 #include <ui/utility/ControlUtilities.h>
+#include <wctype.h>
 
 namespace
 {
@@ -210,4 +212,49 @@ void QXCoreSimpleDialog::ComputeCaptionRowRect(UINT id, RECT* controlRect, RECT*
             top -= m_nPixelUnit;
     }
     *rowRect = RECT{controlRect->left + dx, top, controlRect->right + dx, top + height};
+}
+
+void QXCoreSimpleDialog::OffsetDialogContent(HWND dialog, int dx, int dy, UINT templateId, BOOL belowOnly,
+                                             int minY)
+{
+    if (dialog == nullptr)
+        return;
+    const bool special = belowOnly && (templateId == 1334 || templateId == 8007 || templateId == 15673);
+    RECT client{};
+    ::GetClientRect(dialog, &client);
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT))
+    {
+        const int id = ::GetDlgCtrlID(child);
+        // The bar stays where the bar layout put it; its texts move with the content.
+        if (id == 5013 || id == 2 || (id >= 5000 && id <= 5005) || (id >= 5009 && id <= 5012))
+            continue;
+        RECT r{};
+        ::GetWindowRect(child, &r);
+        POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+        ::ScreenToClient(dialog, &corners[0]);
+        ::ScreenToClient(dialog, &corners[1]);
+        r = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+        if (special && minY >= 1 && !(r.bottom > minY + 1))
+            continue;
+        wchar_t className[32] = {};
+        ::GetClassNameW(child, className, 32);
+        if (special && ::wcscasecmp(className, L"combobox") == 0)
+        {
+            // The drop-down list must fit above or below the new place.
+            const int top = r.top + dy;
+            const int editHeight =
+                static_cast<int>(::SendMessageW(child, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+            const int itemHeight =
+                std::max(1, static_cast<int>(::SendMessageW(child, CB_GETITEMHEIGHT, 0, 0)));
+            const int room = std::max<int>(client.bottom - top, top) - 2 * editHeight;
+            const int items = std::max(1, room / itemHeight);
+            RECT dropped{};
+            ::SendMessageW(child, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+            ::MoveWindow(child, r.left + dx, top, dropped.right - dropped.left,
+                         editHeight + items * itemHeight, TRUE);
+            continue;
+        }
+        ::MoveWindow(child, r.left + dx, r.top + dy, Width(r), Height(r), FALSE);
+    }
 }

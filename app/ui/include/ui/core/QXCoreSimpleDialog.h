@@ -153,6 +153,10 @@ public:
     // returns the height they get.
     int LayoutSideBySide(int leftWidth, UINT hideId, UINT upperId, UINT rightId, UINT leftId, BOOL hideUpper,
                          int bottom, BOOL repaint);
+    // Moves every child but the bar by (dx, dy); on the templates that keep
+    // a fixed upper part, with belowOnly only children ending below minY,
+    // and combo boxes get a list that fits the room above or below them.
+    void OffsetDialogContent(HWND dialog, int dx, int dy, UINT templateId, BOOL belowOnly, int minY);
     // Moves bar controls that touch the dialog's top edge below it.
     void PushDownTopControls(int* shift);
     void GetBarRowMetrics(int* width, int* buttonWidth, int* rowHeight);
