@@ -104,4 +104,36 @@ TEST_F(ControlLayoutTest, ContentMovesAndTheBarStays)
     screen.DestroyWindow();
     harness.RunUntilIdle();
 }
+TEST_F(ControlLayoutTest, ContentIsCentredBelowTheBar)
+{
+    ScreenHarness harness(ScreenConfiguration{240, 320, 96});
+    QXCoreSimpleDialog screen(3100, nullptr);
+    ASSERT_TRUE(harness.OpenModeless(screen, 3100));
+    screen.m_nScreenMode = 1;
+    screen.m_nPixelUnitY = 2;
+    RECT dialog{};
+    screen.GetDialogRect(&dialog, TRUE, TRUE);
+    // Content 100 x 60 in the top-left corner; the cancel button (2) is the bar, 20 high.
+    screen.MoveControl(2, 0, 0, 30, 20);
+    screen.MoveControl(1000, 0, 30, 40, 10);
+    screen.MoveControl(1001, 40, 30, 60, 12);
+    screen.MoveControl(1003, 0, 60, 50, 14);
+    screen.MoveControl(1004, 50, 76, 50, 14);
+    screen.MoveControl(1, 0, 76, 50, 14);
+    screen.CentreDialogContent(TRUE, TRUE);
+    const double midX = (dialog.left + dialog.right) / 2.0, midY = (dialog.top + dialog.bottom) / 2.0;
+    const int dx = static_cast<int>(midX - 50.0);
+    const int dy = static_cast<int>(midY + (2 + 20) / 2.0 - 60.0);
+    EXPECT_EQ(RectOf(screen, 1001), (std::array<LONG, 4>{40 + dx, 30 + dy, 100 + dx, 42 + dy}));
+    EXPECT_EQ(RectOf(screen, 2), (std::array<LONG, 4>{0, 0, 30, 20})); // the bar stays
+
+    // Outside the normal layout the centre flags choose the passes.
+    screen.m_nScreenMode = 2;
+    screen.m_nCentreFlags = 0;
+    screen.MoveControl(1001, 0, 30, 60, 12);
+    screen.CentreDialogContent(TRUE, TRUE);
+    EXPECT_EQ(RectOf(screen, 1001)[0], 0);
+    screen.DestroyWindow();
+    harness.RunUntilIdle();
+}
 } // namespace

@@ -258,3 +258,93 @@ void QXCoreSimpleDialog::OffsetDialogContent(HWND dialog, int dx, int dy, UINT t
         ::MoveWindow(child, r.left + dx, r.top + dy, Width(r), Height(r), FALSE);
     }
 }
+
+void QXCoreSimpleDialog::CentreDialogContent(BOOL horizontal, BOOL vertical)
+{
+    if (m_hWnd == nullptr || m_nIDTemplate == 148 || m_nIDTemplate == 179)
+        return;
+    const bool special = m_nIDTemplate == 1334 || m_nIDTemplate == 8007 || m_nIDTemplate == 15673;
+    RECT bar{};
+    GetFirstControlRect(&bar, m_hWnd, 5013, 2, 5009);
+    RECT dialog{};
+    GetDialogRect(&dialog, TRUE, TRUE);
+
+    struct Child
+    {
+        HWND window;
+        int id;
+        RECT rect;
+    };
+    std::vector<Child> content;
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT))
+    {
+        const int id = ::GetDlgCtrlID(child);
+        if (IsBarButtonId(id))
+            continue;
+        RECT r{};
+        ::GetWindowRect(child, &r);
+        POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+        ::ScreenToClient(m_hWnd, &corners[0]);
+        ::ScreenToClient(m_hWnd, &corners[1]);
+        content.push_back({child, id, RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y}});
+    }
+    constexpr int kNone = INT32_MAX;
+    int minLeft = kNone, maxRight = -kNone, minTop = kNone, maxBottom = -kNone;
+    for (const Child& c : content)
+    {
+        minLeft = std::min<int>(minLeft, c.rect.left);
+        maxRight = std::max<int>(maxRight, c.rect.right);
+        // On screens with a fixed upper part only what lies below the bar counts.
+        if (special && !(c.rect.bottom > bar.bottom + 1))
+            continue;
+        minTop = std::min<int>(minTop, c.rect.top);
+        maxBottom = std::max<int>(maxBottom, c.rect.bottom);
+    }
+    if (minLeft == kNone)
+        horizontal = FALSE;
+    if (minTop == kNone)
+        vertical = FALSE;
+
+    const double v = m_nPixelUnitY, barHeight = Height(bar);
+    const double dx =
+        horizontal ? (dialog.left + dialog.right) / 2.0 - (minLeft + static_cast<double>(maxRight)) / 2.0 : 0;
+    double dy = 0;
+    if (vertical)
+    {
+        const double c = (minTop + static_cast<double>(maxBottom)) / 2.0;
+        const double m = (dialog.top + dialog.bottom) / 2.0;
+        dy = m_nScreenMode == 2 ? m + barHeight / 2.0 + (barHeight + v) / 2.0 - c
+                                : m + (v + barHeight) / 2.0 - c;
+    }
+    const int shiftX = static_cast<int>(dx), shiftY = static_cast<int>(dy);
+    horizontal = horizontal && shiftX != 0;
+    vertical = vertical && shiftY != 0;
+    if (m_nScreenMode != 1)
+    {
+        horizontal = horizontal && (m_nCentreFlags == 2 || m_nCentreFlags == 8);
+        vertical = vertical && (m_nCentreFlags == 4 || m_nCentreFlags == 8);
+    }
+    if (!horizontal && !vertical)
+        return;
+    const bool keepRows = m_bAltBarLayout && (m_nIDTemplate == 1334 || m_nIDTemplate == 15673);
+    for (const Child& c : content)
+    {
+        if (keepRows && c.id >= 61204 && c.id <= 61699)
+            continue;
+        RECT r = c.rect;
+        if (horizontal)
+        {
+            const double width = Width(c.rect), centre = (c.rect.left + c.rect.right) / 2.0 + shiftX;
+            r.left = static_cast<LONG>(centre - width / 2.0);
+            r.right = static_cast<LONG>(width / 2.0 + centre);
+        }
+        if (vertical)
+        {
+            const double height = Height(c.rect), centre = (c.rect.top + c.rect.bottom) / 2.0 + shiftY;
+            r.top = static_cast<LONG>(centre - height / 2.0);
+            r.bottom = static_cast<LONG>(height / 2.0 + centre);
+        }
+        ::MoveWindow(c.window, r.left, r.top, Width(r), Height(r), FALSE);
+    }
+}

@@ -157,6 +157,9 @@ public:
     // a fixed upper part, with belowOnly only children ending below minY,
     // and combo boxes get a list that fits the room above or below them.
     void OffsetDialogContent(HWND dialog, int dx, int dy, UINT templateId, BOOL belowOnly, int minY);
+    // Centres everything but the bar buttons in the dialog, vertically in
+    // the part below the bar row.
+    void CentreDialogContent(BOOL horizontal, BOOL vertical);
     // Moves bar controls that touch the dialog's top edge below it.
     void PushDownTopControls(int* shift);
     void GetBarRowMetrics(int* width, int* buttonWidth, int* rowHeight);
@@ -320,6 +323,9 @@ public:
     BOOL m_bDarkCaption = 0;
     int m_nSwipeFlags = 0;
     int m_nBarFitMode = 0;
+    // Which centring passes run outside the normal layout: 8 both, 2
+    // horizontal only, 4 vertical only.
+    int m_nCentreFlags = 0;
     BOOL m_bCaptionArgumentsStored = FALSE;
     int m_nCaptionArgument1 = 0;
     int m_nCaptionArgument2 = 0;
