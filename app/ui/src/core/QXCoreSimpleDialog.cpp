@@ -12,6 +12,7 @@
 IMPLEMENT_DYNAMIC(QXCoreSimpleDialog, CDialog)
 
 BEGIN_MESSAGE_MAP(QXCoreSimpleDialog, CDialog)
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 QXCoreSimpleDialog::QXCoreSimpleDialog() : CDialog()
@@ -29,6 +30,7 @@ QXCoreSimpleDialog::~QXCoreSimpleDialog()
     // The screen's own destructor has run: its handler objects are gone, so
     // the maps are emptied without touching them.
     m_handlers.Clear();
+    ReleaseCaptionCache();
 }
 
 void QXCoreSimpleDialog::ResetMembers()

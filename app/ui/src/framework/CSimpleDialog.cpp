@@ -1,6 +1,15 @@
 #include <basekit/DebugLog.h>
+#include <basekit/String.h>
+#include <basekit/TextEncoding.h>
+#include <devcore/ports/RTCM3Parser.h>
+#include <platform/CheckedFormat.h>
+#include <platform/MessageBox.h>
+#include <platform/controls/Button.h>
+#include <platform/controls/Edit.h>
+#include <platform/framework/WinApp.h>
 #include <ui/framework/AppWindowList.h>
 #include <ui/framework/CSimpleDialog.h>
+#include <ui/framework/InstrumentMessageServices.h>
 #include <ui/layout/ScreenPlacement.h>
 
 IMPLEMENT_DYNAMIC(CSimpleDialog, QXCoreSimpleDialog)
@@ -43,8 +52,17 @@ struct InstrumentHandlerState
     int busy1544 = 0;
     int busy1545 = 0;
     int busy1546 = 0;
+    int busy1525 = 0;
+    int busy1528 = 0;
+    int busy1529 = 0;
+    int busy1532 = 0;
+    int busy1534 = 0;
+    int busy1547 = 0;
+    int busy1549 = 0;
     int messagesOff = 0;
     int jobGateOpen = 0;
+    int deferredPending = 0;
+    String last1029;
 };
 
 CSimpleDialog* g_fullScreenHolder = nullptr;
@@ -68,6 +86,16 @@ int* BusyFlag(UINT message)
         return &h.busy1545;
     case WM_MESSAGE_TPS_DRIVER_STATUS:
         return &h.busy1546;
+    case WM_MESSAGE_RECONNECT_RTK:
+        return &h.busy1525;
+    case WM_MESSAGE_PROJECTION_CHANGED:
+        return &h.busy1528;
+    case WM_MESSAGE_UNPROCESSED_RTCM3:
+        return &h.busy1529;
+    case WM_MESSAGE_AUTOCONNECT_STARFIRE:
+        return &h.busy1532;
+    case WM_MESSAGE_PROJECTION_NOT_UPDATED:
+        return &h.busy1534;
     default:
         return nullptr;
     }
@@ -139,6 +167,7 @@ BOOL CSimpleDialog::OnInitDialog()
         for (auto& [id, object] : map)
             if (object->m_hWnd == nullptr && GetDlgItem(static_cast<int>(id)) != nullptr)
                 object->SubclassDlgItem(id, this);
+    AttachBindingControls();
 
     // Top-level screens join the window stack; bars, wait windows and child
     // dialogs do not.
@@ -201,6 +230,7 @@ void CSimpleDialog::OnDestroy()
     if (g_fullScreenHolder == this)
         g_fullScreenHolder = nullptr;
     OnScreenDestroy();
+    DeleteBindings();
     UnregisterFromStack();
     CWnd::OnDestroy();
 }
@@ -227,9 +257,38 @@ LRESULT CSimpleDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnMsgGPSDriverStatusCallback(wParam, lParam);
     case WM_MESSAGE_TPS_DRIVER_STATUS:
         return OnMsgTPSDriverStatusCallback(wParam, lParam);
+    case WM_MESSAGE_RECONNECT_RTK:
+        return OnMsgReconnectRTK(wParam, lParam);
+    case WM_MESSAGE_PROJECTION_CHANGED:
+        return OnMsgProjectionChanged(wParam, lParam);
+    case WM_MESSAGE_UNPROCESSED_RTCM3:
+        return OnMsgUnprocessedRTCM3(wParam, lParam);
+    case WM_MESSAGE_CHAT_RECEIVED:
+        return OnMsgChatReceived(wParam, lParam);
+    case WM_MESSAGE_CLOUD_MESSAGE_RECEIVED:
+        return OnMsgCloudMessageReceived(wParam, lParam);
+    case WM_MESSAGE_AUTOCONNECT_STARFIRE:
+        return OnMsgAutoConnectStarfire(wParam, lParam);
+    case WM_MESSAGE_TITLE_ICON_STATE:
+        return OnMsgTitleIconState(wParam, lParam);
+    case WM_MESSAGE_PROJECTION_NOT_UPDATED:
+        return OnMsgProjectionNotUpdated(wParam, lParam);
+    case WM_MESSAGE_SHOW_DEFERRED_MESSAGE:
+        return OnMsgShowDeferredMessage(wParam, lParam);
+    case WM_MESSAGE_REPORT_RTCM3_1029:
+        return OnMsgReportRTCM3_1029(wParam, lParam);
     default:
         return QXCoreSimpleDialog::WindowProc(message, wParam, lParam);
     }
+}
+
+BOOL CSimpleDialog::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT code = HIWORD(wParam);
+    if (m_bindings.HasBindings() &&
+        (code == BN_CLICKED || code == BN_DOUBLECLICKED || code == EN_CHANGE || code == EN_UPDATE))
+        TakeControlState(static_cast<int>(LOWORD(wParam)));
+    return QXCoreSimpleDialog::OnCommand(wParam, lParam);
 }
 
 BOOL CSimpleDialog::ScreenWorkAllowed(UINT message)
@@ -341,4 +400,234 @@ BOOL CSimpleDialog::PreTranslateMessage(MSG* msg)
         }
     }
     return QXCoreSimpleDialog::PreTranslateMessage(msg);
+}
+
+namespace
+{
+void LogMissingService(const char* handler)
+{
+    if (g_debug->IsDebugLoggingOn(DIALOG))
+        g_debug->WriteDebugComment(DIALOG, "CSimpleDialog::%s: the service is not in this build", handler);
+}
+
+CString LoadText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+// A resource text used as a format: its conversions are matched against
+// the arguments passed, so a text can never read what was not passed.
+CString FormatResourceText(UINT id, std::initializer_list<FormatArgument> args)
+{
+    const CString format = LoadText(id);
+    return CString(
+        FormatArguments(std::wstring_view(format.GetString(), static_cast<size_t>(format.GetLength())), args)
+            .c_str());
+}
+} // namespace
+
+InstrumentMessageServices& GetInstrumentMessageServices()
+{
+    static InstrumentMessageServices services;
+    return services;
+}
+
+void CSimpleDialog::SetDeferredMessagePending(BOOL pending)
+{
+    Handlers().deferredPending = pending ? 1 : 0;
+}
+
+BOOL CSimpleDialog::IsDeferredMessagePending()
+{
+    return Handlers().deferredPending != 0;
+}
+
+String CSimpleDialog::GetLastRTCM3_1029Text()
+{
+    return Handlers().last1029;
+}
+
+CWnd* CSimpleDialog::GetHostWindow()
+{
+    if (m_hWnd == nullptr)
+        return AfxGetMainWnd();
+    int templateId = 0;
+    if (IsBarTemplate(&templateId, TRUE))
+        if (CWnd* parent = GetParent())
+            return parent;
+    return this;
+}
+
+LRESULT CSimpleDialog::RunGuardedHandler(UINT message, const std::function<void()>& work)
+{
+    int* busy = BusyFlag(message);
+    if (busy == nullptr || !IsJobGateOpen() || *busy != 0)
+        return 0;
+    *busy = 1;
+    work();
+    *busy = 0;
+    return 1;
+}
+
+LRESULT CSimpleDialog::OnMsgReconnectRTK(WPARAM, LPARAM)
+{
+    return RunGuardedHandler(WM_MESSAGE_RECONNECT_RTK,
+                             [this]
+                             {
+                                 if (g_debug->IsDebugLoggingOn(DIALOG))
+                                     g_debug->WriteDebugComment(DIALOG, "%s", "Reconnect message received!");
+                                 auto& service = GetInstrumentMessageServices().reconnectRtk;
+                                 if (service)
+                                     service(GetHostWindow());
+                                 else
+                                     LogMissingService("OnMsgReconnectRTK");
+                             });
+}
+
+LRESULT CSimpleDialog::OnMsgProjectionChanged(WPARAM, LPARAM)
+{
+    return RunGuardedHandler(WM_MESSAGE_PROJECTION_CHANGED,
+                             [this]
+                             {
+                                 auto& service = GetInstrumentMessageServices().projectionChanged;
+                                 if (service)
+                                     service(this);
+                                 else
+                                     LogMissingService("OnMsgProjectionChanged");
+                             });
+}
+
+LRESULT CSimpleDialog::OnMsgUnprocessedRTCM3(WPARAM, LPARAM)
+{
+    return RunGuardedHandler(WM_MESSAGE_UNPROCESSED_RTCM3,
+                             [this]
+                             {
+                                 auto& service = GetInstrumentMessageServices().unprocessedRtcm3Notice;
+                                 if (service)
+                                     service(m_hWnd);
+                                 else
+                                     LogMissingService("OnMsgUnprocessedRTCM3");
+                             });
+}
+
+LRESULT CSimpleDialog::OnMsgChatReceived(WPARAM wParam, LPARAM lParam)
+{
+    auto& service = GetInstrumentMessageServices().chatReceived;
+    if (!service)
+    {
+        LogMissingService("OnMsgChatReceived");
+        return 0;
+    }
+    service(wParam, lParam, this);
+    return 1;
+}
+
+LRESULT CSimpleDialog::OnMsgCloudMessageReceived(WPARAM wParam, LPARAM lParam)
+{
+    auto& service = GetInstrumentMessageServices().cloudMessageReceived;
+    if (!service)
+    {
+        LogMissingService("OnMsgCloudMessageReceived");
+        return 0;
+    }
+    service(wParam, lParam, this);
+    return 1;
+}
+
+LRESULT CSimpleDialog::OnMsgAutoConnectStarfire(WPARAM, LPARAM)
+{
+    return RunGuardedHandler(WM_MESSAGE_AUTOCONNECT_STARFIRE,
+                             [this]
+                             {
+                                 auto& service = GetInstrumentMessageServices().autoConnectCorrectionService;
+                                 if (service)
+                                     service(GetHostWindow());
+                                 else
+                                     LogMissingService("OnMsgAutoConnectStarfire");
+                             });
+}
+
+LRESULT CSimpleDialog::OnMsgTitleIconState(WPARAM, LPARAM lParam)
+{
+    const int position = static_cast<int>(lParam & 0xFFFF);
+    const int state = static_cast<int>((static_cast<unsigned long>(lParam) >> 16) & 0xFFFF);
+    return SetIndicatorState(position, state) ? 1 : 0;
+}
+
+LRESULT CSimpleDialog::OnMsgProjectionNotUpdated(WPARAM, LPARAM)
+{
+    return RunGuardedHandler(WM_MESSAGE_PROJECTION_NOT_UPDATED,
+                             [this]
+                             {
+                                 auto& service = GetInstrumentMessageServices().projectionNotUpdated;
+                                 if (service)
+                                     service(m_hWnd);
+                                 else
+                                     LogMissingService("OnMsgProjectionNotUpdated");
+                             });
+}
+
+LRESULT CSimpleDialog::OnMsgShowDeferredMessage(WPARAM, LPARAM lParam)
+{
+    auto& h = Handlers();
+    if (h.busy1547 != 0)
+        return 0;
+    h.busy1547 = 1;
+    auto& services = GetInstrumentMessageServices();
+    const unsigned long value = static_cast<unsigned long>(lParam);
+    if (value == 1)
+    {
+        const CString driver = services.currentDriverName ? services.currentDriverName() : CString();
+        const CString text = FormatResourceText(6821, {driver.GetString()});
+        ::MessageBoxW(nullptr, text.GetString(), nullptr, MB_OK);
+    }
+    else if (value == 2 || value == 3)
+    {
+        const CString program = LoadText(1120);
+        const CString text = FormatResourceText(5898, {program.GetString()});
+        const CString caption = LoadText(1370);
+        ::MessageBoxW(nullptr, text.GetString(), caption.GetString(), MB_OK | MB_ICONEXCLAMATION);
+    }
+    else if ((value & 0xFFFF) >= 3921)
+    {
+        const CString text = FormatResourceText(static_cast<UINT>(value & 0xFFFF),
+                                                {static_cast<unsigned>((value >> 16) & 0xFFFF)});
+        if (services.playAlert)
+            services.playAlert(0);
+        CWnd* main = AfxGetMainWnd();
+        ::MessageBoxW(main != nullptr ? main->m_hWnd : nullptr, text.GetString(), nullptr, MB_OK);
+    }
+    h.deferredPending = 0;
+    h.busy1547 = 0;
+    return 1;
+}
+
+LRESULT CSimpleDialog::OnMsgReportRTCM3_1029(WPARAM, LPARAM)
+{
+    auto& h = Handlers();
+    if (!IsJobGateOpen() || h.busy1549 != 0)
+        return 0;
+    auto& service = GetInstrumentMessageServices().rtcm3Parser;
+    RTCM3ParserParent* parser = service ? service() : nullptr;
+    if (parser == nullptr)
+    {
+        LogMissingService("OnMsgReportRTCM3_1029");
+        return 1;
+    }
+    const String& text = parser->Get1029Message();
+    if (text.Compare(h.last1029) == 0)
+        return 1;
+    h.busy1549 = 1;
+    h.last1029 = text;
+    if (g_debug->IsDebugLoggingOn(DIALOG))
+    {
+        const qxString narrow = UnicodeToUtf8(h.last1029.c_str(), static_cast<int>(h.last1029.Length()));
+        g_debug->WriteDebugComment(DIALOG, "CSimpleDialog::OnMsgReportRTCM3_1029 would show: %s",
+                                   narrow.Get());
+    }
+    parser->Clear1029Message();
+    h.busy1549 = 0;
+    return 1;
 }

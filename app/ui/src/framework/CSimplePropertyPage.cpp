@@ -47,6 +47,7 @@ CSimplePropertyPage::~CSimplePropertyPage()
         g_instrumentPage = nullptr;
     m_controlObjects.clear();
     m_notifyObjects.clear();
+    DeleteBindings();
 }
 
 BOOL CSimplePropertyPage::OnInitDialog()

@@ -4,7 +4,10 @@
 // control-text operations by control id, and virtual hooks through which
 // the screen base and the screens adapt it. Control id 0 and ids the dialog
 // does not have are ignored without an error.
+#include <functional>
+#include <platform/framework/DC.h>
 #include <platform/framework/Dialog.h>
+#include <platform/framework/GdiObject.h>
 #include <platform/framework/String.h>
 #include <string>
 #include <ui/core/DialogHandlerMaps.h>
@@ -112,7 +115,105 @@ public:
     void ClearCaptionIconIds();
     static void RemoveIdFromList(std::vector<int>& list, int id);
 
+    // ---- Caption bar: the title drawn left of the bar buttons ----
+    void SetCaptionFromResource(UINT stringId, BOOL lock, BOOL barOnly);
+    void SetCaptionText(const CString& text, BOOL lock, BOOL barOnly);
+    void SetCaptionTextOrResource(UINT stringId, const CString& text);
+    void SetCaptionWithState(const CString& text, int state);
+    void SetCaptionFromResourceWithState(UINT stringId, int state);
+    void InvalidateCaption(BOOL barOnly);
+    // The bar area, the free part of it left of the buttons, the button row's
+    // height and whether a drop list (5010, 5011) takes the title's place.
+    // FALSE when the dialog has no bar buttons.
+    BOOL ComputeCaptionBarRects(HWND dialog, RECT* barRect, RECT* textRect, int* rowHeight, int* hasDropList);
+    virtual void PaintCaptionBar();
+    void DrawCaptionTitle(HWND dialog, const RECT& cacheRect, HDC screen, HDC background, HDC overlay,
+                          int titleRight, int titleLeft);
+    // A title wider than width keeps its head, ".." and as much of its tail
+    // as fits (at least one character); titles under four characters are
+    // never shortened. measure gives a text's width.
+    static CString ShortenCaptionTitle(const CString& text, int width,
+                                       const std::function<int(const CString&)>& measure);
+    // Releases the cached bar drawings and the caption brushes.
+    void ReleaseCaptionCache();
+    void MakeCaptionBrushes(HDC reference);
+    BOOL GetTwoControlRects(UINT id, UINT refId, RECT* control, RECT* reference);
+    void OnPaint();
+
+    // ---- One control placed relative to another (both must exist) ----
+    // type 1 above, 2 same top and height, 3 at its corner, 4 same top,
+    // 5 stretched to start right of it, 6 right-aligned, others below.
+    void AlignControlTo(UINT id, UINT refId, int type, BOOL repaint);
+    void CentreControlAt(UINT id, int y, BOOL repaint);
+    void AlignControlCentre(UINT id, UINT refId, BOOL topOnly, BOOL repaint);
+    // type 3 the reference's width, 1 its width and height, otherwise
+    // stretched to its right edge (type 2 also its top and height).
+    void MatchControlSize(UINT id, UINT refId, int type, BOOL repaint);
+    // Two controls side by side below upperId (or in its place when hidden);
+    // returns the height they get.
+    int LayoutSideBySide(int leftWidth, UINT hideId, UINT upperId, UINT rightId, UINT leftId, BOOL hideUpper,
+                         int bottom, BOOL repaint);
+    // Moves every child but the bar by (dx, dy); on the templates that keep
+    // a fixed upper part, with belowOnly only children ending below minY,
+    // and combo boxes get a list that fits the room above or below them.
+    void OffsetDialogContent(HWND dialog, int dx, int dy, UINT templateId, BOOL belowOnly, int minY);
+    // Centres everything but the bar buttons in the dialog, vertically in
+    // the part below the bar row.
+    void CentreDialogContent(BOOL horizontal, BOOL vertical);
+    // Moves bar controls that touch the dialog's top edge below it.
+    void PushDownTopControls(int* shift);
+    void GetBarRowMetrics(int* width, int* buttonWidth, int* rowHeight);
+    void ParkHiddenBarButton();
+    void ComputeCaptionRowRect(UINT id, RECT* controlRect, RECT* rowRect, int dx);
+
+    // ---- Bar row ----
+    // The x cursor of a row (0 = not started) and its centre line (-1 = not set).
+    struct BarRowCursor
+    {
+        int x = 0;
+        int centre = -1;
+    };
+    // Fills the first count entries of ids with the fixed sequence of a kind
+    // (0 texts, 1 bottom row, 2 buttons, 3 with 5009, 4 with the menu button,
+    // 5 arranged controls, 6 all bar controls); later entries stay as given.
+    static void GetBarIdList(int* ids, int count, int kind, UINT replaceId, BOOL withTexts,
+                             BOOL noMenuButton);
+    void ArrangeBarControls(int yOffset);
+    // Places the buttons from the right leftwards, one row at a time, then the
+    // texts and the drop list; placed entries become 0 in the list.
+    void ArrangeBar(std::vector<int>& list, int yOffset);
+    void PickRightmostBarControls(std::vector<int>& list, int yOffset,
+                                  const std::function<bool(int)>& isCandidate, int* topId, int* bottomId);
+    void PlaceTopRowControl(int id, BarRowCursor& row);
+    // As the top row, with the control first moved down by yOffset.
+    void PlaceBottomRowControl(int id, BarRowCursor& row, int yOffset);
+    void PlaceRowControl(int id, BarRowCursor& row, int yOffset);
+    void PlaceLeftOfRect(int id, RECT* rect);
+    // Moves the bottom row so that it ends at the dialog's right edge (or,
+    // with m_nBarFitMode 2 or 4 and room to spare, nearer to it) and sits
+    // at the top of its row; excluded ids stay where they are.
+    void FitBarToDialog(HWND dialog, const int* excludedIds, int excludedCount, UINT replaceId,
+                        UINT templateId);
+    BOOL StoreCaptionBarHeight();
+    void PrepareBarButtons();
+    void InitCaptionBrushes();
+    HBRUSH GetCaptionTextBrush(UINT id) const;
+    // The normal, pressed and disabled icons of a bar button carrying the
+    // command whose id the text holds; FALSE (icons unchanged) for others.
+    static BOOL GetCommandIconIds(const CString& commandText, int* normal, int* pressed, int* disabled,
+                                  int* commandId);
+    // Only the first call keeps its values.
+    void StoreCaptionArguments(int value1, int value2, int flags);
+    // TRUE for state -1, which ends the title icon update.
+    BOOL StoreTitleIconRequest(int state, int value1, int value2);
+
     // ---- Hooks (defaults do nothing) ----
+    // Draws the screen's own bar items into the background before the title.
+    virtual void PaintCaptionItems() {}
+    // Draws over the finished bar.
+    virtual void PaintCaptionExtras(CPaintDC& dc) { (void)dc; }
+    // Called for each bar button before the bar is painted.
+    virtual void PrepareBarButton(UINT id) { (void)id; }
     virtual BOOL IsApplicationBusy() { return FALSE; }
     virtual BOOL IsDialogKind(int kind)
     {
@@ -221,6 +322,28 @@ public:
     int m_nCaptionBarHeight = 0;
     BOOL m_bDarkCaption = 0;
     int m_nSwipeFlags = 0;
+    int m_nBarFitMode = 0;
+    // Which centring passes run outside the normal layout: 8 both, 2
+    // horizontal only, 4 vertical only.
+    int m_nCentreFlags = 0;
+    BOOL m_bCaptionArgumentsStored = FALSE;
+    int m_nCaptionArgument1 = 0;
+    int m_nCaptionArgument2 = 0;
+    int m_nCaptionArgumentFlags = 0;
+    int m_nTitleIconState = 0;
+    int m_nTitleIconValue1 = 0;
+    int m_nTitleIconValue2 = 0;
+    CFont* m_pCaptionFont = nullptr; // not owned
+    RECT m_rcCaption{0, 0, 0, 0};
+    HDC m_hCaptionBackDC = nullptr;
+    HBITMAP m_hCaptionBackBitmap = nullptr;
+    HGDIOBJ m_hCaptionBackPrevious = nullptr;
+    HDC m_hCaptionOverlayDC = nullptr;
+    HBITMAP m_hCaptionOverlayBitmap = nullptr;
+    HGDIOBJ m_hCaptionOverlayPrevious = nullptr;
+    int m_nCaptionBrushCount = 0;
+    std::vector<UINT> m_pCaptionBrushIds;
+    std::vector<HBRUSH> m_pCaptionBrushes;
 
     std::vector<int> m_arrCompanionGeometry;
     std::vector<int> m_arrBarSlotWidths;

@@ -8,8 +8,10 @@
 // Instrument readings arrive at up to 25 per second. While the user types
 // or taps, a reading is skipped and one queued duplicate of its message is
 // removed, so readings never pile up behind the user's input.
+#include <functional>
 #include <map>
 #include <ui/core/QXCoreSimpleDialog.h>
+#include <ui/framework/ControlBindings.h>
 
 class CSimpleDialog : public QXCoreSimpleDialog
 {
@@ -74,6 +76,20 @@ public:
     virtual BOOL IsBarCommandRunning() const { return m_bBarCommandRunning; }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    // ---- Bound variables (registered before OnInitDialog attaches them) ----
+    BOOL BindCheckBox(int id, BoundInt& variable) { return m_bindings.BindCheckBox(id, variable); }
+    BOOL BindRadioGroup(int id, int firstId, int lastId, BoundInt& variable)
+    {
+        return m_bindings.BindRadioGroup(id, firstId, lastId, variable);
+    }
+    BOOL BindText(int id, BoundString& variable) { return m_bindings.BindText(id, variable); }
+    void AttachBindingControls() { m_bindings.AttachBindingControls(); }
+    void TakeControlState(int id) { m_bindings.TakeControlState(id); }
+    void RefreshBinding(void* variable) { m_bindings.RefreshBinding(variable); }
+    void DeleteBindings() { m_bindings.DeleteBindings(); }
+    ControlBindings m_bindings{this, kBindingHostDialog};
     // The screen's key handling: registered key handlers first, then Enter,
     // the arrows and Escape, then the dialog manager.
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -83,6 +99,33 @@ public:
     LRESULT OnMsgTPSPositionCallback(WPARAM wParam, LPARAM lParam);
     LRESULT OnMsgGPSDriverStatusCallback(WPARAM wParam, LPARAM lParam);
     LRESULT OnMsgTPSDriverStatusCallback(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMsgReconnectRTK(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMsgProjectionChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMsgUnprocessedRTCM3(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMsgChatReceived(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMsgCloudMessageReceived(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMsgAutoConnectStarfire(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMsgTitleIconState(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMsgProjectionNotUpdated(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMsgShowDeferredMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMsgReportRTCM3_1029(WPARAM wParam, LPARAM lParam);
+
+    // The window that program-level work of a screen runs with: the screen,
+    // its parent for an embedded page, the main frame without a screen.
+    CWnd* GetHostWindow();
+    // Sets the caption indicator at position to state (255: worked out by
+    // the screen); FALSE when the screen has no caption indicators.
+    virtual BOOL SetIndicatorState(int position, int state)
+    {
+        (void)position, (void)state;
+        return FALSE;
+    }
+    // The deferred-message pending flag: the poster of 1547 sets it and
+    // posts no second message while it is set; the handler clears it.
+    static void SetDeferredMessagePending(BOOL pending);
+    static BOOL IsDeferredMessagePending();
+    // The last type-1029 text logged.
+    static String GetLastRTCM3_1029Text();
 
     // Program-wide: set once at exit; instrument messages are then ignored.
     static void SetInstrumentMessagesOff(BOOL off);
@@ -111,6 +154,8 @@ protected:
 private:
     CWnd* InsertControlObject(int map, UINT id, CWnd* object);
     LRESULT RunInstrumentHandler(UINT message);
+    // Job gate closed or re-entered: 0; otherwise runs work and answers 1.
+    LRESULT RunGuardedHandler(UINT message, const std::function<void()>& work);
 
     static constexpr int kControlMapCount = 9;
     std::map<UINT, CWnd*> m_controlMaps[kControlMapCount];

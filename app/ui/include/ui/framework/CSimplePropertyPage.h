@@ -7,6 +7,7 @@
 // instrument-message handlers of its own: the screen holding it has them.
 #include <map>
 #include <ui/core/QXCoreSimplePropertyPage.h>
+#include <ui/framework/ControlBindings.h>
 
 class CSimplePropertyPage : public QXCoreSimplePropertyPage
 {
@@ -28,6 +29,10 @@ public:
     void AddNotifyObject(BOOL add, UINT id, CWnd* object);
 
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+    void RefreshBinding(void* variable) { m_bindings.RefreshBinding(variable); }
+    void DeleteBindings() { m_bindings.DeleteBindings(); }
+    ControlBindings m_bindings{this, kBindingHostPage};
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     virtual int GetListItemText(int item, int column, wchar_t* buffer, int size)
