@@ -184,6 +184,9 @@ public:
     int32_t is3D = 0;
     int32_t locateCalls = 0;
     std::vector<std::unique_ptr<ScTIN>> children;
+    // Point ids, three by three, of the thin triangles a volume comparison
+    // added to this difference surface.
+    std::vector<int32_t> thinTrianglePoints;
     // Named texts of the surface ("active", "revision", "mark", ...).
     std::map<std::string, std::string> attributes;
     std::string fileName;
