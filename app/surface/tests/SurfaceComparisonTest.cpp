@@ -208,3 +208,59 @@ TEST(DifferenceBookkeeping, TriangleQualityTests)
         EXPECT_EQ(AcceptDifferenceTriangle(c.a, c.b, c.c, 1.0, 1.0, 50.0, 0.1), c.accepted)
             << c.b.x << "," << c.b.y;
 }
+
+TEST(SurfaceVolumes, AgainstPlaneAndSurface)
+{
+    auto square = Surface(3, true, [](double, double) { return 10.0; });
+    struct Case
+    {
+        double plane, above, below;
+    } cases[] = {{0.0, 0.0, 1000.0}, {20.0, 1000.0, 0.0}, {10.0, 0.0, 0.0}};
+    for (const Case& c : cases)
+    {
+        ScTIN result;
+        double above = -1, below = -1;
+        ASSERT_EQ(result.ComputeVolumes(nullptr, *square, c.plane, &above, &below, 0, nullptr), 1);
+        EXPECT_NEAR(above, c.above, 1e-6) << c.plane;
+        EXPECT_NEAR(below, c.below, 1e-6) << c.plane;
+        EXPECT_NEAR(result.ElevationAtPoint({3.3, 6.1, 0}), 10.0 - c.plane, 1e-9) << c.plane;
+    }
+
+    // Far from the origin, as grid coordinates are, the prisms still close.
+    auto far1 = Surface(4, true, [](double x, double) { return 50.0 + 0.3 * x; });
+    auto far2 = Surface(6, false, [](double, double y) { return 52.0 + 0.1 * y; });
+    for (auto* tin : {far1.get(), far2.get()})
+        for (int32_t id = 1; id <= tin->points->count; ++id)
+            if (ScPoint* p = tin->Point(id))
+                tin->MovePoint(id, {p->x + 500000.0, p->y + 6800000.0, p->z});
+    ScTIN difference;
+    VolumeSettings settings;
+    settings.factorAbove = 0.5;
+    double above = -1, below = -1;
+    ASSERT_EQ(difference.ComputeVolumes(far1.get(), *far2, 0, &above, &below, 0, &settings), 1);
+    // second - first = 2 + 0.1y - 0.3x, integrated over the square.
+    // Where it is positive the first lies below: exact integral of the
+    // positive and negative parts, by fine sampling.
+    double positive = 0, negative = 0;
+    const int steps = 2000;
+    for (int i = 0; i < steps; ++i)
+        for (int j = 0; j < steps; ++j)
+        {
+            const double x = (i + 0.5) * 10.0 / steps, y = (j + 0.5) * 10.0 / steps;
+            const double d = 2 + 0.1 * y - 0.3 * x;
+            (d > 0 ? positive : negative) += std::fabs(d) * 100.0 / steps / steps;
+        }
+    EXPECT_NEAR(above, negative, 1e-3);
+    EXPECT_NEAR(below, 0.5 * positive, 1e-3);
+    EXPECT_NEAR(difference.ElevationAtPoint({500002.0, 6800007.0, 0}), 2 + 0.7 - 0.6, 1e-6);
+
+    // Identical surfaces: nothing between them, a difference of zero.
+    ScTIN same;
+    ASSERT_EQ(same.ComputeVolumes(far1.get(), *far1, 0, &above, &below, 0, nullptr), 1);
+    EXPECT_NEAR(above, 0.0, 1e-9);
+    EXPECT_NEAR(below, 0.0, 1e-9);
+    EXPECT_NEAR(same.ElevationAtPoint({500005.5, 6800001.5, 0}), 0.0, 1e-9);
+
+    ScTIN empty, unused;
+    EXPECT_EQ(unused.ComputeVolumes(far1.get(), empty, 0, &above, &below, 0, nullptr), 0);
+}

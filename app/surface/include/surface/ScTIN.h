@@ -32,6 +32,7 @@ struct ScLevelVolume
 };
 
 class ScBufferedFile;
+struct VolumeSettings;
 
 // A boundary polyline of a surface, taken as closed: kind 1 an exclusion
 // (a hole), any other kind an inclusion; records with skip set are ignored.
@@ -143,6 +144,17 @@ public:
     // parity, outside every exclusion; edges and triangles by their midpoint
     // and centroid. No boundaries make everything active.
     void ApplyBoundaries(const std::vector<ScBoundary>& boundaries, int parity);
+
+    // --- volumes ----------------------------------------------------------
+    // Volumes between `first` (or, without it, the plane at `elevation`) and
+    // `second`: aboveVolume where the first lies above the second,
+    // belowVolume where it lies below, each scaled by the settings' factors
+    // when given. This surface, empty on entry, receives the plan overlaps
+    // of the two at the elevation second minus first, triangulated with the
+    // overlap edges as breaklines, unless noResult is set. 1 on success, 0
+    // when `second` has no points.
+    int ComputeVolumes(ScTIN* first, ScTIN& second, double elevation, double* aboveVolume,
+                       double* belowVolume, int noResult, VolumeSettings* settings);
 
     // --- surface --------------------------------------------------------
     double MeanSpacing();

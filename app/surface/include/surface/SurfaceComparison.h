@@ -19,6 +19,11 @@ struct SurfaceComparison
     static int Compare(ScTIN& reference, ScTIN& compared, double* below, double* above,
                        ScTIN* difference = nullptr, const double* offset = nullptr,
                        VolumeSettings* settings = nullptr);
+    // The same against the horizontal plane at the elevation, taken as the
+    // reference over each triangle of the compared surface.
+    static int CompareWithPlane(double elevation, ScTIN& compared, double* below, double* above,
+                                ScTIN* difference = nullptr, const double* offset = nullptr,
+                                VolumeSettings* settings = nullptr);
 };
 
 } // namespace zyvant::surface

@@ -19,7 +19,9 @@ struct Corners
     double minX, minY, maxX, maxY;
 };
 
-bool ActiveCorners(ScTIN& tin, int32_t id, Corners& out)
+// The triangle's corners relative to the plan centre, so that the prism
+// arithmetic works on small differences even with large grid coordinates.
+bool ActiveCorners(ScTIN& tin, int32_t id, const ScXYZ& centre, Corners& out)
 {
     const ScTriangle* t = tin.Triangle(id);
     if (!t || !t->active)
@@ -33,7 +35,7 @@ bool ActiveCorners(ScTIN& tin, int32_t id, Corners& out)
         const ScPoint* p = tin.Point(ids[k]);
         if (!p)
             return false;
-        out.p[k] = {p->x, p->y, p->z};
+        out.p[k] = {p->x - centre.x, p->y - centre.y, p->z - centre.z};
     }
     out.minX = std::min({out.p[0].x, out.p[1].x, out.p[2].x});
     out.maxX = std::max({out.p[0].x, out.p[1].x, out.p[2].x});
@@ -124,10 +126,17 @@ int SurfaceComparison::Compare(ScTIN& reference, ScTIN& compared, double* below,
 {
     *below = 0.0;
     *above = 0.0;
+    ScXYZ min, max, min2, max2;
+    if (!compared.Extent(min, max) || !reference.Extent(min2, max2))
+        return 0;
+    const ScXYZ centre{(std::min(min.x, min2.x) + std::max(max.x, max2.x)) / 2,
+                       (std::min(min.y, min2.y) + std::max(max.y, max2.y)) / 2, 0.0};
+    // What goes to the difference surface is moved back to true positions.
+    const double shifted[2] = {centre.x + (offset ? offset[0] : 0.0), centre.y + (offset ? offset[1] : 0.0)};
     std::vector<Corners> candidates;
     Corners corners;
     for (int32_t id = 1; id <= compared.faces.count; ++id)
-        if (ActiveCorners(compared, id, corners))
+        if (ActiveCorners(compared, id, centre, corners))
             candidates.push_back(corners);
     if (candidates.empty() || reference.TriangleCount() == 0)
         return 0;
@@ -136,7 +145,7 @@ int SurfaceComparison::Compare(ScTIN& reference, ScTIN& compared, double* below,
     TriangleGrid grid(std::move(candidates));
     for (int32_t id = 1; id <= reference.faces.count; ++id)
     {
-        if (!ActiveCorners(reference, id, corners))
+        if (!ActiveCorners(reference, id, centre, corners))
             continue;
         TrianglePairWork work;
         TrianglePairWork::Init(work);
@@ -147,11 +156,47 @@ int SurfaceComparison::Compare(ScTIN& reference, ScTIN& compared, double* below,
                              TrianglePairWork pair = work;
                              SetComparedTriangle(pair, other.p[0], other.p[1], other.p[2]);
                              double pairBelow = 0, pairAbove = 0;
-                             ComputePairVolume(pair, &pairBelow, &pairAbove, 0.000001, difference, offset,
+                             ComputePairVolume(pair, &pairBelow, &pairAbove, 0.000001, difference, shifted,
                                                settings);
                              *below += pairBelow;
                              *above += pairAbove;
                          });
+    }
+    if (settings)
+    {
+        settings->volumeBelow = *below;
+        settings->volumeAbove = *above;
+    }
+    return 1;
+}
+
+int SurfaceComparison::CompareWithPlane(double elevation, ScTIN& compared, double* below, double* above,
+                                        ScTIN* difference, const double* offset, VolumeSettings* settings)
+{
+    *below = 0.0;
+    *above = 0.0;
+    ScXYZ min, max;
+    if (!compared.Extent(min, max) || compared.TriangleCount() == 0)
+        return 0;
+    const ScXYZ centre{(min.x + max.x) / 2, (min.y + max.y) / 2, 0.0};
+    const double shifted[2] = {centre.x + (offset ? offset[0] : 0.0), centre.y + (offset ? offset[1] : 0.0)};
+    if (compared.progress)
+        compared.progress(L"Calculating prisms ...");
+    Corners corners;
+    for (int32_t id = 1; id <= compared.faces.count; ++id)
+    {
+        if (!ActiveCorners(compared, id, centre, corners))
+            continue;
+        TrianglePairWork work;
+        TrianglePairWork::Init(work);
+        SetReferenceTriangle(work, {corners.p[0].x, corners.p[0].y, elevation},
+                             {corners.p[1].x, corners.p[1].y, elevation},
+                             {corners.p[2].x, corners.p[2].y, elevation});
+        SetComparedTriangle(work, corners.p[0], corners.p[1], corners.p[2]);
+        double pairBelow = 0, pairAbove = 0;
+        ComputePairVolume(work, &pairBelow, &pairAbove, 0.000001, difference, shifted, settings);
+        *below += pairBelow;
+        *above += pairAbove;
     }
     if (settings)
     {
