@@ -145,6 +145,25 @@ public:
     // and centroid. No boundaries make everything active.
     void ApplyBoundaries(const std::vector<ScBoundary>& boundaries, int parity);
 
+    // --- filling rings ------------------------------------------------------
+    // Fills a closed ring of point ids (ring order) with triangles, queuing
+    // every edge it makes or uses for the swap test. 1 when the whole ring was
+    // filled; 0 when some part of it could not be (missing points or edges, a
+    // refused triangle, a concave quadrilateral without an inner corner), each
+    // such part also counted in unfilledParts.
+    virtual int FillPolygon(const std::vector<int32_t>& polygon);
+    // Makes one triangle of the ring (two of a quadrilateral) and, for five
+    // or more points, returns the two rings left; 1 when one of them has three
+    // or more points.
+    virtual int CutPolygon(const std::vector<int32_t>& polygon, std::vector<int32_t>& firstPart,
+                           std::vector<int32_t>& secondPart);
+    // For the convex quadrilateral p, q, r, s: 1 when q-s is the better
+    // diagonal by the empty-circle rule, 0 for p-r.
+    virtual int ChooseDiagonal(ScPoint* p, ScPoint* q, ScPoint* r, ScPoint* s);
+    // Squared plan distance from point p to the line through q and r (not
+    // clamped to the segment), with its foot; 98765432.1 when a point is missing.
+    double DistanceToLine(int32_t p, int32_t q, int32_t r, ScXYZ* footOut = nullptr) const;
+
     // --- volumes ----------------------------------------------------------
     // Volumes between `first` (or, without it, the plane at `elevation`) and
     // `second`: aboveVolume where the first lies above the second,
@@ -192,6 +211,7 @@ public:
     int32_t loadIncomplete = 0;
     int32_t triangulated = 0;
     int32_t needsRepair = 0;
+    int32_t unfilledParts = 0;
     int32_t repairAllowed = 1;
     int32_t is3D = 0;
     int32_t locateCalls = 0;
