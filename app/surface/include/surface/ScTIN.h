@@ -32,6 +32,7 @@ struct ScLevelVolume
 };
 
 class ScBufferedFile;
+struct ScVertex;
 struct VolumeSettings;
 
 // A boundary polyline of a surface, taken as closed: kind 1 an exclusion
@@ -163,6 +164,27 @@ public:
     // Squared plan distance from point p to the line through q and r (not
     // clamped to the segment), with its foot; 98765432.1 when a point is missing.
     double DistanceToLine(int32_t p, int32_t q, int32_t r, ScXYZ* footOut = nullptr) const;
+
+    // --- profiles -----------------------------------------------------------
+    // The surface along A-B: A and B where they lie on the surface, every
+    // crossing of a triangle edge (elevation along the edge) and every surface
+    // point passed, prepended to head so that the list runs from B back to A.
+    // keepOutsideStart keeps an A off the surface when the line enters it.
+    // merge joins neighbours within 1e-6 in plan and elevation.
+    ScVertex* Profile(const ScXYZ& A, const ScXYZ& B, ScVertex* head, std::vector<int32_t>& edgeCache,
+                      int merge, int keepOutsideStart);
+    // The profile along a polyline, from its first vertex to its last, which
+    // keep their own elevations (NO_ELEVATION with dropPolylineElevations)
+    // where the surface gives none; null for fewer than two vertices.
+    ScVertex* ProfileAlongPolyline(const ScVertex* polyline, int merge, int dropPolylineElevations);
+    // The outer edge (one triangle only) crossed nearest to A on A-B, at any
+    // distance, and the crossing; 0 when none. edgeCache is filled with the
+    // outer edges on first use. aheadOnly skips crossings at A itself.
+    int32_t NearestBoundaryCrossing(const ScXYZ& A, const ScXYZ& B, std::vector<int32_t>& edgeCache,
+                                    ScXYZ& crossingOut, int aheadOnly);
+    // 1 and the edges, in walking order, of a chain of surface edges running
+    // straight from point p to point q; else 0.
+    int CollinearEdgeChain(int32_t p, int32_t q, std::vector<int32_t>& edgesOut) const;
 
     // --- volumes ----------------------------------------------------------
     // Volumes between `first` (or, without it, the plane at `elevation`) and
