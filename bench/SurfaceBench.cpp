@@ -173,3 +173,37 @@ void LoadBinaryTin(benchmark::State& state)
 BENCHMARK(LoadBinaryTin)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
+
+// --- Volumes ------------------------------------------------------------------
+
+#include "surface/SurfaceComparison.h"
+
+namespace
+{
+
+// Volume between two surfaces of about 2n triangles each over the same
+// ground, triangulated from different point sets.
+void VolumeBetweenSurfaces(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    auto reference = RandomSurface(n);
+    Cloud c = RandomCloud(n);
+    auto compared = std::make_unique<zyvant::surface::ScTIN>();
+    compared->quiet = 1;
+    std::mt19937_64 rng(99);
+    std::uniform_real_distribution<double> jitter(-1.0, 1.0);
+    for (int i = 0; i < n; ++i)
+        compared->AddPoint(
+            {c.x[size_t(i)] + jitter(rng), c.y[size_t(i)] + jitter(rng), c.z[size_t(i)] + 1.0});
+    compared->Triangulate(1, 0, 0, 0, 0);
+    for (auto _ : state)
+    {
+        double below = 0, above = 0;
+        zyvant::surface::SurfaceComparison::Compare(*reference, *compared, &below, &above);
+        benchmark::DoNotOptimize(below + above);
+    }
+    state.counters["triangles"] = reference->TriangleCount();
+}
+BENCHMARK(VolumeBetweenSurfaces)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

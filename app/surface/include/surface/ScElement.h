@@ -162,6 +162,8 @@ public:
     int32_t edge1 = 0;
     int32_t edge2 = 0;
     int32_t edge3 = 0;
+    // A value of the caller's kept with the triangle; carried across rebuilds.
+    int16_t attribute = 0;
     int8_t active = 1;
     ScTinEdge* cachedEdge1 = nullptr;
     ScTinEdge* cachedEdge2 = nullptr;

@@ -32,6 +32,8 @@ struct ScLevelVolume
 };
 
 class ScBufferedFile;
+struct ScVertex;
+struct VolumeSettings;
 
 // A boundary polyline of a surface, taken as closed: kind 1 an exclusion
 // (a hole), any other kind an inclusion; records with skip set are ignored.
@@ -144,6 +146,57 @@ public:
     // and centroid. No boundaries make everything active.
     void ApplyBoundaries(const std::vector<ScBoundary>& boundaries, int parity);
 
+    // --- filling rings ------------------------------------------------------
+    // Fills a closed ring of point ids (ring order) with triangles, queuing
+    // every edge it makes or uses for the swap test. 1 when the whole ring was
+    // filled; 0 when some part of it could not be (missing points or edges, a
+    // refused triangle, a concave quadrilateral without an inner corner), each
+    // such part also counted in unfilledParts.
+    virtual int FillPolygon(const std::vector<int32_t>& polygon);
+    // Makes one triangle of the ring (two of a quadrilateral) and, for five
+    // or more points, returns the two rings left; 1 when one of them has three
+    // or more points.
+    virtual int CutPolygon(const std::vector<int32_t>& polygon, std::vector<int32_t>& firstPart,
+                           std::vector<int32_t>& secondPart);
+    // For the convex quadrilateral p, q, r, s: 1 when q-s is the better
+    // diagonal by the empty-circle rule, 0 for p-r.
+    virtual int ChooseDiagonal(ScPoint* p, ScPoint* q, ScPoint* r, ScPoint* s);
+    // Squared plan distance from point p to the line through q and r (not
+    // clamped to the segment), with its foot; 98765432.1 when a point is missing.
+    double DistanceToLine(int32_t p, int32_t q, int32_t r, ScXYZ* footOut = nullptr) const;
+
+    // --- profiles -----------------------------------------------------------
+    // The surface along A-B: A and B where they lie on the surface, every
+    // crossing of a triangle edge (elevation along the edge) and every surface
+    // point passed, prepended to head so that the list runs from B back to A.
+    // keepOutsideStart keeps an A off the surface when the line enters it.
+    // merge joins neighbours within 1e-6 in plan and elevation.
+    ScVertex* Profile(const ScXYZ& A, const ScXYZ& B, ScVertex* head, std::vector<int32_t>& edgeCache,
+                      int merge, int keepOutsideStart);
+    // The profile along a polyline, from its first vertex to its last, which
+    // keep their own elevations (NO_ELEVATION with dropPolylineElevations)
+    // where the surface gives none; null for fewer than two vertices.
+    ScVertex* ProfileAlongPolyline(const ScVertex* polyline, int merge, int dropPolylineElevations);
+    // The outer edge (one triangle only) crossed nearest to A on A-B, at any
+    // distance, and the crossing; 0 when none. edgeCache is filled with the
+    // outer edges on first use. aheadOnly skips crossings at A itself.
+    int32_t NearestBoundaryCrossing(const ScXYZ& A, const ScXYZ& B, std::vector<int32_t>& edgeCache,
+                                    ScXYZ& crossingOut, int aheadOnly);
+    // 1 and the edges, in walking order, of a chain of surface edges running
+    // straight from point p to point q; else 0.
+    int CollinearEdgeChain(int32_t p, int32_t q, std::vector<int32_t>& edgesOut) const;
+
+    // --- volumes ----------------------------------------------------------
+    // Volumes between `first` (or, without it, the plane at `elevation`) and
+    // `second`: aboveVolume where the first lies above the second,
+    // belowVolume where it lies below, each scaled by the settings' factors
+    // when given. This surface, empty on entry, receives the plan overlaps
+    // of the two at the elevation second minus first, triangulated with the
+    // overlap edges as breaklines, unless noResult is set. 1 on success, 0
+    // when `second` has no points.
+    int ComputeVolumes(ScTIN* first, ScTIN& second, double elevation, double* aboveVolume,
+                       double* belowVolume, int noResult, VolumeSettings* settings);
+
     // --- surface --------------------------------------------------------
     double MeanSpacing();
     // Smallest and largest x, y, z of the points; false for a surface without points.
@@ -180,10 +233,14 @@ public:
     int32_t loadIncomplete = 0;
     int32_t triangulated = 0;
     int32_t needsRepair = 0;
+    int32_t unfilledParts = 0;
     int32_t repairAllowed = 1;
     int32_t is3D = 0;
     int32_t locateCalls = 0;
     std::vector<std::unique_ptr<ScTIN>> children;
+    // Point ids, three by three, of the thin triangles a volume comparison
+    // added to this difference surface.
+    std::vector<int32_t> thinTrianglePoints;
     // Named texts of the surface ("active", "revision", "mark", ...).
     std::map<std::string, std::string> attributes;
     std::string fileName;

@@ -8,6 +8,7 @@
 
 #include "surface/Clip2D.h"
 #include "surface/SegmentKernels.h"
+#include "surface/VolumeSettings.h"
 
 namespace zyvant::surface
 {
@@ -45,9 +46,16 @@ void ProjectOntoPlane(TrianglePairWork& work, const Plane3D& plane);
 // tetrahedron of the origin and the triangle ABC.
 double PrismFaceTerm(const ScXYZ& A, const ScXYZ& B, const ScXYZ& C);
 // Adds the prism between polygon 1 and polygon 2 to `below` (compared surface
-// below the reference) or `above`, as a positive volume.
-void AccumulatePrism(TrianglePairWork& work, double* below, double* above);
+// below the reference) or `above`, as a positive volume. With a difference
+// surface the polygon's differences (compared minus reference, moved by the
+// plan offset) are added to it as a fan of triangles; with settings its plan
+// areas and extreme differences are counted.
+void AccumulatePrism(TrianglePairWork& work, double* below, double* above, ScTIN* difference = nullptr,
+                     const double* offset = nullptr, VolumeSettings* settings = nullptr);
 // Both volumes of one triangle pair; 0 and 0 when the two do not overlap.
-void ComputePairVolume(TrianglePairWork& work, double* below, double* above, double tolerance);
+// The difference surface's own tolerance replaces `tolerance` when one is given.
+void ComputePairVolume(TrianglePairWork& work, double* below, double* above, double tolerance,
+                       ScTIN* difference = nullptr, const double* offset = nullptr,
+                       VolumeSettings* settings = nullptr);
 
 } // namespace zyvant::surface

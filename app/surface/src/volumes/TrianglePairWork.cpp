@@ -1,6 +1,7 @@
 #include "surface/TrianglePairWork.h"
 
 #include "core/util/GeometryPrimitives.h"
+#include "surface/ScTIN.h"
 #include "surface/SurfaceKernels.h"
 
 #include <cmath>
@@ -35,6 +36,100 @@ void CounterClockwise(ScXYZ* polygon, const ScXYZ& p0, const ScXYZ& p1, const Sc
     {
         polygon[0] = p1;
         polygon[1] = p0;
+    }
+}
+
+ScXYZ DifferenceVertex(const TrianglePairWork& work, int i, const double* offset)
+{
+    const ScXYZ& p1 = work.polygon1[i];
+    return {p1.x + (offset ? offset[0] : 0.0), p1.y + (offset ? offset[1] : 0.0), work.polygon2[i].z - p1.z};
+}
+
+double PlanArea(const ScXYZ& a, const ScXYZ& b, const ScXYZ& c)
+{
+    return ::TriangleSignedArea(a.x, a.y, b.x, b.y, c.x, c.y);
+}
+
+// The overlap polygon's differences as a fan from its first vertex. With the
+// quality check on only points and edges go in: the triangles come from the
+// triangulation that follows the comparison.
+void AddDifferencePolygon(const TrianglePairWork& work, ScTIN& surface, const double* offset,
+                          const VolumeSettings* settings)
+{
+    const bool check = settings && settings->checkTriangleQuality;
+    const double minEdge = settings ? settings->minEdgeLength : 0.0;
+    auto rejected = [&](const ScXYZ& a, const ScXYZ& b, const ScXYZ& c)
+    {
+        return check && !AcceptDifferenceTriangle(a, b, c, minEdge, minEdge * minEdge, settings->maxEdgeRatio,
+                                                  settings->flatTolerance);
+    };
+    const int n = work.count1;
+    const ScXYZ first = DifferenceVertex(work, 0, offset);
+    ScXYZ previous = DifferenceVertex(work, 1, offset);
+    int32_t u = 0, v = 0;
+    for (int i = 2; i < n; ++i)
+    {
+        const ScXYZ next = DifferenceVertex(work, i, offset);
+        const bool skip = rejected(first, previous, next);
+        if (!u)
+            u = surface.AddPoint(first, 1.0);
+        if (!v)
+            v = surface.AddPoint(previous, 1.0);
+        const int32_t w = surface.AddPoint(next, 1.0);
+        if (!skip && u && v && u != v)
+        {
+            const int32_t uv = surface.AddEdge(u, v);
+            if (w && w != u && w != v)
+            {
+                const int32_t vw = surface.AddEdge(v, w);
+                const int32_t wu = surface.AddEdge(w, u);
+                if (!check && uv > 0 && vw > 0 && wu > 0 && !surface.CheckTriangleEdges(uv, vw, wu))
+                {
+                    const int32_t t = surface.AddTriangle(uv, vw, wu, 0, 1);
+                    const double area = PlanArea(first, previous, next);
+                    const double dx = previous.x - first.x, dy = previous.y - first.y;
+                    const double base2 = dx * dx + dy * dy;
+                    if (t > 0 && area * area < surface.tolerance * surface.tolerance * base2)
+                    {
+                        surface.thinTrianglePoints.push_back(u);
+                        surface.thinTrianglePoints.push_back(v);
+                        surface.thinTrianglePoints.push_back(w);
+                    }
+                }
+            }
+        }
+        // The edge w-u becomes the edge u-v of the next fan triangle.
+        v = w;
+        previous = next;
+    }
+}
+
+void CountDifferencePolygon(const TrianglePairWork& work, const double* offset, VolumeSettings& settings)
+{
+    const int n = work.count1;
+    for (int i = 0; i < n; ++i)
+        if (work.polygon1[i].z != 0.0)
+        {
+            const ScXYZ d = DifferenceVertex(work, i, offset);
+            TrackExtremeDifference(&settings, work.polygon1[i].x, work.polygon1[i].y, d.z, offset);
+        }
+    for (int i = 2; i < n; ++i)
+    {
+        const ScXYZ a = DifferenceVertex(work, 0, nullptr);
+        const ScXYZ b = DifferenceVertex(work, i - 1, nullptr);
+        const ScXYZ c = DifferenceVertex(work, i, nullptr);
+        const double area = std::fabs(PlanArea(a, b, c));
+        settings.areaTotal += area;
+        const double lo = std::fmin(a.z, std::fmin(b.z, c.z));
+        const double hi = std::fmax(a.z, std::fmax(b.z, c.z));
+        if (lo >= -kLevelDifference && hi <= kLevelDifference)
+            settings.areaLevel += area;
+        else if (lo >= -kLevelDifference)
+            settings.areaAbove += area;
+        else if (hi <= kLevelDifference)
+            settings.areaBelow += area;
+        else
+            settings.areaLevel += area;
     }
 }
 
@@ -120,7 +215,8 @@ double PrismFaceTerm(const ScXYZ& A, const ScXYZ& B, const ScXYZ& C)
     return Dot(sum, Cross(Subtract(B, A), Subtract(C, A)));
 }
 
-void AccumulatePrism(TrianglePairWork& work, double* below, double* above)
+void AccumulatePrism(TrianglePairWork& work, double* below, double* above, ScTIN* difference,
+                     const double* offset, VolumeSettings* settings)
 {
     const int n = work.count1;
     const ScXYZ* P1 = work.polygon1;
@@ -138,12 +234,19 @@ void AccumulatePrism(TrianglePairWork& work, double* below, double* above)
         *above -= volume;
     else
         *below += volume;
+    if (difference && n >= 3)
+        AddDifferencePolygon(work, *difference, offset, settings);
+    if (settings)
+        CountDifferencePolygon(work, offset, *settings);
 }
 
-void ComputePairVolume(TrianglePairWork& work, double* below, double* above, double base)
+void ComputePairVolume(TrianglePairWork& work, double* below, double* above, double base, ScTIN* difference,
+                       const double* offset, VolumeSettings* settings)
 {
     *below = 0;
     *above = 0;
+    if (difference)
+        base = difference->tolerance;
     double shortest = 98765432.1, longest = 0;
     for (int i = 0; i < work.count1; ++i)
     {
@@ -160,13 +263,28 @@ void ComputePairVolume(TrianglePairWork& work, double* below, double* above, dou
             return;
     }
 
+    if (difference)
+    {
+        // The overlap polygon goes to the difference surface once, whole; its
+        // volume is counted below, part by part.
+        VolumeSettings local;
+        if (settings)
+        {
+            local.minEdgeLength = settings->minEdgeLength;
+            local.checkTriangleQuality = settings->checkTriangleQuality;
+        }
+        ProjectOntoPlane(work, work.plane1);
+        double scratchBelow = 0, scratchAbove = 0;
+        AccumulatePrism(work, &scratchBelow, &scratchAbove, difference, offset, &local);
+    }
+
     Plane3D plane2;
     PlaneThroughPoints(plane2, work.polygon2);
     ClipLine crossing;
     if (!IntersectPlanes(work.plane1, plane2, crossing))
     {
         ProjectOntoPlane(work, work.plane1);
-        AccumulatePrism(work, below, above);
+        AccumulatePrism(work, below, above, nullptr, offset, settings);
         return;
     }
     TrianglePairWork second;
@@ -181,12 +299,12 @@ void ComputePairVolume(TrianglePairWork& work, double* below, double* above, dou
     if (result == kClipNothingLeft || result == kClipSplit)
     {
         ProjectOntoPlane(second, work.plane1);
-        AccumulatePrism(second, below, above);
+        AccumulatePrism(second, below, above, nullptr, offset, settings);
     }
     if (result == kClipNothingLeft)
         return;
     ProjectOntoPlane(work, work.plane1);
-    AccumulatePrism(work, below, above);
+    AccumulatePrism(work, below, above, nullptr, offset, settings);
 }
 
 } // namespace zyvant::surface
