@@ -207,7 +207,7 @@ std::wstring Widen(const char* text)
     return out;
 }
 
-// The printf specification of a conversion, rebuilt from what was read, with
+// The printf conversion as written, rebuilt from what was read, with
 // the length modifier that fits the value the formatter passes.
 std::wstring Specification(const Conversion& c, const wchar_t* length, wchar_t letter)
 {

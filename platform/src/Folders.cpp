@@ -33,7 +33,7 @@ std::string UserFolder(const char* inside, const char* xdg, const char* fallback
     if (!home.empty())
         return StripTrailingSlashes(home) + "/" + inside;
     std::string base = Env(xdg);
-    // The base directory specification ignores relative values.
+    // The XDG base directory rules ignore relative values.
     if (!base.empty() && base[0] == '/')
         return StripTrailingSlashes(base) + "/zyvant";
     std::string user = Env("HOME");

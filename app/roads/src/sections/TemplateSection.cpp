@@ -377,7 +377,7 @@ OutlinePoint* RoadDesign::BuildTemplateSection(double station, double centreElev
     const int I = IsInSuperelevationRange(S);
     const int N = I == 1 ? IsSuperelevationCurveNegative(S) : 0;
 
-    // With the edge specification the centre is moved so that the low edge stays where the normal
+    // With the low-edge setting the centre is moved so that the low edge stays where the normal
     // crown puts it.
     if (I == 1 && m_super_edge_spec == 1 && m_super_high_point2[0] == '\0')
     {
