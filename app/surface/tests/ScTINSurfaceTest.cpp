@@ -87,8 +87,8 @@ TEST(ScTINSurface, BuiltSavedReadBackAndMeasured)
         if (const ScTinEdge* e = tin.Edge(id); e && e->IsHard())
             ++hard;
     EXPECT_GE(hard, 1);
-    // Thin triangles along the hull may fall with the triangulation frame.
-    EXPECT_NEAR(PlanArea(tin, false), 100.0 * 100.0, 300.0);
+    // The triangles cover the whole square, thin ones along its sides included.
+    EXPECT_NEAR(PlanArea(tin, false), 100.0 * 100.0, 1e-6);
 
     const ScBoundary keep{0, 0, {{20, 20, 0}, {80, 20, 0}, {80, 80, 0}, {20, 80, 0}}};
     tin.ApplyBoundaries({keep}, 0);

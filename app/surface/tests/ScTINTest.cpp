@@ -529,21 +529,9 @@ TEST(ScTINTriangulate, RandomPointsGiveTheQhullTriangles)
     const auto got = TriangleSet(tin, ref.points);
     for (const auto& t : got)
         EXPECT_TRUE(expected.count(t)) << "extra " << t[0] << " " << t[1] << " " << t[2];
-    // Thin triangles along the convex hull can fall with the frame's
-    // triangles; every other Qhull triangle is there.
-    std::map<std::pair<int, int>, int> sides;
     for (const auto& t : expected)
-        for (int k = 0; k < 3; ++k)
-            ++sides[std::minmax(t[k], t[(k + 1) % 3])];
-    std::set<int> hull;
-    for (const auto& [side, n] : sides)
-        if (n == 1)
-            hull.insert({side.first, side.second});
-    for (const auto& t : expected)
-        if (!got.count(t))
-            EXPECT_TRUE(hull.count(t[0]) || hull.count(t[1]) || hull.count(t[2]))
-                << "missing " << t[0] << " " << t[1] << " " << t[2];
-    EXPECT_GE(got.size() + 10, expected.size());
+        EXPECT_TRUE(got.count(t)) << "missing " << t[0] << " " << t[1] << " " << t[2];
+    EXPECT_EQ(got.size(), expected.size());
     EXPECT_EQ(NonDelaunayEdges(tin), 0);
 }
 

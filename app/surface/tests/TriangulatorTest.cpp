@@ -166,20 +166,6 @@ Reference ReadReference(const std::string& name)
     return ref;
 }
 
-// Convex hull edges of the reference triangulation: edges used by one triangle.
-std::set<std::pair<int, int>> HullEdges(const std::set<Tri>& triangles)
-{
-    std::map<std::pair<int, int>, int> uses;
-    for (const Tri& t : triangles)
-        for (int i = 0; i < 3; ++i)
-            ++uses[{std::min(t[i], t[(i + 1) % 3]), std::max(t[i], t[(i + 1) % 3])}];
-    std::set<std::pair<int, int>> hull;
-    for (auto& [edge, count] : uses)
-        if (count == 1)
-            hull.insert(edge);
-    return hull;
-}
-
 } // namespace
 
 TEST(TriangulatorLoading, ZeroElevationContourNudgeAndDuplicates)
@@ -272,21 +258,12 @@ TEST(TriangulatorRun, RandomPointsGiveQhullsDelaunayTriangles)
     const Mesh mesh = Collect(tr, loaded);
     ASSERT_EQ(loaded.size(), ref.points.size());
 
-    // Every triangle is Qhull's; a Qhull triangle may be missing only where it
-    // lies on the convex hull (the enclosing rectangle's triangles take its place).
+    // Exactly Qhull's triangles, the thin ones along the convex hull included.
     for (const Tri& t : mesh.real)
         EXPECT_TRUE(ref.triangles.count(t)) << t[0] << " " << t[1] << " " << t[2];
-    std::set<int> hull;
-    for (const auto& edge : HullEdges(ref.triangles))
-    {
-        hull.insert(edge.first);
-        hull.insert(edge.second);
-    }
     for (const Tri& t : ref.triangles)
-        if (!mesh.real.count(t))
-            EXPECT_TRUE(hull.count(t[0]) || hull.count(t[1]) || hull.count(t[2]))
-                << t[0] << " " << t[1] << " " << t[2];
-    EXPECT_GE(mesh.real.size() + 10, ref.triangles.size());
+        EXPECT_TRUE(mesh.real.count(t)) << "missing " << t[0] << " " << t[1] << " " << t[2];
+    EXPECT_EQ(mesh.real.size(), ref.triangles.size());
     // Points are back in their own coordinates, with the elevation range.
     for (size_t i = 0; i < ref.points.size(); ++i)
     {
@@ -559,5 +536,101 @@ TEST(TriangulatorRun, CollinearPointsWithABreakline)
     {
         EXPECT_EQ(p->x, 10);
         EXPECT_NE(p->triangle, nullptr);
+    }
+}
+
+namespace
+{
+struct HullCase
+{
+    const char* name;
+    std::vector<std::array<double, 2>> points;
+    int hullCount; // points on the convex hull
+    double hullArea;
+};
+
+// Four square corners and inner points drawn with a fixed seed.
+HullCase SquareWithInnerPoints(unsigned seed, int inner, double side)
+{
+    HullCase c{"square", {{0, 0}, {side, 0}, {side, side}, {0, side}}, 4, side * side};
+    unsigned state = seed;
+    auto next = [&state] { return (state = state * 1103515245u + 12345u) / 65536u % 32768u / 32768.0; };
+    for (int i = 0; i < inner; ++i)
+        c.points.push_back({side * (0.01 + 0.98 * next()), side * (0.01 + 0.98 * next())});
+    return c;
+}
+} // namespace
+
+TEST(TriangulatorRun, TrianglesCoverTheConvexHullExactly)
+{
+    std::vector<HullCase> cases;
+    for (unsigned seed : {1u, 7u, 42u, 1234u, 99991u})
+    {
+        cases.push_back(SquareWithInnerPoints(seed, 40, 10.0));
+        cases.push_back(SquareWithInnerPoints(seed, 200, 100.0));
+    }
+    {
+        // Forty points on a circle and one in the middle: all but one on the hull.
+        HullCase c{"circle", {{500, 500}}, 40, 0.0};
+        for (int i = 0; i < 40; ++i)
+        {
+            const double a = 2 * M_PI * i / 40;
+            c.points.push_back({500 + 100 * std::cos(a), 500 + 100 * std::sin(a)});
+        }
+        for (int i = 0; i < 40; ++i)
+        {
+            const auto& p = c.points[1 + i];
+            const auto& q = c.points[1 + (i + 1) % 40];
+            c.hullArea += (p[0] * q[1] - q[0] * p[1]) / 2;
+        }
+        cases.push_back(c);
+    }
+    {
+        // A long bottom side of 21 points on a very shallow arc, each just
+        // outside the line through its neighbours, under a few inner points.
+        HullCase c{"shallow arc", {}, 23, 0.0};
+        for (int i = 0; i <= 20; ++i)
+        {
+            const double x = 10.0 * i, u = (x - 100) / 100;
+            c.points.push_back({x, -0.05 * (1 - u * u)});
+        }
+        c.points.push_back({200, 30});
+        c.points.push_back({0, 30});
+        for (int i = 1; i < 10; ++i)
+            c.points.push_back({20.0 * i + 3, 5.0 + (i % 3) * 7.0});
+        const size_t hull = 23;
+        for (size_t i = 0; i < hull; ++i)
+        {
+            const auto& p = c.points[i];
+            const auto& q = c.points[(i + 1) % hull];
+            c.hullArea += (p[0] * q[1] - q[0] * p[1]) / 2;
+        }
+        cases.push_back(c);
+    }
+
+    for (const HullCase& c : cases)
+    {
+        Triangulator tr;
+        tr.quiet = 1;
+        std::vector<const TriangulatorPoint*> loaded;
+        for (const auto& p : c.points)
+            loaded.push_back(tr.LoadPoint(512000 + p[0], 6843000 + p[1], 100.0));
+        tr.Triangulate();
+        const Mesh mesh = Collect(tr, loaded);
+        double area = 0;
+        for (const TriangulatorTriangle* t = tr.Triangles(); t; t = t->next)
+        {
+            if (tr.IsFrameCorner(t->corner[0]) || tr.IsFrameCorner(t->corner[1]) ||
+                tr.IsFrameCorner(t->corner[2]))
+                continue;
+            const TriangulatorPoint* a = t->corner[0];
+            const TriangulatorPoint* b = t->corner[1];
+            const TriangulatorPoint* d = t->corner[2];
+            area += ((b->x - a->x) * (d->y - a->y) - (b->y - a->y) * (d->x - a->x)) / 2;
+        }
+        const int n = static_cast<int>(c.points.size());
+        EXPECT_EQ(static_cast<int>(mesh.real.size()), 2 * n - 2 - c.hullCount) << c.name << " n=" << n;
+        EXPECT_NEAR(area, c.hullArea, 1e-9 * c.hullArea) << c.name << " n=" << n;
+        EXPECT_EQ(CountNonDelaunayEdges(tr), 0) << c.name << " n=" << n;
     }
 }

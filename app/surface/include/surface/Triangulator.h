@@ -182,7 +182,10 @@ private:
     void RestoreOwnCoordinates(TriangulatorPoint* pointListHead);
     void SwapOpposite(TriangulatorTriangle* t, TriangulatorTriangle* far);
     bool DecidedNonDelaunay(const TriangulatorTriangle* t, int edge) const;
-    void SweepNonDelaunayEdges();
+    void SweepNonDelaunayEdges(bool pointsOnly = false);
+    TriangulatorTriangle* TriangleWithSide(TriangulatorPoint* u, const TriangulatorPoint* v);
+    bool ForceHullEdge(TriangulatorPoint* a, TriangulatorPoint* b);
+    void RecoverHullEdges();
     bool Cancelled();
 
     TriangulatorTriangle* triangles_ = nullptr;

@@ -264,11 +264,16 @@ bool Triangulator::DecidedNonDelaunay(const TriangulatorTriangle* t, int edge) c
 // A swap chain that hit its limit may leave edges around its point that fail
 // the in-circle test. Lawson's flip algorithm mends them: swap every such
 // edge, then re-examine the edges of the two triangles it changed.
-void Triangulator::SweepNonDelaunayEdges()
+// With pointsOnly, edges next to a rectangle corner are left alone: the
+// convex hull's edges must not give way to the rectangle again.
+void Triangulator::SweepNonDelaunayEdges(bool pointsOnly)
 {
+    auto touchesFrame = [this](const TriangulatorTriangle* t)
+    { return IsFrameCorner(t->corner[0]) || IsFrameCorner(t->corner[1]) || IsFrameCorner(t->corner[2]); };
     std::deque<TriangulatorTriangle*> work;
     for (TriangulatorTriangle* t = triangles_; t; t = t->next)
-        work.push_back(t);
+        if (!pointsOnly || !touchesFrame(t))
+            work.push_back(t);
     long budget = 20 * static_cast<long>(triangleStore_.size()) + 1000;
     while (!work.empty() && budget > 0)
     {
@@ -279,6 +284,8 @@ void Triangulator::SweepNonDelaunayEdges()
             if (!DecidedNonDelaunay(t, i))
                 continue;
             TriangulatorTriangle* far = t->neighbour[i];
+            if (pointsOnly && touchesFrame(far))
+                continue;
             const TriangulatorPoint* p = t->corner[i];
             const TriangulatorPoint* q = t->corner[(i + 1) % 3];
             const TriangulatorPoint* e = OppositeCorner(far, p, q);
@@ -295,7 +302,8 @@ void Triangulator::SweepNonDelaunayEdges()
     nonDelaunayCount = 0;
     for (TriangulatorTriangle* t = triangles_; t; t = t->next)
         for (int i = 0; i < 3; ++i)
-            if (DecidedNonDelaunay(t, i) && t < t->neighbour[i])
+            if (DecidedNonDelaunay(t, i) && t < t->neighbour[i] &&
+                (!pointsOnly || (!touchesFrame(t) && !touchesFrame(t->neighbour[i]))))
                 ++nonDelaunayCount;
     if (nonDelaunayCount > 0)
         SurfaceLogMessage(L"Warning: %d edges fail the Delaunay test\n", nonDelaunayCount);

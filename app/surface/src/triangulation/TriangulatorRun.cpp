@@ -2,6 +2,12 @@
 #include "surface/SurfaceSupport.h"
 #include "surface/Triangulator.h"
 
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
+#include <vector>
+
 namespace zyvant::surface
 {
 
@@ -71,6 +77,179 @@ TriangulatorTriangle* Triangulator::WalkTo(TriangulatorTriangle* t, const Triang
         start = (start + 1) % 3;
     }
     return nullptr;
+}
+
+namespace
+{
+// Twice the signed area of a, b, c: > 0 when c lies left of a -> b.
+double Turn(const TriangulatorPoint* a, const TriangulatorPoint* b, const TriangulatorPoint* c)
+{
+    return (b->x - a->x) * (c->y - a->y) - (b->y - a->y) * (c->x - a->x);
+}
+
+// A clear right turn at b. Points on a straight side that rounding puts a
+// hair inside stay hull corners, so that no sliver is made along the side.
+bool TurnsRight(const TriangulatorPoint* a, const TriangulatorPoint* b, const TriangulatorPoint* c)
+{
+    const double ab = std::hypot(b->x - a->x, b->y - a->y);
+    const double ac = std::hypot(c->x - a->x, c->y - a->y);
+    return Turn(a, b, c) < -1e-12 * ab * ac;
+}
+
+// True when segments a-b and u-v cross at a point inside both.
+bool CrossInside(const TriangulatorPoint* a, const TriangulatorPoint* b, const TriangulatorPoint* u,
+                 const TriangulatorPoint* v)
+{
+    const double su = Turn(a, b, u), sv = Turn(a, b, v);
+    const double sa = Turn(u, v, a), sb = Turn(u, v, b);
+    return ((su > 0 && sv < 0) || (su < 0 && sv > 0)) && ((sa > 0 && sb < 0) || (sa < 0 && sb > 0));
+}
+} // namespace
+
+// The triangle that has u -> v as a side (counter-clockwise), found around u
+// and by a full scan if u's own triangle is stale.
+TriangulatorTriangle* Triangulator::TriangleWithSide(TriangulatorPoint* u, const TriangulatorPoint* v)
+{
+    for (int dir = 0; dir < 2; ++dir)
+    {
+        TriangulatorTriangle* t = u->triangle;
+        for (long steps = 0; t && steps < 100000; ++steps)
+        {
+            const int i = CornerIndex(t, u);
+            if (i < 0)
+                break;
+            if (t->corner[(i + 1) % 3] == v)
+                return t;
+            t = t->neighbour[dir == 0 ? i : (i + 2) % 3];
+            if (t == u->triangle)
+                break;
+        }
+    }
+    for (TriangulatorTriangle* t = triangles_; t; t = t->next)
+    {
+        const int i = CornerIndex(t, u);
+        if (i >= 0 && t->corner[(i + 1) % 3] == v)
+            return t;
+    }
+    return nullptr;
+}
+
+// Makes a -> b a side of the mesh by swapping the edges that cross it. Only
+// edges to a rectangle corner can cross a hull edge, so no triangle of the
+// points alone is touched.
+bool Triangulator::ForceHullEdge(TriangulatorPoint* a, TriangulatorPoint* b)
+{
+    if (TriangleWithSide(a, b))
+        return true;
+    // The edges crossing a-b, in order from a.
+    std::deque<std::pair<TriangulatorPoint*, TriangulatorPoint*>> crossing;
+    TriangulatorTriangle* t = nullptr;
+    for (TriangulatorTriangle* s = triangles_; s && !t; s = s->next)
+    {
+        const int i = CornerIndex(s, a);
+        if (i >= 0 && CrossInside(a, b, s->corner[(i + 1) % 3], s->corner[(i + 2) % 3]))
+            t = s;
+    }
+    if (!t)
+        return false;
+    const int ia = CornerIndex(t, a);
+    TriangulatorPoint* u = t->corner[(ia + 1) % 3];
+    TriangulatorPoint* v = t->corner[(ia + 2) % 3];
+    const long limit = 4 * static_cast<long>(triangleStore_.size()) + 16;
+    for (long steps = 0; steps < limit; ++steps)
+    {
+        crossing.push_back({u, v});
+        TriangulatorTriangle* far = NeighbourAcross(t, u, v);
+        TriangulatorPoint* e = OppositeCorner(far, u, v);
+        if (!far || !e)
+            return false;
+        if (e == b)
+            break;
+        if (CrossInside(a, b, u, e))
+            v = e;
+        else if (CrossInside(a, b, e, v))
+            u = e;
+        else
+            return false; // e on the line a-b: not a hull edge after all
+        t = far;
+    }
+    for (long steps = 0; !crossing.empty(); ++steps)
+    {
+        if (steps > limit)
+            return false;
+        auto [p, q] = crossing.front();
+        crossing.pop_front();
+        TriangulatorTriangle* s = TriangleWithSide(p, q);
+        if (!s)
+            s = TriangleWithSide(q, p);
+        if (!s)
+            return false;
+        const int xi = (CornerIndex(s, p) + CornerIndex(s, q)) == 1   ? 2
+                       : (CornerIndex(s, p) + CornerIndex(s, q)) == 2 ? 1
+                                                                      : 0;
+        TriangulatorPoint* x = s->corner[xi];
+        TriangulatorTriangle* far = s->neighbour[(xi + 1) % 3];
+        TriangulatorPoint* e = OppositeCorner(far, p, q);
+        if (!far || !e || !CrossInside(x, e, p, q))
+        {
+            crossing.push_back({p, q}); // not convex yet; its neighbours go first
+            continue;
+        }
+        Rotate(s, xi);
+        SwapOpposite(s, far);
+        if (CrossInside(a, b, x, e))
+            crossing.push_back({x, e});
+    }
+    return TriangleWithSide(a, b) != nullptr;
+}
+
+// The rectangle's corners can win the empty-circle test against an edge of
+// the convex hull when hull points are nearly in line, and the thin triangles
+// along that edge would then go with the rectangle's triangles. Every hull
+// edge is made a side again and the triangles inside are made Delaunay
+// among the points alone.
+void Triangulator::RecoverHullEdges()
+{
+    std::set<TriangulatorPoint*> seen;
+    std::vector<TriangulatorPoint*> pts;
+    for (TriangulatorTriangle* t = triangles_; t; t = t->next)
+        for (TriangulatorPoint* c : t->corner)
+            if (!IsFrameCorner(c) && seen.insert(c).second)
+                pts.push_back(c);
+    if (pts.size() < 3)
+        return;
+    std::sort(pts.begin(), pts.end(),
+              [](const TriangulatorPoint* l, const TriangulatorPoint* r)
+              { return l->x < r->x || (l->x == r->x && l->y < r->y); });
+    // Monotone chain, counter-clockwise, keeping points on a hull side.
+    std::vector<TriangulatorPoint*> hull(2 * pts.size());
+    size_t k = 0;
+    for (size_t i = 0; i < pts.size(); ++i)
+    {
+        while (k >= 2 && TurnsRight(hull[k - 2], hull[k - 1], pts[i]))
+            --k;
+        hull[k++] = pts[i];
+    }
+    for (size_t i = pts.size() - 1, lower = k + 1; i-- > 0;)
+    {
+        while (k >= lower && TurnsRight(hull[k - 2], hull[k - 1], pts[i]))
+            --k;
+        hull[k++] = pts[i];
+    }
+    hull.resize(k - 1);
+    bool changed = false;
+    for (size_t i = 0; i < hull.size(); ++i)
+    {
+        TriangulatorPoint* a = hull[i];
+        TriangulatorPoint* b = hull[(i + 1) % hull.size()];
+        if (TriangleWithSide(a, b))
+            continue;
+        changed = true;
+        if (!ForceHullEdge(a, b))
+            SurfaceLogMessage(L"\nTriangulator::RecoverHullEdges unable to restore a hull edge.");
+    }
+    if (changed || swapLimitHit_)
+        SweepNonDelaunayEdges(true);
 }
 
 bool Triangulator::Cancelled()
@@ -290,6 +469,7 @@ int Triangulator::Triangulate()
 
     if (swapLimitHit_)
         SweepNonDelaunayEdges();
+    RecoverHullEdges();
 
     RestoreOwnCoordinates(head);
     bool first = true;
