@@ -143,13 +143,31 @@ bool Triangulator::ForceHullEdge(TriangulatorPoint* a, TriangulatorPoint* b)
         return true;
     // The edges crossing a-b, in order from a.
     std::deque<std::pair<TriangulatorPoint*, TriangulatorPoint*>> crossing;
-    TriangulatorTriangle* t = nullptr;
-    for (TriangulatorTriangle* s = triangles_; s && !t; s = s->next)
+    auto leavesThrough = [&](const TriangulatorTriangle* s)
     {
         const int i = CornerIndex(s, a);
-        if (i >= 0 && CrossInside(a, b, s->corner[(i + 1) % 3], s->corner[(i + 2) % 3]))
-            t = s;
+        return i >= 0 && CrossInside(a, b, s->corner[(i + 1) % 3], s->corner[(i + 2) % 3]);
+    };
+    // The triangle at a that the line a-b leaves through: around a first.
+    TriangulatorTriangle* t = nullptr;
+    for (int dir = 0; dir < 2 && !t; ++dir)
+    {
+        TriangulatorTriangle* s = a->triangle;
+        for (long steps = 0; s && !t && steps < 100000; ++steps)
+        {
+            const int i = CornerIndex(s, a);
+            if (i < 0)
+                break;
+            if (leavesThrough(s))
+                t = s;
+            s = s->neighbour[dir == 0 ? i : (i + 2) % 3];
+            if (s == a->triangle)
+                break;
+        }
     }
+    for (TriangulatorTriangle* s = triangles_; s && !t; s = s->next)
+        if (leavesThrough(s))
+            t = s;
     if (!t)
         return false;
     const int ia = CornerIndex(t, a);
