@@ -90,9 +90,11 @@ TEST(ControlMenu, KeysChooseAndTheIdIsReturned)
     MenuOwner owner;
     HMENU m = SampleMenu();
     HWND w = owner.spy.hwnd();
+    HWND shownMenu = nullptr;
     owner.steps.push_back(
-        [&](HWND)
+        [&](HWND menuWindow)
         {
+            shownMenu = menuWindow;
             // Down skips the separator and lands on the grey item; Enter on it
             // does nothing; Down again reaches the owner-drawn item.
             for (int key : {VK_DOWN, VK_DOWN, VK_RETURN, VK_DOWN, VK_RETURN})
@@ -104,7 +106,9 @@ TEST(ControlMenu, KeysChooseAndTheIdIsReturned)
     EXPECT_EQ(owner.seen.back(), WM_EXITMENULOOP);
     EXPECT_NE(std::find(owner.seen.begin(), owner.seen.end(), WM_MEASUREITEM), owner.seen.end());
     EXPECT_NE(std::find(owner.seen.begin(), owner.seen.end(), WM_DRAWITEM), owner.seen.end());
-    EXPECT_EQ(FindWindowW(WC_POPUPMENU, nullptr), nullptr) << "the menu window is gone";
+    // Looked up by its handle: a search by class could find another test program's menu.
+    ASSERT_NE(shownMenu, nullptr);
+    EXPECT_FALSE(IsWindow(shownMenu)) << "the menu window is gone";
     PumpMessages();
     EXPECT_TRUE(owner.spy.Of(WM_COMMAND).empty()) << "TPM_RETURNCMD posts nothing";
     DestroyMenu(m);
