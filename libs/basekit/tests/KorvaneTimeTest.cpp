@@ -2,6 +2,7 @@
 #include <basekit/KorvaneTime.h>
 #include <cstdlib>
 #include <ctime>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -158,6 +159,15 @@ TEST(KorvaneTimeTest, CalendarArithmetic)
     EXPECT_EQ(KorvaneTime(Utc(1980, 1, 6)).GetTicks(), 315964800 + 5 * 3600);
 }
 
+// Seconds of the precise real-time clock: time() may read a coarse clock that
+// lags it by a tick, which would put a correct reading "after" the end.
+static long RealSeconds()
+{
+    return long(std::chrono::duration_cast<std::chrono::seconds>(
+                    std::chrono::system_clock::now().time_since_epoch())
+                    .count());
+}
+
 TEST(KorvaneTimeTest, CurrentTime)
 {
     // The current time is UTC whatever the zone and whether or not
@@ -166,10 +176,10 @@ TEST(KorvaneTimeTest, CurrentTime)
     for (const char* name : {kCentralEurope, "AEST-10AEDT,M10.1.0,M4.1.0/3"})
     {
         ZoneGuard zone(name);
-        const long before = long(std::time(nullptr));
+        const long before = RealSeconds();
         long stored = 0;
         const long now = qx_time(&stored);
-        const long after = long(std::time(nullptr));
+        const long after = RealSeconds();
         EXPECT_EQ(now, stored) << name;
         EXPECT_GE(now, before) << name;
         EXPECT_LE(now, after) << name;
@@ -179,7 +189,7 @@ TEST(KorvaneTimeTest, CurrentTime)
         EXPECT_EQ(today.GetTicks() % 86400, 0);
         const KorvaneTime n = KorvaneTime::Now();
         EXPECT_GE(n.GetTicks(), before);
-        EXPECT_LE(n.GetTicks(), long(std::time(nullptr)));
+        EXPECT_LE(n.GetTicks(), RealSeconds());
         EXPECT_LT(n.GetTicks() - today.GetTicks(), 86400);
     }
 }

@@ -467,26 +467,28 @@ TEST_F(NMEABaseTest, PositionsStreamThroughTheWorkerThread)
     }
     NMEAReceiverChain chain;
     IPositionDriver* driver = chain.driver;
-    std::string input;
-    for (int minute = 0; minute < 5; ++minute)
-        input +=
-            GGAAt(minute) + NMEASentence("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
-    chain.port->AddBytes(input);
     {
         LibraryDriverThread thread(driver);
         ASSERT_EQ(0, thread.StartThread(0));
         ASSERT_EQ(0, thread.StartStream(MSG_TYPE_POSITION, 1000, CollectPosition, 0, 0));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        for (;;)
+        // One fix at a time, each once the previous one has been delivered: the stream hands on
+        // the latest position, so fixes that arrive together on a busy machine would be merged.
+        for (size_t minute = 0; minute < 5; ++minute)
         {
+            chain.port->AddBytes(GGAAt(static_cast<int>(minute)) +
+                                 NMEASentence("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"));
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            for (;;)
             {
-                std::lock_guard<std::mutex> lock(s_positions_lock);
-                if (s_positions.size() >= 5)
+                {
+                    std::lock_guard<std::mutex> lock(s_positions_lock);
+                    if (s_positions.size() > minute)
+                        break;
+                }
+                if (std::chrono::steady_clock::now() > deadline)
                     break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
-            if (std::chrono::steady_clock::now() > deadline)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         thread.StopThread();
     }
