@@ -1,5 +1,5 @@
 #include <basekit/CStringHelpers.h>
-#include <core/sidefiles/BlockSpecialCodes.h>
+#include <core/sidefiles/BlockCodeConversion.h>
 #include <cstdio>
 
 namespace

@@ -1,7 +1,7 @@
-#include <core/sidefiles/BlockSpecialCodes.h>
+#include <core/sidefiles/BlockCodeConversion.h>
 #include <gtest/gtest.h>
 
-TEST(BlockSpecialCodes, ConvertsEachCodeOncePerFile)
+TEST(BlockCodeConversion, ConvertsEachCodeOncePerFile)
 {
     BlockSpecialCodeFlags flags;
     struct Case
