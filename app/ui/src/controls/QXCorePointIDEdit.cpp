@@ -1,3 +1,4 @@
+#include "CommitExemption.h"
 #include <basekit/String.h>
 #include <cstdlib>
 #include <cstring>
@@ -19,14 +20,6 @@ namespace
 constexpr double kUnset = 9999999999.0;
 int g_pointCommitIdle = 1;
 int g_referencesOff = 0;
-
-bool IsWindowClass(HWND window, const wchar_t* name)
-{
-    wchar_t buffer[64] = {};
-    if (window == nullptr || ::GetClassNameW(window, buffer, 64) <= 0)
-        return false;
-    return ::wcscasecmp(buffer, name) == 0;
-}
 
 bool AllDigits(const CString& text)
 {
@@ -441,36 +434,7 @@ int QXCorePointIDEdit::ResolvePoint(CrdPoint* point, int* storeIndex)
 // ---- Committing ----
 bool QXCorePointIDEdit::IsExemptTarget(HWND target) const
 {
-    if (target == nullptr || m_exemptIds.IsEmpty())
-        return false;
-    const int id = ::GetDlgCtrlID(target);
-    int placeholder = -1;
-    if (IsWindowClass(target, L"button"))
-    {
-        const LONG kind = ::GetWindowLongW(target, GWL_STYLE) & 0x0F;
-        if (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON || kind == BS_OWNERDRAW)
-        {
-            if (m_companionId2 != 0 && id == m_companionId2)
-                placeholder = 1057;
-            else if (m_companionId1 != 0 && id == m_companionId1)
-                placeholder = 1056;
-        }
-    }
-    const std::wstring& list = m_exemptIds.str();
-    std::size_t start = 0;
-    while (start <= list.size())
-    {
-        std::size_t end = list.find(L',', start);
-        if (end == std::wstring::npos)
-            end = list.size();
-        const std::wstring entry = list.substr(start, end - start);
-        wchar_t* stop = nullptr;
-        const long number = std::wcstol(entry.c_str(), &stop, 10);
-        if (!entry.empty() && stop != entry.c_str() && (number == id || number == placeholder))
-            return true;
-        start = end + 1;
-    }
-    return false;
+    return IsCommitExemptTarget(target, m_exemptIds.str(), m_companionId1, m_companionId2);
 }
 
 void QXCorePointIDEdit::CommitPointText(const CString& text, int storeIndex, int notify, int strict)

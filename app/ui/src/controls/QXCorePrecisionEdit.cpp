@@ -1,3 +1,4 @@
+#include "CommitExemption.h"
 #include <basekit/PrecisionField.h>
 #include <basekit/String.h>
 #include <cmath>
@@ -95,13 +96,6 @@ bool SetSelectionAccess(HWND edit, unsigned start, unsigned end)
 }
 const EditBoxAccess kEditAccess{&SelectionAccess, &TextAccess, &SetSelectionAccess};
 
-bool IsWindowClass(HWND window, const wchar_t* name)
-{
-    wchar_t buffer[64] = {};
-    if (window == nullptr || ::GetClassNameW(window, buffer, 64) <= 0)
-        return false;
-    return ::wcscasecmp(buffer, name) == 0;
-}
 } // namespace
 
 QXCorePrecisionEdit::QXCorePrecisionEdit()
@@ -724,40 +718,7 @@ int QXCorePrecisionEdit::ParseValue(double* value, int* hemisphere)
 // ---- Committing ----
 bool QXCorePrecisionEdit::IsExemptTarget(HWND target) const
 {
-    if (target == nullptr || m_exemptIds.IsEmpty())
-        return false;
-    const int id = ::GetDlgCtrlID(target);
-    int placeholder = -1;
-    if (IsWindowClass(target, L"button"))
-    {
-        const LONG kind = ::GetWindowLongW(target, GWL_STYLE) & 0x0F;
-        if (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON || kind == BS_OWNERDRAW)
-        {
-            if (m_companionId2 != 0 && id == m_companionId2)
-                placeholder = 1057;
-            else if (m_companionId1 != 0 && id == m_companionId1)
-                placeholder = 1056;
-        }
-    }
-    const bool inCombo = IsWindowClass(::GetParent(target), L"combobox");
-    const std::wstring& list = m_exemptIds.str();
-    std::size_t start = 0;
-    while (start <= list.size())
-    {
-        std::size_t end = list.find(L',', start);
-        if (end == std::wstring::npos)
-            end = list.size();
-        const std::wstring entry = list.substr(start, end - start);
-        if (!entry.empty())
-        {
-            wchar_t* stop = nullptr;
-            const long number = std::wcstol(entry.c_str(), &stop, 10);
-            if (stop != entry.c_str() && (number == id || number == placeholder || (inCombo && number == id)))
-                return true;
-        }
-        start = end + 1;
-    }
-    return false;
+    return IsCommitExemptTarget(target, m_exemptIds.str(), m_companionId1, m_companionId2);
 }
 
 void QXCorePrecisionEdit::UpdateSignState(const CString& text, int second)
