@@ -10,7 +10,7 @@
 #include <shell/MainFrame.h>
 #include <shell/ProgramFolders.h>
 #include <shell/ZyvantApp.h>
-#include <shell/ZyvantView.h>
+#include <view/ZyvantView.h>
 #include <ui/framework/AppWindowList.h>
 #include <ui/layout/ScreenPlacement.h>
 

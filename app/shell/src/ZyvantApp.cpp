@@ -27,7 +27,7 @@
 #include <shell/ProgramFolders.h>
 #include <shell/ZyvantApp.h>
 #include <shell/ZyvantDoc.h>
-#include <shell/ZyvantView.h>
+#include <view/ZyvantView.h>
 #include <sys/stat.h>
 #include <thread>
 #include <zyvantaid/ZoomHistory.h>

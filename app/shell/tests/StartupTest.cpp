@@ -13,7 +13,7 @@
 #include <shell/MainFrame.h>
 #include <shell/ProgramFolders.h>
 #include <shell/ZyvantApp.h>
-#include <shell/ZyvantView.h>
+#include <view/ZyvantView.h>
 
 namespace
 {

@@ -11,7 +11,7 @@
 #include <shell/InstrumentMessages.h>
 #include <shell/MainFrame.h>
 #include <shell/ZyvantApp.h>
-#include <shell/ZyvantView.h>
+#include <view/ZyvantView.h>
 
 IMPLEMENT_DYNCREATE(CZyvantView, CView)
 
