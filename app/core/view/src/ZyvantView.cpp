@@ -15,6 +15,21 @@
 
 IMPLEMENT_DYNCREATE(CZyvantView, CView)
 
+namespace
+{
+CZyvantView* g_first_view = nullptr;
+}
+
+CZyvantView* GetFirstView()
+{
+    return g_first_view;
+}
+
+void SetFirstView(CZyvantView* view)
+{
+    g_first_view = view;
+}
+
 BEGIN_MESSAGE_MAP(CZyvantView, CView)
 ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
@@ -39,11 +54,14 @@ CZyvantView::~CZyvantView()
 {
     if (GetDriverStreamState() == &m_stream_state)
         SetDriverStreamState(nullptr);
+    if (g_first_view == this)
+        g_first_view = nullptr;
 }
 
 void CZyvantView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
+    SetFirstView(this);
     SetDriverStreamState(&m_stream_state);
     // The receiver connected at start streams positions for the read-out.
     if (DeviceManager::Instance().HasGPSController())

@@ -5,8 +5,22 @@
 // operations. Its operations are grouped by theme below; each group has its
 // own source file (ZyvantView*.cpp).
 #include <basekit/String.h>
+#include <cstdint>
 #include <platform/framework/View.h>
 #include <shell/InstrumentStreams.h>
+
+class Job;
+class Data;
+class StakeReference;
+class NavigationGuidance;
+class StakeGuidance;
+
+class CZyvantView;
+
+// The process-wide first-view pointer: code outside the view reaches the one
+// view only through it, and does nothing while it is null.
+CZyvantView* GetFirstView();
+void SetFirstView(CZyvantView* view);
 
 class CZyvantView : public CView
 {
@@ -83,6 +97,23 @@ public:
 
 private:
     // ---- Class, construction, commands, start-up, exit, menu
+
+public:
+    // Owned objects, freed at exit (null when their creation failed).
+    Job* m_job = nullptr;
+    Job* m_control_job = nullptr;
+    Data* m_data = nullptr;
+    Data* m_data_aux = nullptr;
+    StakeReference* m_stake_reference = nullptr;
+    NavigationGuidance* m_stake_state = nullptr;
+    StakeGuidance* m_guidance = nullptr;
+
+    // The routine that owns the main screen; 0 = the main menu.
+    int32_t m_routine = 0;
+    int32_t m_starting = 1;
+    int32_t m_active = 1;
+
+private:
 
     // The stream kind of each instrument controller while this view lives.
     DriverStreamState m_stream_state;
