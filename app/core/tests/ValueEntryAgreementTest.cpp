@@ -84,8 +84,22 @@ public:
     std::wstring Text()
     {
         std::wstring t;
-        switch (Pick(9))
+        switch (Pick(11))
         {
+        case 9: // expressions of angles in range in most units
+        case 10:
+        {
+            const int terms = 1 + Pick(4);
+            for (int i = 0; i < terms; ++i)
+            {
+                if (i > 0)
+                    t += Of(L"+-*/");
+                t += Pick(4) == 0 ? Digits(1 + Pick(2)) : Packed();
+                if (Pick(5) == 0)
+                    t += Of({L"D", L"DD", L"R", L"G", L"MILS", L"d", L"DMS"});
+            }
+            break;
+        }
         case 0: // angle and distance expressions
         case 1:
         {
@@ -205,6 +219,12 @@ private:
         default:
             return Digits(1 + Pick(6));
         }
+    }
+    // Degrees below 90, minutes and seconds: in range in most angle units.
+    std::wstring Packed()
+    {
+        return std::to_wstring(Pick(90)) + L"." + std::to_wstring(Pick(60) + 100).substr(1) +
+               std::to_wstring(Pick(60) + 100).substr(1) + (Pick(2) ? Digits(Pick(3)) : L"");
     }
     std::wstring Suffix()
     {

@@ -71,6 +71,27 @@ std::size_t ScanNumber(const char* s, std::size_t i, std::size_t n)
     return k;
 }
 
+std::size_t ScanLetters(const char* s, std::size_t i, std::size_t n)
+{
+    while (i < n && s[i] >= 'A' && s[i] <= 'Z')
+        ++i;
+    return i;
+}
+
+// The unit an angle suffix (D packed degrees, DD decimal degrees, R radians, G grads, MILS)
+// names, -1 for none.
+int AngleSuffixUnit(const char* s, std::size_t from, std::size_t to)
+{
+    const std::size_t n = to - from;
+    if (n == 1)
+        return s[from] == 'D' ? 0 : (s[from] == 'R' ? 3 : (s[from] == 'G' ? 1 : -1));
+    if (n == 2 && s[from] == 'D' && s[from + 1] == 'D')
+        return 4;
+    if (n == 4 && std::memcmp(s + from, "MILS", 4) == 0)
+        return 5;
+    return -1;
+}
+
 // A NUL-terminated copy of s[from, to) in buffer (at least kMaxText + 1 bytes).
 const char* Copy(const char* s, std::size_t from, std::size_t to, char* buffer)
 {
@@ -152,7 +173,7 @@ bool ReadQuadrantBearing(const char* s, std::size_t n, int unit, DirectAngle& ou
             point == nullptr ? std::strlen(digits) : static_cast<std::size_t>(point - digits);
         std::size_t pad = 0;
         if (unit == 0)
-            pad = point != nullptr ? (at == 1 ? 1 : 0) : (at == 1 ? 1 : 0);
+            pad = at == 1 ? 1 : 0;
         else
             pad = at < 3 ? 3 - at : 0;
         char* front = number + 4 - pad;
@@ -216,7 +237,7 @@ bool ReadAngleDirect(const String& text, bool bearing, int unitCode, DirectAngle
     if (!IsDigit(s[0]))
         return ReadQuadrantBearing(s, n, unitCode, out);
     // A single number is read by the plain reading of angle fields, which does not round.
-    if (!bearing && std::strpbrk(s, "+-*/") == nullptr)
+    if (!bearing && std::strpbrk(s, "+-*/") == nullptr && IsDigit(s[n - 1]))
         return false;
     double items[kMaxTerms];
     char ops[kMaxTerms];
@@ -228,6 +249,14 @@ bool ReadAngleDirect(const String& text, bool bearing, int unitCode, DirectAngle
         const std::size_t end = ScanNumber(s, i, n);
         if (end == i || count == kMaxTerms)
             return false;
+        const std::size_t termEnd = ScanLetters(s, end, n);
+        int unit = unitCode;
+        if (termEnd != end)
+        {
+            unit = AngleSuffixUnit(s, end, termEnd);
+            if (unit < 0)
+                return false;
+        }
         const char op = i == 0 ? '\0' : s[i - 1];
         Copy(s, i, end, number);
         double value = 0.0;
@@ -235,36 +264,41 @@ bool ReadAngleDirect(const String& text, bool bearing, int unitCode, DirectAngle
         if (kind != 1 && kind != 2)
             return false;
         if (op == '*' || op == '/')
+        {
+            // A factor is a plain number: with a suffix the stages refuse it.
+            if (termEnd != end)
+                return false;
             items[count] = AtoF(number);
+        }
         else
         {
             if (bearing)
             {
                 // Expressions in bearing fields weigh their signed terms as directions.
-                if (i != 0 || end != n)
+                if (i != 0 || termEnd != n)
                     return false;
-                return ReadPlainBearing(number, unitCode, out);
+                return ReadPlainBearing(number, unit, out);
             }
-            if (IsAngleOutOfRange(value, unitCode))
+            if (IsAngleOutOfRange(value, unit))
                 return false;
-            if (unitCode == 2)
+            if (unit == 2)
             {
                 const char* point = std::strchr(number, '.');
                 if (point != nullptr && std::strlen(point + 1) < 3)
                     kind = 2;
             }
-            const double v = ReduceRadians(AngleTextToRadians(number, unitCode, kind));
+            const double v = ReduceRadians(AngleTextToRadians(number, unit, kind));
             if (!Usable(v))
                 return false;
             items[count] = Round16(v);
         }
         ops[count++] = op;
-        if (end == n)
+        if (termEnd == n)
             break;
-        const char next = s[end];
+        const char next = s[termEnd];
         if (next != '+' && next != '-' && next != '*' && next != '/')
             return false;
-        i = end + 1;
+        i = termEnd + 1;
     }
     out.quadrant = 0;
     return Evaluate(items, ops, count, out.value);
@@ -299,13 +333,6 @@ bool Is(const char* s, std::size_t from, std::size_t to, const char* word)
 {
     const std::size_t n = std::strlen(word);
     return to - from == n && std::memcmp(s + from, word, n) == 0;
-}
-
-std::size_t ScanLetters(const char* s, std::size_t i, std::size_t n)
-{
-    while (i < n && s[i] >= 'A' && s[i] <= 'Z')
-        ++i;
-    return i;
 }
 
 // The value of the distance term s[from, to) in the field's unit; false when it is not a number
