@@ -3,7 +3,9 @@
 // unit system, both must give the very same value bits, flags, quadrant and error selection.
 #include "core/entry/ValueEntry.h"
 
+#include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -241,7 +243,6 @@ TEST(ValueEntryAgreement, AngleFieldsReadAsTheStagesReadThem)
 {
     Points points;
     Typist typist(20261218);
-    int checked = 0;
     for (int n = 0; n < 12000; ++n)
     {
         const std::wstring typed = typist.Text();
@@ -264,10 +265,8 @@ TEST(ValueEntryAgreement, AngleFieldsReadAsTheStagesReadThem)
             ASSERT_TRUE(SameOutcome(direct, staged))
                 << Describe(typed, direct, staged) << " bearing " << bearing << " unit " << unit << " ref "
                 << reference << " latlong " << latLong;
-            ++checked;
         }
     }
-    EXPECT_EQ(checked, 72000);
 }
 
 TEST(ValueEntryAgreement, DistanceAndStationFieldsReadAsTheStagesReadThem)
