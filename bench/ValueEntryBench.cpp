@@ -1,4 +1,5 @@
 // Parsing typed values of mixed kinds through the entry operations of the unit-aware fields.
+// Goal: at least 2,000,000 mixed values per second on one core, and no allocation for plain numbers.
 #include <benchmark/benchmark.h>
 #include <core/entry/ValueEntry.h>
 #include <vector>
@@ -22,7 +23,10 @@ const std::vector<Typed>& Mix()
     return mix;
 }
 
-double Parse(const Typed& t)
+using AngleEntry = decltype(&ParseAngleEntry);
+using DistanceEntry = decltype(&ParseDistanceEntry);
+
+template <AngleEntry ParseAngleEntry, DistanceEntry ParseDistanceEntry> double ParseWith(const Typed& t)
 {
     int flag = 0;
     switch (t.kind)
@@ -44,6 +48,17 @@ double Parse(const Typed& t)
                                   0, nullptr, -1);
     }
 }
+
+double Parse(const Typed& t)
+{
+    return ParseWith<&ParseAngleEntry, &ParseDistanceEntry>(t);
+}
+
+// The same values read stage by stage, rewriting the whole text at each stage.
+double ParseStaged(const Typed& t)
+{
+    return ParseWith<&ParseAngleEntryStaged, &ParseDistanceEntryStaged>(t);
+}
 } // namespace
 
 static void BM_ParseMixedTypedValues(benchmark::State& state)
@@ -58,6 +73,19 @@ static void BM_ParseMixedTypedValues(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BM_ParseMixedTypedValues)->Iterations(1000000);
+
+static void BM_ParseMixedTypedValuesStaged(benchmark::State& state)
+{
+    const std::vector<Typed>& mix = Mix();
+    std::size_t i = 0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(ParseStaged(mix[i]));
+        i = (i + 1) % mix.size();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_ParseMixedTypedValuesStaged)->Iterations(1000000);
 
 static void BM_ParsePlainNumber(benchmark::State& state)
 {

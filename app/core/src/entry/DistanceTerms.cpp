@@ -19,7 +19,7 @@ constexpr double kMilePerFoot = 0.0001893939393939394;
 constexpr double kYardPerFoot = 0.3333333333333333;
 constexpr double kNauticalPerM = 0.0005399568034557236;
 constexpr double kYardPerM = 1.0936132983377078;
-constexpr double kFootPerInch = 0.08333333333333333;
+constexpr double kFootPerInch = entry::kFootPerInch;
 
 enum class Family
 {
@@ -350,7 +350,14 @@ double TermValueInFieldUnit(const std::wstring& term, int fieldUnit, double grou
     std::wstring copy = Upper(term);
     int ground = 0;
     const DistanceUnit unit = ReadUnitSuffix(copy, &ground, nullptr);
-    double value = LeadingNumber(copy);
+    double value = UnitValueInFieldUnit(LeadingNumber(copy), unit, fieldUnit);
+    if (ground != 0)
+        value *= groundFactor;
+    return value;
+}
+
+double UnitValueInFieldUnit(double value, DistanceUnit unit, int fieldUnit)
+{
     if (unit != DistanceUnit::None && fieldUnit >= 30 && fieldUnit <= 39)
     {
         double factor = 1.0;
@@ -369,8 +376,6 @@ double TermValueInFieldUnit(const std::wstring& term, int fieldUnit, double grou
                 value = FromInternationalFoot(value, fieldUnit);
         }
     }
-    if (ground != 0)
-        value *= groundFactor;
     return value;
 }
 

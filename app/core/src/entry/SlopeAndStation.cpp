@@ -4,6 +4,7 @@
 #include "core/entry/DistanceTerms.h"
 #include "core/entry/EntryText.h"
 #include "core/entry/ExpressionStages.h"
+#include "entry/StationPlusSigns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,72 +153,7 @@ void FoldStationPlusSigns(std::wstring& text, int fieldKind, int unitCode)
         }
     }
     std::vector<bool> marked(text.size(), false);
-    long pending = -1;
-    int digits = 0;
-    long point = -1000;
-    auto qualifies = [&](long current)
-    {
-        return pending >= 0 && digits == length &&
-               (pending == current - digits - 1 || pending == point - digits - 1);
-    };
-    std::size_t i = 0;
-    while (i < text.size())
-    {
-        const wchar_t c = text[i];
-        const long pos = static_cast<long>(i);
-        if (c == L'+')
-        {
-            if (pending >= 0 && qualifies(pos))
-            {
-                marked[static_cast<std::size_t>(pending)] = true;
-                pending = -1;
-                digits = 0;
-            }
-            else if (pending < 0 || digits != length)
-            {
-                pending = pos;
-                digits = 0;
-            }
-            else
-            {
-                pending = -1;
-                digits = 0;
-            }
-        }
-        else if (c == L'-' || c == L'*' || c == L'/')
-        {
-            if (qualifies(pos))
-                marked[static_cast<std::size_t>(pending)] = true;
-            pending = -1;
-            digits = 0;
-        }
-        else if (c == L',')
-        {
-            pending = -1;
-            digits = 0;
-        }
-        else if (c == L'.')
-        {
-            point = pos;
-            ++i;
-            while (i < text.size() && text[i] >= L'0' && text[i] <= L'9')
-                ++i;
-            continue;
-        }
-        else if (c >= L'0' && c <= L'9')
-        {
-            if (pending >= 0)
-                ++digits;
-        }
-        else
-        {
-            pending = -1;
-            digits = 0;
-        }
-        ++i;
-    }
-    if (qualifies(static_cast<long>(text.size())))
-        marked[static_cast<std::size_t>(pending)] = true;
+    MarkStationPlusSigns(text.data(), text.size(), length, [&marked](std::size_t at) { marked[at] = true; });
     if (std::find(marked.begin(), marked.end(), true) != marked.end())
     {
         const wchar_t degree = DegreeSign();

@@ -6,6 +6,7 @@
 #include "core/entry/ExpressionStages.h"
 #include "core/entry/SlopeAndStation.h"
 #include "core/util/Conversions.h"
+#include "entry/DirectEntryReader.h"
 
 #include <cmath>
 #include <cstring>
@@ -184,6 +185,41 @@ int PlainNumberText(const String& text, char* buffer)
     return static_cast<int>(end - begin);
 }
 
+// The quadrant of directions on a quadrant boundary, the field's azimuth reference and the
+// reduction to one turn, shared by the staged and the direct readings.
+double FinishAngle(double value, int* quadrantHint, int azimuthReference, bool latLong)
+{
+    if (quadrantHint != nullptr && *quadrantHint >= 1 && *quadrantHint <= 4)
+    {
+        constexpr double eps = 1e-17;
+        int& h = *quadrantHint;
+        if (std::fabs(value - kPi) < eps)
+        {
+            if (h == 1 || h == 4)
+                h = entry::AzimuthQuadrant(value);
+        }
+        else if (std::fabs(value - kPi / 2.0) < eps)
+        {
+            if (h == 3 || h == 4)
+                h = entry::AzimuthQuadrant(value);
+        }
+        else if (std::fabs(value - 3.0 * kPi / 2.0) < eps)
+        {
+            if (h == 1 || h == 2)
+                h = entry::AzimuthQuadrant(value);
+        }
+    }
+    if (azimuthReference == 0)
+        value += kPi;
+    else if (azimuthReference == 2)
+        value += kPi / 2.0;
+    else if (azimuthReference == 3)
+        value += 3.0 * kPi / 2.0;
+    if (!latLong)
+        value = ReduceRadians(value);
+    return value;
+}
+
 bool FactorCheck(Entry& e, bool distance, Failure& failure)
 {
     int start = 0;
@@ -197,10 +233,11 @@ bool FactorCheck(Entry& e, bool distance, Failure& failure)
 }
 } // namespace
 
-double ParseAngleEntry(void* reporterArgument, EntryErrorReporter* field, const String& text, int* errorFlag,
-                       bool bearing, PointLookup* primary, PointLookup* secondary, int, int isNorthAzi,
-                       int unitCode, int azimuthReference, bool silent, int reporterCode, int* quadrantHint,
-                       int latLongType, int* hemisphereOut, int hemisphereIn, int* secondErrorFlag)
+double ParseAngleEntryStaged(void* reporterArgument, EntryErrorReporter* field, const String& text,
+                             int* errorFlag, bool bearing, PointLookup* primary, PointLookup* secondary, int,
+                             int isNorthAzi, int unitCode, int azimuthReference, bool silent,
+                             int reporterCode, int* quadrantHint, int latLongType, int* hemisphereOut,
+                             int hemisphereIn, int* secondErrorFlag)
 {
     // A plain number in a non-bearing angle field is converted directly; anything the direct reading
     // would refuse goes through the whole pipeline, which reports it.
@@ -318,35 +355,7 @@ double ParseAngleEntry(void* reporterArgument, EntryErrorReporter* field, const 
         value = entry::SumSignedTerms(e.working_, false, 0);
     if (latLong && std::fabs(value) <= 1e-12 && hemisphereOut != nullptr)
         *hemisphereOut = !e.working_.empty() && e.working_[0] == L'-' ? 2 : 1;
-    if (quadrantHint != nullptr && *quadrantHint >= 1 && *quadrantHint <= 4)
-    {
-        constexpr double eps = 1e-17;
-        int& h = *quadrantHint;
-        if (std::fabs(value - kPi) < eps)
-        {
-            if (h == 1 || h == 4)
-                h = entry::AzimuthQuadrant(value);
-        }
-        else if (std::fabs(value - kPi / 2.0) < eps)
-        {
-            if (h == 3 || h == 4)
-                h = entry::AzimuthQuadrant(value);
-        }
-        else if (std::fabs(value - 3.0 * kPi / 2.0) < eps)
-        {
-            if (h == 1 || h == 2)
-                h = entry::AzimuthQuadrant(value);
-        }
-    }
-    if (azimuthReference == 0)
-        value += kPi;
-    else if (azimuthReference == 2)
-        value += kPi / 2.0;
-    else if (azimuthReference == 3)
-        value += 3.0 * kPi / 2.0;
-    if (!latLong)
-        value = ReduceRadians(value);
-    return value;
+    return FinishAngle(value, quadrantHint, azimuthReference, latLong);
 }
 
 double ParseVerticalAngleEntry(void* reporterArgument, EntryErrorReporter* field, const String& text,
@@ -406,10 +415,10 @@ double ParseSlopeEntry(void* reporterArgument, EntryErrorReporter* field, const 
     return value;
 }
 
-double ParseDistanceEntry(void* reporterArgument, EntryErrorReporter* field, const String& text,
-                          int* errorFlag, int distanceType, bool silent, int distanceReferenceMode,
-                          int reporterCode, bool station, PointLookup* primary, PointLookup* secondary, int,
-                          int unitCode, int* secondErrorFlag, int stationType)
+double ParseDistanceEntryStaged(void* reporterArgument, EntryErrorReporter* field, const String& text,
+                                int* errorFlag, int distanceType, bool silent, int distanceReferenceMode,
+                                int reporterCode, bool station, PointLookup* primary, PointLookup* secondary,
+                                int, int unitCode, int* secondErrorFlag, int stationType)
 {
     // A plain number in the field's unit (the usual entry) is read without rewriting the text.
     if (unitCode != 2)
@@ -462,4 +471,47 @@ double ParseDistanceEntry(void* reporterArgument, EntryErrorReporter* field, con
     if (!ProductsAndQuotients(e, true, distanceType, failure))
         return e.Fail(failure);
     return entry::SumSignedTerms(e.working_, true, distanceType);
+}
+
+double ParseAngleEntry(void* reporterArgument, EntryErrorReporter* field, const String& text, int* errorFlag,
+                       bool bearing, PointLookup* primary, PointLookup* secondary, int distanceUnit,
+                       int isNorthAzi, int unitCode, int azimuthReference, bool silent, int reporterCode,
+                       int* quadrantHint, int latLongType, int* hemisphereOut, int hemisphereIn,
+                       int* secondErrorFlag)
+{
+    entry::DirectAngle direct;
+    if (latLongType == 0 && entry::ReadAngleDirect(text, bearing, unitCode, direct))
+    {
+        if (errorFlag != nullptr)
+            *errorFlag = 0;
+        if (secondErrorFlag != nullptr)
+            *secondErrorFlag = 0;
+        if (hemisphereOut != nullptr)
+            *hemisphereOut = 0;
+        if (quadrantHint != nullptr)
+            *quadrantHint = direct.quadrant != 0 ? direct.quadrant : 5;
+        return FinishAngle(direct.value, quadrantHint, azimuthReference, false);
+    }
+    return ParseAngleEntryStaged(reporterArgument, field, text, errorFlag, bearing, primary, secondary,
+                                 distanceUnit, isNorthAzi, unitCode, azimuthReference, silent, reporterCode,
+                                 quadrantHint, latLongType, hemisphereOut, hemisphereIn, secondErrorFlag);
+}
+
+double ParseDistanceEntry(void* reporterArgument, EntryErrorReporter* field, const String& text,
+                          int* errorFlag, int distanceType, bool silent, int distanceReferenceMode,
+                          int reporterCode, bool station, PointLookup* primary, PointLookup* secondary,
+                          int distanceUnit, int unitCode, int* secondErrorFlag, int stationType)
+{
+    double value = 0.0;
+    if (entry::ReadDistanceDirect(text, distanceType, station, unitCode, stationType, value))
+    {
+        if (errorFlag != nullptr)
+            *errorFlag = 0;
+        if (secondErrorFlag != nullptr)
+            *secondErrorFlag = 0;
+        return value;
+    }
+    return ParseDistanceEntryStaged(reporterArgument, field, text, errorFlag, distanceType, silent,
+                                    distanceReferenceMode, reporterCode, station, primary, secondary,
+                                    distanceUnit, unitCode, secondErrorFlag, stationType);
 }

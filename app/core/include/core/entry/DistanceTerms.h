@@ -38,6 +38,8 @@ int NormalizeFeetInchTerm(String& term, bool fractionTaken, int displayOption, i
 
 namespace entry
 {
+constexpr double kFootPerInch = 0.08333333333333333;
+
 void StripUnitSuffix(std::wstring& text);
 bool ParseChainsAndLinks(const std::wstring& text, double& chains, double& links);
 DistanceUnit ReadUnitSuffix(std::wstring& text, int* groundMark, int* unitOut);
@@ -45,6 +47,8 @@ DistanceUnit ReadUnitSuffix(std::wstring& text, int* groundMark, int* unitOut);
 double ConvertTermToFieldUnit(std::wstring& term, int fieldUnit, double groundFactor);
 // The same value without rewriting the term.
 double TermValueInFieldUnit(const std::wstring& term, int fieldUnit, double groundFactor);
+// A number in the given unit (None: already in the field's unit) in the field's unit.
+double UnitValueInFieldUnit(double value, DistanceUnit unit, int fieldUnit);
 bool IsFractionDenominator(const std::wstring& text);
 int NormalizeFeetInchTerm(std::wstring& term, bool fractionTaken, int displayOption, int fieldUnit);
 std::wstring FixedText(double value);

@@ -39,3 +39,16 @@ double ParseDistanceEntry(void* reporterArgument, EntryErrorReporter* field, con
                           int* errorFlag, int distanceType, bool silent, int distanceReferenceMode,
                           int reporterCode, bool station, PointLookup* primary, PointLookup* secondary,
                           int distanceUnit, int unitCode, int* secondErrorFlag, int stationType);
+
+// The same readings with every text rewritten stage by stage (point references, packing, bearing
+// and angle terms, unit terms, products and quotients, the signed sum). The operations above give
+// exactly their results and errors, reading the common shapes of typed values in one pass instead.
+double ParseAngleEntryStaged(void* reporterArgument, EntryErrorReporter* field, const String& text,
+                             int* errorFlag, bool bearing, PointLookup* primary, PointLookup* secondary,
+                             int distanceUnit, int isNorthAzi, int unitCode, int azimuthReference,
+                             bool silent, int reporterCode, int* quadrantHint, int latLongType,
+                             int* hemisphereOut, int hemisphereIn, int* secondErrorFlag);
+double ParseDistanceEntryStaged(void* reporterArgument, EntryErrorReporter* field, const String& text,
+                                int* errorFlag, int distanceType, bool silent, int distanceReferenceMode,
+                                int reporterCode, bool station, PointLookup* primary, PointLookup* secondary,
+                                int distanceUnit, int unitCode, int* secondErrorFlag, int stationType);
