@@ -10,6 +10,10 @@
 #include <shell/InstrumentStreams.h>
 
 class Job;
+class CrdPoint;
+class MenuTabCtrl;
+class CEGenericBitmapButton;
+class StringList;
 class Data;
 class StakeReference;
 class NavigationGuidance;
@@ -27,7 +31,7 @@ class CZyvantView : public CView
     DECLARE_DYNCREATE(CZyvantView)
 
 public:
-    CZyvantView() = default;
+    CZyvantView();
     ~CZyvantView() override;
 
     // ---------------------------------------------------------------------
@@ -37,9 +41,14 @@ public:
 
     void OnDraw(HDC hdc) override;
     void OnInitialUpdate() override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
 
     COLORREF BackgroundColour() const;
-    // The routine screen the main view starts with; true when it runs.
+    // The routine screen the main view starts with (the start-up, once);
+    // true when it runs.
     bool StartRoutineScreen();
     // After the device woke up: reconnects the instruments in use.
     void ReconnectWhenWakeup();
@@ -47,7 +56,82 @@ public:
     void OnFrameTick(UINT_PTR id);
     BOOL OnEraseBkgnd(HDC hdc);
 
+    // Redraws the main screen at once, outside the paint cycle. With the
+    // first flag the main menu takes the screen back (routine 0), with the
+    // second the map routine (12). 1 when the screen was drawn.
+    int DrawNow(bool returnToMenu = false, bool mapRoutine = false);
+    // Sets the routine that owns the main screen and redraws.
+    void SetRoutine(int32_t routine);
 
+    // ---- commands, keys and numbered actions ----
+    // Runs the main-menu command; 1 when the id is one of the menu's.
+    BOOL OnCommandMainMenuHelper(UINT nIDCommand);
+    // One of the ten menu buttons (61500 to 61509) was pressed.
+    void OnMenuCommandRange(UINT nID);
+    // The hot keys of the main screen; TRUE when the key was consumed.
+    BOOL OnHotKey(UINT key);
+    // A character typed on the main screen; TRUE when it was consumed.
+    BOOL OnHotChar(wchar_t character);
+    // Selects the item of the tab and runs its command.
+    BOOL RunMenuItemAt(int tab, int item);
+    // A numbered action asked for by another window, run on the first view;
+    // the action number itself when there is no view.
+    static int DoAction(int action, int argument);
+    // Back to the main menu; the result of the message pump.
+    int ReturnToMainMenu();
+    void OnMenuTabChange(NMHDR* header, LRESULT* result);
+
+    // The small command handlers; a handler whose screen belongs to a part
+    // of the program not in this build says so and redraws.
+    void OnOpenJob();
+    void OnAppExit();
+    void OnAppAbout();
+    void OnMapPickCommand();
+    void OnNotesCommand();
+    void OnFeatureCodesCommand();
+    // Says that the feature named by the text id is not in this build.
+    void ShowNotInThisBuild(unsigned featureTextId);
+
+    // ---- start-up and jobs ----
+    int StartUp();
+    bool OpenJob(int keepInstrument, int ignored1, int ignored2, int chooserMode, const char* defaultName);
+    void ApplyJobFile(const char* path, int ignored, int keep);
+    // The job's coordinate file name (".crd", or ".crdb" when the job uses
+    // one) for the base name or the job's own; false when it does not fit.
+    static bool GetJobCrdFileName(Job* job, const char* baseName, char* destination, int size);
+    void RecreateWorkingJob();
+    void ResetJobState(int flag);
+    void ReloadJob();
+    int OpenControlJob(int noWaitWindow);
+    void CheckJobOnStartup();
+    void CheckNewJobSetup(int force, int reset);
+    int PromptNewJobAttributes();
+    void StoreStartPoint(const CrdPoint* point);
+    ErrorID initCommOnStartup(CWnd* owner);
+
+    // ---- leaving the program ----
+    void ShutdownTotalStation();
+    void FreeOwnedObjects();
+    void DestroyMenuPages(int kind);
+    // Whether the exit has begun (it is never cleared).
+    static bool IsClosing();
+
+    // ---- main menu ----
+    int BuildMenuButtons(int withBar, const RECT& frame, int* gap, int* firstTop, int top, RECT* bounds);
+    int LayoutMenuButtons(int withBar, const RECT& frame, int* gap, int* firstTop, int top, RECT* bounds);
+    void FillMainMenu();
+    int CreateMenuControl(int withBar, int createFonts);
+    void SetMenuTabTexts(int menuWidth);
+    void CenterMenuButtons(int height, int gap, int firstTop);
+    void RemoveViewBorders();
+    MenuTabCtrl* GetMenuControl() const { return m_menu; }
+    CEGenericBitmapButton* GetMenuButton(int index) const;
+    const RECT& MenuRect() const { return m_menu_rect; }
+
+    // ---- error report ----
+    // The error stack's report function: one box for the whole stack,
+    // offering the full list when there are two or more errors.
+    static ErrorID ReportErrors(const String& text, const StringList& errors);
 
     // ---------------------------------------------------------------------
     // Instrument read-outs, measuring and showing a reading
@@ -60,43 +144,38 @@ public:
     const String& PositionText() const { return m_position_text; }
     unsigned long PositionUpdates() const { return m_position_updates; }
 
-
-
     // ---------------------------------------------------------------------
     // Storing a measured point, its raw records and side files, blunder
     // checks, store by interval (ZyvantViewStore*.cpp)
     // ---------------------------------------------------------------------
-
-
 
     // ---------------------------------------------------------------------
     // Stake guidance, reference direction, navigation, design read-outs
     // (ZyvantViewGuidance*.cpp)
     // ---------------------------------------------------------------------
 
-
-
     // ---------------------------------------------------------------------
     // Instruments: switching, configuration, total-station set-up and
     // routines, offset shots (ZyvantViewInstruments*.cpp)
     // ---------------------------------------------------------------------
 
-
-
     // ---------------------------------------------------------------------
     // Point codes and line work (ZyvantViewCodes*.cpp)
     // ---------------------------------------------------------------------
-
-
 
     // ---------------------------------------------------------------------
     // Road and surface stakeout commands (ZyvantViewRoads*.cpp)
     // ---------------------------------------------------------------------
 
-
-
 private:
     // ---- Class, construction, commands, start-up, exit, menu
+    void ReadSavedValues();
+    void BuildMainMenu();
+    void LoadSpecialCodeConvention();
+    void ResetReferencePoints(int kind);
+    BOOL HandleKeyDown(UINT key);
+    void DrawPositionStrip(HDC hdc, const RECT& client);
+    bool m_started_up = false;
 
 public:
     // Owned objects, freed at exit (null when their creation failed).
@@ -112,40 +191,60 @@ public:
     int32_t m_routine = 0;
     int32_t m_starting = 1;
     int32_t m_active = 1;
+    int32_t m_redraw_state = 0;
+    double m_bar_scale = 100.0;
+    uint8_t m_point_id_limit = 255;
+    int32_t m_configuring = 0;
+    // '0' confirm and shut the total station down, '2' shut down without
+    // asking, anything else neither.
+    char m_exit_mode = '0';
+    int32_t m_auto_store_started = 0;
+    // Saved display options of the map (colour index, switches, mode).
+    int32_t m_map_colour_index = 0;
+    bool m_map_display_switch = true;
+    bool m_map_display_option = false;
+    int32_t m_map_display_mode = 0;
+    // The road stakeout options, filled from the saved values.
+    struct RoadOptions
+    {
+        int32_t option = 0;
+        int32_t second = 0;
+        double value = -98765432.1;
+        double distances[4] = {10.0, 10.0, 10.0, 10.0};
+        double angle = 0.0;
+    } m_road_options;
+    double m_limits[6] = {9999999999.0, 9999999999.0, 9999999999.0, 9999999999.0, 9999999999.0, 9999999999.0};
+    double m_reference_points[2][2] = {{-98765432.1, -98765432.1}, {-98765432.1, -98765432.1}};
+    int32_t m_reference_set[2] = {0, 0};
+    char m_option_bytes[9] = {'0', '0', '0', '0', '0', '0', '0', '0', '0'};
+    // The main menu: the tab control, its ten buttons and their fonts.
+    MenuTabCtrl* m_menu = nullptr;
+    CEGenericBitmapButton* m_menu_buttons[10] = {};
+    RECT m_menu_rect{};
+    RECT m_layout_rect{};
+    HFONT m_menu_fonts[2] = {nullptr, nullptr};
+    COLORREF m_menu_background = 0;
+    COLORREF m_background = 0;
+    bool m_narrow_spacing = false;
 
 private:
-
     // The stream kind of each instrument controller while this view lives.
     DriverStreamState m_stream_state;
-
-
 
     // ---- Read-outs
 
     String m_position_text = L"Waiting for a position";
     unsigned long m_position_updates = 0;
 
-
-
     // ---- Storing
-
-
 
     // ---- Stake guidance and design read-outs
 
-
-
     // ---- Instruments
-
-
 
     // ---- Codes and line work
 
-
-
     // ---- Road and surface stakeout
-
-
 
 public:
     DECLARE_MESSAGE_MAP()
