@@ -65,7 +65,6 @@ CZyvantView::CZyvantView()
     m_active = 1;
     m_bar_scale = 100.0;
     m_point_id_limit = 255;
-    m_configuring = 0;
     m_exit_mode = '0';
     ClearPendingRawNote();
     // The view is the one that keeps the instrument settings: they are read

@@ -92,6 +92,10 @@ void CZyvantView::FreeOwnedObjects()
     delete m_data_aux;
     m_data_aux = nullptr;
     DestroyMenuPages(0);
+    delete[] m_cos_table;
+    m_cos_table = nullptr;
+    delete[] m_sin_table;
+    m_sin_table = nullptr;
     for (HFONT& font : m_menu_fonts)
     {
         if (font != nullptr)

@@ -6,6 +6,7 @@
 #include <basekit/Errors.h>
 #include <basekit/StringList.h>
 #include <core/instruments/DeviceManager.h>
+#include <core/instruments/InstrumentSelection.h>
 #include <core/job/Job.h>
 #include <platform/Folders.h>
 #include <platform/controls/TabControl.h>
@@ -299,4 +300,73 @@ TEST_F(JobFileName, TheCrdbExtensionFollowsTheCurrentFileWhateverItsCase)
     EXPECT_STREQ("North.crd", name);
     EXPECT_FALSE(CZyvantView::GetJobCrdFileName(&job, "North", name, 8));
     EXPECT_STREQ("", name);
+}
+
+using ViewUtilities = ViewHome;
+
+TEST_F(ViewUtilities, SmallOperationsForOtherScreens)
+{
+    ASSERT_TRUE(Folders::EnsureFolders());
+    {
+        CZyvantView view;
+        ASSERT_NE(nullptr, view.m_job);
+        struct UnitCase
+        {
+            int metric;
+            int unit;
+            const wchar_t* mark;
+        };
+        for (const UnitCase& c : {UnitCase{1, 0, L"m"}, UnitCase{0, 0, L"'"}, UnitCase{0, 2, L""}})
+        {
+            view.m_job->is_metric = c.metric;
+            view.m_job->DistanceUnit = c.unit;
+            String text(L"12.5");
+            view.AppendDistanceUnitMark(text);
+            EXPECT_EQ(std::wstring(L"12.5") + c.mark, std::wstring(text.c_str())) << c.metric << c.unit;
+        }
+
+        ASSERT_EQ(1, view.EnsureSinCosTables());
+        EXPECT_NEAR(0.0, view.CosTable()[90], 1e-12);
+        EXPECT_NEAR(1.0, view.SinTable()[90], 1e-12);
+        EXPECT_NEAR(-1.0, view.CosTable()[180], 1e-12);
+        const double* first = view.CosTable();
+        EXPECT_EQ(1, view.EnsureSinCosTables());
+        EXPECT_EQ(first, view.CosTable()); // made once
+    }
+    DeviceManager::Release();
+
+    // Keys are appended after a comma, and only when they fit.
+    char keys[64] = "";
+    int option = 5;
+    CZyvantView::GetJobFileFilterKeys(keys, 64, nullptr, &option);
+    EXPECT_STREQ("IDS_STRING5294;IDS_STRING14907", keys);
+    EXPECT_EQ(0, option);
+    CZyvantView::GetJobFileTypeKeys(keys, 64);
+    EXPECT_STREQ("IDS_STRING5294;IDS_STRING14907,IDS_STRING14906", keys);
+    char small[16] = "A";
+    CZyvantView::GetJobFileTypeKeys(small, 16);
+    EXPECT_STREQ("A", small);
+
+    ViewPosition unset;
+    EXPECT_TRUE(IsPositionUnset(unset));
+    ViewPosition half{1.0, -98765432.1, 0.0};
+    EXPECT_FALSE(IsPositionUnset(half));
+    EXPECT_TRUE(IsPositionDifferent(half, 1.0, 2.0));
+    EXPECT_FALSE(IsPositionDifferent(half, 1.0, -98765432.1));
+}
+
+TEST(BluetoothWakeup, DelayFollowsThePortKindAndTheInstrument)
+{
+    InstrumentSelection& selection = InstrumentSelection::Current();
+    const InstrumentSelection saved = selection;
+    selection.mode = InstrumentSelection::MODE_ROVER;
+    selection.rover.make = 0;
+    selection.rover.model = 0;
+    const std::pair<int, int> cases[] = {{1, 0}, {6, 3000}, {12, 10000}, {4, 6000}, {16, 6000}};
+    for (const auto& [kind, delay] : cases)
+        EXPECT_EQ(delay, CZyvantView::GetBluetoothWakeupMs(kind)) << kind;
+    selection.rover.make = 'T';
+    EXPECT_EQ(20000, CZyvantView::GetBluetoothWakeupMs(6));
+    EXPECT_EQ(0, CZyvantView::GetBluetoothWakeupMs(1));
+    selection = saved;
 }

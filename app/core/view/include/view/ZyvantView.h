@@ -4,6 +4,7 @@
 // measuring, storing and stakeout routine of the main screen is one of its
 // operations. Its operations are grouped by theme below; each group has its
 // own source file (ZyvantView*.cpp).
+#include <basekit/Errors.h>
 #include <basekit/String.h>
 #include <cstdint>
 #include <platform/framework/View.h>
@@ -25,6 +26,17 @@ class CZyvantView;
 // view only through it, and does nothing while it is null.
 CZyvantView* GetFirstView();
 void SetFirstView(CZyvantView* view);
+
+// Whether a position holds no coordinates (east and north both unset), or
+// differs from the given pair.
+struct ViewPosition
+{
+    double east = -98765432.1;
+    double north = -98765432.1;
+    double elevation = -98765432.1;
+};
+bool IsPositionUnset(const ViewPosition& position);
+bool IsPositionDifferent(const ViewPosition& position, double east, double north);
 
 class CZyvantView : public CView
 {
@@ -128,6 +140,22 @@ public:
     CEGenericBitmapButton* GetMenuButton(int index) const;
     const RECT& MenuRect() const { return m_menu_rect; }
 
+    // ---- small utilities for other screens ----
+    // Cosine and sine of every whole degree, made once; 1, or 0 without
+    // memory.
+    int EnsureSinCosTables();
+    const double* CosTable() const { return m_cos_table; }
+    const double* SinTable() const { return m_sin_table; }
+    // Repaints at once as the map routine, then puts the routine back.
+    int RedrawWithMapRoutine();
+    // "m" in a metric job, else "'" unless the job's distance unit is 2.
+    void AppendDistanceUnitMark(String& text) const;
+    // The file-type keys of job files, appended after a "," when they fit.
+    static void GetJobFileFilterKeys(char* buffer, int size, void* unused, int* option);
+    static void GetJobFileTypeKeys(char* buffer, int size);
+    // Milliseconds to wait for a Bluetooth link of the port kind to wake.
+    static int GetBluetoothWakeupMs(int portKind);
+
     // ---- error report ----
     // The error stack's report function: one box for the whole stack,
     // offering the full list when there are two or more errors.
@@ -194,11 +222,9 @@ public:
     int32_t m_redraw_state = 0;
     double m_bar_scale = 100.0;
     uint8_t m_point_id_limit = 255;
-    int32_t m_configuring = 0;
     // '0' confirm and shut the total station down, '2' shut down without
     // asking, anything else neither.
     char m_exit_mode = '0';
-    int32_t m_auto_store_started = 0;
     // Saved display options of the map (colour index, switches, mode).
     int32_t m_map_colour_index = 0;
     bool m_map_display_switch = true;
@@ -226,6 +252,8 @@ public:
     COLORREF m_menu_background = 0;
     COLORREF m_background = 0;
     bool m_narrow_spacing = false;
+    double* m_cos_table = nullptr;
+    double* m_sin_table = nullptr;
 
 private:
     // The stream kind of each instrument controller while this view lives.
