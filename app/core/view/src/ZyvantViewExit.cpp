@@ -4,6 +4,7 @@
 #include <basekit/DebugLog.h>
 #include <core/data/Data.h>
 #include <core/instruments/DeviceManager.h>
+#include <core/instruments/GPSDriverController.h>
 #include <core/instruments/SettingsWorkingCopies.h>
 #include <core/instruments/TSDriverController.h>
 #include <core/job/Job.h>
@@ -49,8 +50,16 @@ void CZyvantView::OnAppExit()
     }
     // What may still keep the program running is asked before anything is
     // stopped, so that staying leaves every port and thread as it was.
-    if (DeviceManager::Instance().HasGPSController() && m_job != nullptr && m_job->IsUsingRTCM3Projection())
-        m_job->StopUsingRTCM3Projection();
+    if (DeviceManager::Instance().HasGPSController() && m_job != nullptr)
+    {
+        if (KeepRunningForReceiverLog())
+        {
+            DrawNow();
+            return;
+        }
+        if (m_job->IsUsingRTCM3Projection())
+            m_job->StopUsingRTCM3Projection();
+    }
     g_closing = true;
     if (m_hWnd != nullptr)
         EnableWindow(FALSE);
@@ -62,6 +71,26 @@ void CZyvantView::OnAppExit()
     RestoreSettingsFromTemp(RESTORE_ALL_FILES, RESTORE_EVERY_GROUP);
     if (HWND main = GetMainFrameWindow())
         ::PostMessageW(main, WM_CLOSE, 0, 0);
+}
+
+bool CZyvantView::KeepRunningForReceiverLog()
+{
+    GPSDriverController* controller = DeviceManager::Instance().GetGPSController();
+    if (controller == nullptr || !controller->AcceptsCommand(CMD_GET_LOG_STATUS))
+        return false;
+    long total = 0, freeSpace = 0;
+    bool logging = false, second = false;
+    {
+        DialogStatusReport status(GetParentFrame(), 1019, true);
+        if (controller->ProcessCommand(CMD_GET_LOG_STATUS, &total, &freeSpace, &logging, &second,
+                                       static_cast<StatusReport*>(&status)) != 0)
+            return false;
+    }
+    if (!logging)
+        return false;
+    CWnd* frame = GetParentFrame();
+    return ShowMessageBox(frame != nullptr ? frame->m_hWnd : nullptr, String::FromResource(23002).c_str(),
+                          String::FromResource(141).c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES;
 }
 
 void CZyvantView::ShutdownTotalStation()

@@ -199,6 +199,9 @@ private:
     // ---- Class, construction, commands, start-up, exit, menu
     void ReadSavedValues();
     void BuildMainMenu();
+    // True when the receiver logs raw data and the user keeps the program
+    // running for it.
+    bool KeepRunningForReceiverLog();
     void LoadSpecialCodeConvention();
     void ResetReferencePoints(int kind);
     BOOL HandleKeyDown(UINT key);
