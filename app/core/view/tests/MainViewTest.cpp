@@ -6,10 +6,14 @@
 #include <basekit/Errors.h>
 #include <basekit/StringList.h>
 #include <core/instruments/DeviceManager.h>
+#include <core/instruments/GPSDriverController.h>
 #include <core/instruments/InstrumentSelection.h>
 #include <core/job/Job.h>
+#include <devcore/CommandType.h>
+#include <devcore/GPSAntennaHeight.h>
 #include <platform/Folders.h>
 #include <platform/controls/TabControl.h>
+#include <shell/InstrumentMessages.h>
 #include <ui/controls/CEGenericBitmapButton.h>
 #include <ui/core/DialogDataFile.h>
 #include <view/MenuTabCtrl.h>
@@ -369,4 +373,32 @@ TEST(BluetoothWakeup, DelayFollowsThePortKindAndTheInstrument)
     EXPECT_EQ(20000, CZyvantView::GetBluetoothWakeupMs(6));
     EXPECT_EQ(0, CZyvantView::GetBluetoothWakeupMs(1));
     selection = saved;
+}
+
+TEST_F(MainView, ExitKeptForTheReceiversLogStopsNothing)
+{
+    GPSDriverController* gps = DeviceManager::Instance().GetGPSController();
+    ASSERT_NE(nullptr, gps);
+    ASSERT_TRUE(gps->AcceptsCommand(CMD_GET_LOG_STATUS));
+    const std::string log = home_ + "/session.log";
+    GPSAntennaHeight antenna;
+    ASSERT_EQ(0, gps->ProcessCommand(CMD_OPEN_LOG_FILE, log.c_str(), &antenna, false,
+                                     static_cast<StatusReport*>(nullptr)));
+
+    // Yes to leaving, No to leaving while the receiver logs: nothing stops.
+    Answering({VK_RETURN, VK_ESCAPE},
+              [&]
+              {
+                  view_->OnAppExit();
+                  return 0;
+              });
+    ASSERT_EQ(2u, BoxAnswers::Instance().Texts().size());
+    EXPECT_TRUE(Contains(BoxAnswers::Instance().Texts()[1], L"logging raw data"));
+    EXPECT_FALSE(CZyvantView::IsClosing());
+    EXPECT_NE(nullptr, view_->m_job);
+    EXPECT_NE(nullptr, view_->m_data);
+    EXPECT_NE(nullptr, view_->GetMenuControl());
+    EXPECT_TRUE(IsWindowEnabled(view_->m_hWnd));
+    EXPECT_TRUE(GetStreamCommunicator(gps)->IsStreaming(MSG_TYPE_POSITION));
+    gps->ProcessCommand(CMD_CLOSE_LOG_FILE, static_cast<StatusReport*>(nullptr));
 }
