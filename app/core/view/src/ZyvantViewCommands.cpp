@@ -23,41 +23,6 @@ namespace
 // stakeout commands.
 double g_temp_centerline_station_shift = 0.0;
 
-// The features of the menu not in this build, by command: the text id of
-// the feature's name as the menu shows it.
-struct PendingCommand
-{
-    UINT command;
-    unsigned featureText;
-    bool clearsStationShift;
-};
-
-constexpr PendingCommand kPendingCommands[] = {
-    {32771, 1070, false}, {32773, 477, false},  {32776, 1162, false},  {32777, 0, true},
-    {32779, 712, true},   {32782, 432, false},  {32783, 476, false},   {32784, 475, false},
-    {32786, 435, false},  {32787, 436, false},  {32792, 451, false},   {32794, 713, false},
-    {32796, 974, false},  {32797, 487, false},  {32799, 14897, false}, {32801, 340, false},
-    {32802, 484, false},  {32804, 461, true},   {32806, 715, false},   {32807, 455, false},
-    {32808, 456, false},  {32809, 936, false},  {32810, 458, true},    {32812, 603, false},
-    {32814, 469, true},   {32818, 470, false},  {32841, 448, true},    {32842, 433, false},
-    {32845, 472, false},  {32848, 716, false},  {32850, 1154, false},  {32852, 0, false},
-    {32853, 1044, false}, {32857, 480, false},  {32863, 718, false},   {32875, 0, false},
-    {32879, 3974, false}, {32885, 1045, false}, {32886, 479, false},   {32887, 1044, false},
-    {32888, 1119, false}, {32889, 1124, true},  {32890, 1144, false},  {32891, 937, false},
-    {32892, 1148, true},  {32903, 2118, false}, {32904, 2824, true},   {32913, 4540, false},
-    {32923, 4042, false}, {32926, 938, false},  {32948, 1045, false},  {32949, 472, false},
-    {32953, 472, false},  {32954, 1045, false}, {32955, 472, false},   {32956, 1045, false},
-    {32960, 1044, false}, {32961, 1044, false}, {33108, 9906, false},  {33167, 4316, false},
-};
-
-const PendingCommand* FindPending(UINT id)
-{
-    for (const PendingCommand& c : kPendingCommands)
-        if (c.command == id)
-            return &c;
-    return nullptr;
-}
-
 CMainFrame* MainFrameOf(const CZyvantView* view)
 {
     return view != nullptr ? dynamic_cast<CMainFrame*>(view->GetParentFrame()) : nullptr;
@@ -107,6 +72,10 @@ BOOL CZyvantView::OnCommandMainMenuHelper(UINT nIDCommand)
     case 32789:
         OnFeatureCodesCommand();
         return TRUE;
+    case 32792:
+        // Storing by interval is a routine of the storing screens.
+        ShowNotInThisBuild(451);
+        return TRUE;
     case 32875:
         OnNotesCommand();
         return TRUE;
@@ -116,16 +85,174 @@ BOOL CZyvantView::OnCommandMainMenuHelper(UINT nIDCommand)
     case 57665:
         OnAppExit();
         return TRUE;
-    default:
-        break;
-    }
-    const PendingCommand* pending = FindPending(nIDCommand);
-    if (pending == nullptr)
-        return FALSE;
-    if (pending->clearsStationShift)
+    case 32771:
+        OnGNSSStatusCommand();
+        return TRUE;
+    case 32773:
+        OnProjectionCommand();
+        return TRUE;
+    case 32776:
+        OnStorePoints();
+        return TRUE;
+    case 32777:
         g_temp_centerline_station_shift = 0.0;
-    ShowNotInThisBuild(pending->featureText);
-    return TRUE;
+        OnStakeCenterline();
+        return TRUE;
+    case 32779:
+        g_temp_centerline_station_shift = 0.0;
+        OnOffsetStakeout();
+        return TRUE;
+    case 32782:
+        OnJobSettingsCommand();
+        return TRUE;
+    case 32783:
+        OnHeightsCommand();
+        return TRUE;
+    case 32784:
+        OnHybridSettingsCommand();
+        return TRUE;
+    case 32786:
+        OnCommSetupCommand();
+        return TRUE;
+    case 32787:
+        OnDeleteFiles();
+        return TRUE;
+    case 32794:
+        OnRoadScreenCommand();
+        return TRUE;
+    case 32796:
+        OnResectionCommand();
+        return TRUE;
+    case 32797:
+        OnTSTargetsCommand();
+        return TRUE;
+    case 32799:
+        OnSetupRoutine11();
+        return TRUE;
+    case 32801:
+        OnSetupRoutine14();
+        return TRUE;
+    case 32802:
+        OnPointEntryCommand();
+        return TRUE;
+    case 32804:
+        g_temp_centerline_station_shift = 0.0;
+        OnSlopeStakeout();
+        return TRUE;
+    case 32806:
+        OnCenterlineFileCommand();
+        return TRUE;
+    case 32807:
+        OnOptionsScreenCommand();
+        return TRUE;
+    case 32808:
+        OnAreaCalculator();
+        return TRUE;
+    case 32809:
+        OnTwoPointCommand();
+        return TRUE;
+    case 32810:
+        g_temp_centerline_station_shift = 0.0;
+        OnStakeRoadPoints();
+        return TRUE;
+    case 32812:
+        OnRawScaleRotateCommand();
+        return TRUE;
+    case 32814:
+        g_temp_centerline_station_shift = 0.0;
+        OnStakeSections();
+        return TRUE;
+    case 32818:
+        OnRoadFileScreenCommand();
+        return TRUE;
+    case 32841:
+        g_temp_centerline_station_shift = 0.0;
+        OnStakePattern();
+        return TRUE;
+    case 32842:
+        OnFileScreen149Command();
+        return TRUE;
+    case 32845:
+    case 32949:
+    case 32953:
+    case 32955:
+        OnConfigureTSCommand();
+        return TRUE;
+    case 32848:
+        OnRoadScreenCommand2();
+        return TRUE;
+    case 32850:
+        OnPointStakeout();
+        return TRUE;
+    case 32852:
+        OnLineStakeout();
+        return TRUE;
+    case 32853:
+    case 32887:
+    case 32960:
+    case 32961:
+        OnConfigureBase();
+        return TRUE;
+    case 32857:
+        OnRawFileCommand();
+        return TRUE;
+    case 32863:
+        OnRoadDesignFileCommand();
+        return TRUE;
+    case 32879:
+        OnConfigureRawLogging();
+        return TRUE;
+    case 32885:
+    case 32948:
+    case 32954:
+    case 32956:
+        OnConfigureRover();
+        return TRUE;
+    case 32886:
+        OnGNSSUtilityCommand();
+        return TRUE;
+    case 32888:
+        OnRoadScreenCommand3();
+        return TRUE;
+    case 32889:
+        g_temp_centerline_station_shift = 0.0;
+        OnStakeStationRange();
+        return TRUE;
+    case 32890:
+        OnTemplateFileCommand();
+        return TRUE;
+    case 32891:
+        OnImportExportCommand();
+        return TRUE;
+    case 32892:
+        g_temp_centerline_station_shift = 0.0;
+        OnRepeatRoadStakeout();
+        return TRUE;
+    case 32903:
+        OnRoadToolsCommand();
+        return TRUE;
+    case 32904:
+        g_temp_centerline_station_shift = 0.0;
+        OnTemplateStakeout();
+        return TRUE;
+    case 32913:
+        OnInstrumentSheetCommand();
+        return TRUE;
+    case 32923:
+        OnLevelLoopCommand();
+        return TRUE;
+    case 32926:
+        OnReportCommand();
+        return TRUE;
+    case 33108:
+        OnRawDataCommand();
+        return TRUE;
+    case 33167:
+        OnTSInstrumentTools();
+        return TRUE;
+    default:
+        return FALSE;
+    }
 }
 
 void CZyvantView::OnMenuCommandRange(UINT)
@@ -375,4 +502,250 @@ void CZyvantView::OnAppAbout()
     about.m_information = String::FromResource(710).c_str();
     about.DoModal();
     DrawNow();
+}
+
+// The commands whose screens come with later parts of the program.
+void CZyvantView::OnGNSSStatusCommand()
+{
+    ShowNotInThisBuild(1070);
+}
+
+void CZyvantView::OnProjectionCommand()
+{
+    ShowNotInThisBuild(477);
+}
+
+void CZyvantView::OnStorePoints()
+{
+    ShowNotInThisBuild(1162);
+}
+
+void CZyvantView::OnStakeCenterline()
+{
+    ShowNotInThisBuild(0);
+}
+
+void CZyvantView::OnOffsetStakeout()
+{
+    ShowNotInThisBuild(712);
+}
+
+void CZyvantView::OnJobSettingsCommand()
+{
+    ShowNotInThisBuild(432);
+}
+
+void CZyvantView::OnHeightsCommand()
+{
+    ShowNotInThisBuild(476);
+}
+
+void CZyvantView::OnHybridSettingsCommand()
+{
+    ShowNotInThisBuild(475);
+}
+
+void CZyvantView::OnCommSetupCommand()
+{
+    ShowNotInThisBuild(435);
+}
+
+void CZyvantView::OnDeleteFiles()
+{
+    ShowNotInThisBuild(436);
+}
+
+void CZyvantView::OnRoadScreenCommand()
+{
+    ShowNotInThisBuild(713);
+}
+
+void CZyvantView::OnResectionCommand()
+{
+    ShowNotInThisBuild(974);
+}
+
+void CZyvantView::OnTSTargetsCommand()
+{
+    ShowNotInThisBuild(487);
+}
+
+void CZyvantView::OnSetupRoutine11()
+{
+    ShowNotInThisBuild(14897);
+}
+
+void CZyvantView::OnSetupRoutine14()
+{
+    ShowNotInThisBuild(340);
+}
+
+void CZyvantView::OnPointEntryCommand()
+{
+    ShowNotInThisBuild(484);
+}
+
+void CZyvantView::OnSlopeStakeout()
+{
+    ShowNotInThisBuild(461);
+}
+
+void CZyvantView::OnCenterlineFileCommand()
+{
+    ShowNotInThisBuild(715);
+}
+
+void CZyvantView::OnOptionsScreenCommand()
+{
+    ShowNotInThisBuild(455);
+}
+
+void CZyvantView::OnAreaCalculator()
+{
+    ShowNotInThisBuild(456);
+}
+
+void CZyvantView::OnTwoPointCommand()
+{
+    ShowNotInThisBuild(936);
+}
+
+void CZyvantView::OnStakeRoadPoints()
+{
+    ShowNotInThisBuild(458);
+}
+
+void CZyvantView::OnRawScaleRotateCommand()
+{
+    ShowNotInThisBuild(603);
+}
+
+void CZyvantView::OnStakeSections()
+{
+    ShowNotInThisBuild(469);
+}
+
+void CZyvantView::OnRoadFileScreenCommand()
+{
+    ShowNotInThisBuild(470);
+}
+
+void CZyvantView::OnStakePattern()
+{
+    ShowNotInThisBuild(448);
+}
+
+void CZyvantView::OnFileScreen149Command()
+{
+    ShowNotInThisBuild(433);
+}
+
+void CZyvantView::OnConfigureTSCommand()
+{
+    ShowNotInThisBuild(472);
+}
+
+void CZyvantView::OnRoadScreenCommand2()
+{
+    ShowNotInThisBuild(716);
+}
+
+void CZyvantView::OnPointStakeout()
+{
+    ShowNotInThisBuild(1154);
+}
+
+void CZyvantView::OnLineStakeout()
+{
+    ShowNotInThisBuild(0);
+}
+
+void CZyvantView::OnConfigureBase()
+{
+    ShowNotInThisBuild(1044);
+}
+
+void CZyvantView::OnRawFileCommand()
+{
+    ShowNotInThisBuild(480);
+}
+
+void CZyvantView::OnRoadDesignFileCommand()
+{
+    ShowNotInThisBuild(718);
+}
+
+void CZyvantView::OnConfigureRawLogging()
+{
+    ShowNotInThisBuild(3974);
+}
+
+void CZyvantView::OnConfigureRover()
+{
+    ShowNotInThisBuild(1045);
+}
+
+void CZyvantView::OnGNSSUtilityCommand()
+{
+    ShowNotInThisBuild(479);
+}
+
+void CZyvantView::OnRoadScreenCommand3()
+{
+    ShowNotInThisBuild(1119);
+}
+
+void CZyvantView::OnStakeStationRange()
+{
+    ShowNotInThisBuild(1124);
+}
+
+void CZyvantView::OnTemplateFileCommand()
+{
+    ShowNotInThisBuild(1144);
+}
+
+void CZyvantView::OnImportExportCommand()
+{
+    ShowNotInThisBuild(937);
+}
+
+void CZyvantView::OnRepeatRoadStakeout()
+{
+    ShowNotInThisBuild(1148);
+}
+
+void CZyvantView::OnRoadToolsCommand()
+{
+    ShowNotInThisBuild(2118);
+}
+
+void CZyvantView::OnTemplateStakeout()
+{
+    ShowNotInThisBuild(2824);
+}
+
+void CZyvantView::OnInstrumentSheetCommand()
+{
+    ShowNotInThisBuild(4540);
+}
+
+void CZyvantView::OnLevelLoopCommand()
+{
+    ShowNotInThisBuild(4042);
+}
+
+void CZyvantView::OnReportCommand()
+{
+    ShowNotInThisBuild(938);
+}
+
+void CZyvantView::OnRawDataCommand()
+{
+    ShowNotInThisBuild(9906);
+}
+
+void CZyvantView::OnTSInstrumentTools()
+{
+    ShowNotInThisBuild(4316);
 }

@@ -109,6 +109,29 @@ TEST_F(MainView, CommandTableAnswersForItsIdsOnly)
     EXPECT_TRUE(Contains(BoxAnswers::Instance().Texts()[0], L"not in this build"));
     EXPECT_EQ(0, BoxAnswers::Instance().Unexpected());
 
+    // Every command the menu can show is handled, its variants included;
+    // each not in this build says so once.
+    std::vector<UINT> commands = {32949, 32953, 32955, 32887, 32960, 32961,
+                                  32948, 32954, 32956, 32926, 32801, 33167};
+    for (int tab = 0; tab < 5; ++tab)
+    {
+        view_->GetMenuControl()->SelectTab(tab);
+        for (int b = 0; b < 10; ++b)
+        {
+            const int command = view_->GetMenuControl()->CommandAt(b);
+            if (command != 0 && command != 57664 && command != 57665)
+                commands.push_back(static_cast<UINT>(command));
+        }
+    }
+    for (UINT command : commands)
+    {
+        EXPECT_TRUE(Answering({VK_RETURN}, [&] { return view_->OnCommandMainMenuHelper(command); }))
+            << command;
+        EXPECT_EQ(1u, BoxAnswers::Instance().Texts().size()) << command;
+        EXPECT_EQ(0, BoxAnswers::Instance().Unexpected()) << command;
+    }
+    EXPECT_EQ(0, view_->m_routine);
+
     // A pressed button runs the selected item: the register holds its id.
     view_->GetMenuControl()->SelectTab(0);
     view_->GetMenuControl()->SelectItem(7);
