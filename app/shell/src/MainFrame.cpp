@@ -10,9 +10,9 @@
 #include <shell/MainFrame.h>
 #include <shell/ProgramFolders.h>
 #include <shell/ZyvantApp.h>
-#include <view/ZyvantView.h>
 #include <ui/framework/AppWindowList.h>
 #include <ui/layout/ScreenPlacement.h>
+#include <view/ZyvantView.h>
 
 std::atomic<long> g_cancelRequested{0};
 
@@ -246,6 +246,26 @@ void CMainFrame::ShowMainScreen()
     auto* view = dynamic_cast<CZyvantView*>(GetActiveView());
     if (!view || !view->StartRoutineScreen())
         PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+}
+
+void CMainFrame::SetPendingCommand(int mode, int id)
+{
+    switch (mode)
+    {
+    case 2:
+        m_pendingCommand = id;
+        break;
+    case 1:
+        m_savedPendingCommand = m_pendingCommand;
+        m_pendingCommand = 0;
+        break;
+    case 3:
+        m_pendingCommand = m_savedPendingCommand;
+        break;
+    default:
+        m_pendingCommand = 0;
+        break;
+    }
 }
 
 void CMainFrame::StartFrameTimer(UINT_PTR id, int periodMs)

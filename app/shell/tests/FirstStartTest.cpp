@@ -14,8 +14,8 @@
 #include <shell/MainFrame.h>
 #include <shell/ProgramFolders.h>
 #include <shell/ZyvantApp.h>
-#include <view/ZyvantView.h>
 #include <ui/framework/AppWindowList.h>
+#include <view/ZyvantView.h>
 
 namespace
 {
@@ -89,7 +89,8 @@ TEST_F(FirstStart, ALaterStartLeavesTheUsersFilesAlone)
     MessageBoxScript boxes;
     if (app.InitInstance())
     {
-        EXPECT_EQ(nullptr, GetOpenJob());
+        // The main view sets up the last job; it creates none of its files.
+        ASSERT_NE(nullptr, GetOpenJob());
         // The selected receiver still comes up on every start.
         ASSERT_TRUE(DeviceManager::Instance().HasGPSController());
         EXPECT_TRUE(GetStreamCommunicator(DeviceManager::Instance().GetGPSController())

@@ -56,6 +56,12 @@ public:
     UINT_PTR RunningTimer() const { return m_runningTimer; }
     int TimerPeriod() const { return m_timerPeriod; }
 
+    // The pending-command register the main view reads: mode 2 stores the
+    // id, 1 saves and clears it, 3 restores the saved one, any other mode
+    // clears it.
+    void SetPendingCommand(int mode, int id);
+    int PendingCommand() const { return m_pendingCommand; }
+
     int m_mapShown = 0;
     int m_activeWritten = 0;
     int m_tickRunning = 0;
@@ -75,6 +81,8 @@ private:
     UINT_PTR m_runningTimer = 0;
     int m_timerPeriod = 500;
     bool m_mainScreenShown = false;
+    int m_pendingCommand = 0;
+    int m_savedPendingCommand = 0;
 };
 
 void RegisterWakeupProgram();

@@ -4,12 +4,17 @@
 // measuring, storing and stakeout routine of the main screen is one of its
 // operations. Its operations are grouped by theme below; each group has its
 // own source file (ZyvantView*.cpp).
+#include <basekit/Errors.h>
 #include <basekit/String.h>
 #include <cstdint>
 #include <platform/framework/View.h>
 #include <shell/InstrumentStreams.h>
 
 class Job;
+class CrdPoint;
+class MenuTabCtrl;
+class CEGenericBitmapButton;
+class StringList;
 class Data;
 class StakeReference;
 class NavigationGuidance;
@@ -22,12 +27,23 @@ class CZyvantView;
 CZyvantView* GetFirstView();
 void SetFirstView(CZyvantView* view);
 
+// Whether a position holds no coordinates (east and north both unset), or
+// differs from the given pair.
+struct ViewPosition
+{
+    double east = -98765432.1;
+    double north = -98765432.1;
+    double elevation = -98765432.1;
+};
+bool IsPositionUnset(const ViewPosition& position);
+bool IsPositionDifferent(const ViewPosition& position, double east, double north);
+
 class CZyvantView : public CView
 {
     DECLARE_DYNCREATE(CZyvantView)
 
 public:
-    CZyvantView() = default;
+    CZyvantView();
     ~CZyvantView() override;
 
     // ---------------------------------------------------------------------
@@ -37,9 +53,14 @@ public:
 
     void OnDraw(HDC hdc) override;
     void OnInitialUpdate() override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
 
     COLORREF BackgroundColour() const;
-    // The routine screen the main view starts with; true when it runs.
+    // The routine screen the main view starts with (the start-up, once);
+    // true when it runs.
     bool StartRoutineScreen();
     // After the device woke up: reconnects the instruments in use.
     void ReconnectWhenWakeup();
@@ -47,7 +68,148 @@ public:
     void OnFrameTick(UINT_PTR id);
     BOOL OnEraseBkgnd(HDC hdc);
 
+    // Redraws the main screen at once, outside the paint cycle. With the
+    // first flag the main menu takes the screen back (routine 0), with the
+    // second the map routine (12). 1 when the screen was drawn.
+    int DrawNow(bool returnToMenu = false, bool mapRoutine = false);
+    // Sets the routine that owns the main screen and redraws.
+    void SetRoutine(int32_t routine);
 
+    // ---- commands, keys and numbered actions ----
+    // Runs the main-menu command; 1 when the id is one of the menu's.
+    BOOL OnCommandMainMenuHelper(UINT nIDCommand);
+    // One of the ten menu buttons (61500 to 61509) was pressed.
+    void OnMenuCommandRange(UINT nID);
+    // The hot keys of the main screen; TRUE when the key was consumed.
+    BOOL OnHotKey(UINT key);
+    // A character typed on the main screen; TRUE when it was consumed.
+    BOOL OnHotChar(wchar_t character);
+    // Selects the item of the tab and runs its command.
+    BOOL RunMenuItemAt(int tab, int item);
+    // A numbered action asked for by another window, run on the first view;
+    // the action number itself when there is no view.
+    static int DoAction(int action, int argument);
+    // Back to the main menu; the result of the message pump.
+    int ReturnToMainMenu();
+    void OnMenuTabChange(NMHDR* header, LRESULT* result);
+
+    // The small command handlers; a handler whose screen belongs to a part
+    // of the program not in this build says so and redraws.
+    void OnOpenJob();
+    void OnAppExit();
+    void OnAppAbout();
+    void OnMapPickCommand();
+    void OnNotesCommand();
+    void OnFeatureCodesCommand();
+    // The commands whose screens come with later parts of the program.
+    void OnGNSSStatusCommand();
+    void OnProjectionCommand();
+    void OnStorePoints();
+    void OnStakeCenterline();
+    void OnOffsetStakeout();
+    void OnJobSettingsCommand();
+    void OnHeightsCommand();
+    void OnHybridSettingsCommand();
+    void OnCommSetupCommand();
+    void OnDeleteFiles();
+    void OnRoadScreenCommand();
+    void OnResectionCommand();
+    void OnTSTargetsCommand();
+    void OnSetupRoutine11();
+    void OnSetupRoutine14();
+    void OnPointEntryCommand();
+    void OnSlopeStakeout();
+    void OnCenterlineFileCommand();
+    void OnOptionsScreenCommand();
+    void OnAreaCalculator();
+    void OnTwoPointCommand();
+    void OnStakeRoadPoints();
+    void OnRawScaleRotateCommand();
+    void OnStakeSections();
+    void OnRoadFileScreenCommand();
+    void OnStakePattern();
+    void OnFileScreen149Command();
+    void OnConfigureTSCommand();
+    void OnRoadScreenCommand2();
+    void OnPointStakeout();
+    void OnLineStakeout();
+    void OnConfigureBase();
+    void OnRawFileCommand();
+    void OnRoadDesignFileCommand();
+    void OnConfigureRawLogging();
+    void OnConfigureRover();
+    void OnGNSSUtilityCommand();
+    void OnRoadScreenCommand3();
+    void OnStakeStationRange();
+    void OnTemplateFileCommand();
+    void OnImportExportCommand();
+    void OnRepeatRoadStakeout();
+    void OnRoadToolsCommand();
+    void OnTemplateStakeout();
+    void OnInstrumentSheetCommand();
+    void OnLevelLoopCommand();
+    void OnReportCommand();
+    void OnRawDataCommand();
+    void OnTSInstrumentTools();
+    // Says that the feature named by the text id is not in this build.
+    void ShowNotInThisBuild(unsigned featureTextId);
+
+    // ---- start-up and jobs ----
+    int StartUp();
+    bool OpenJob(int keepInstrument, int ignored1, int ignored2, int chooserMode, const char* defaultName);
+    void ApplyJobFile(const char* path, int ignored, int keep);
+    // The job's coordinate file name (".crd", or ".crdb" when the job uses
+    // one) for the base name or the job's own; false when it does not fit.
+    static bool GetJobCrdFileName(Job* job, const char* baseName, char* destination, int size);
+    void RecreateWorkingJob();
+    void ResetJobState(int flag);
+    void ReloadJob();
+    int OpenControlJob(int noWaitWindow);
+    void CheckJobOnStartup();
+    void CheckNewJobSetup(int force, int reset);
+    int PromptNewJobAttributes();
+    void StoreStartPoint(const CrdPoint* point);
+    ErrorID initCommOnStartup(CWnd* owner);
+
+    // ---- leaving the program ----
+    void ShutdownTotalStation();
+    void FreeOwnedObjects();
+    void DestroyMenuPages(int kind);
+    // Whether the exit has begun (it is never cleared).
+    static bool IsClosing();
+
+    // ---- main menu ----
+    int BuildMenuButtons(int withBar, const RECT& frame, int* gap, int* firstTop, int top, RECT* bounds);
+    int LayoutMenuButtons(int withBar, const RECT& frame, int* gap, int* firstTop, int top, RECT* bounds);
+    void FillMainMenu();
+    int CreateMenuControl(int withBar, int createFonts);
+    void SetMenuTabTexts(int menuWidth);
+    void CenterMenuButtons(int height, int gap, int firstTop);
+    void RemoveViewBorders();
+    MenuTabCtrl* GetMenuControl() const { return m_menu; }
+    CEGenericBitmapButton* GetMenuButton(int index) const;
+    const RECT& MenuRect() const { return m_menu_rect; }
+
+    // ---- small utilities for other screens ----
+    // Cosine and sine of every whole degree, made once; 1, or 0 without
+    // memory.
+    int EnsureSinCosTables();
+    const double* CosTable() const { return m_cos_table; }
+    const double* SinTable() const { return m_sin_table; }
+    // Repaints at once as the map routine, then puts the routine back.
+    int RedrawWithMapRoutine();
+    // "m" in a metric job, else "'" unless the job's distance unit is 2.
+    void AppendDistanceUnitMark(String& text) const;
+    // The file-type keys of job files, appended after a "," when they fit.
+    static void GetJobFileFilterKeys(char* buffer, int size, void* unused, int* option);
+    static void GetJobFileTypeKeys(char* buffer, int size);
+    // Milliseconds to wait for a Bluetooth link of the port kind to wake.
+    static int GetBluetoothWakeupMs(int portKind);
+
+    // ---- error report ----
+    // The error stack's report function: one box for the whole stack,
+    // offering the full list when there are two or more errors.
+    static ErrorID ReportErrors(const String& text, const StringList& errors);
 
     // ---------------------------------------------------------------------
     // Instrument read-outs, measuring and showing a reading
@@ -60,43 +222,41 @@ public:
     const String& PositionText() const { return m_position_text; }
     unsigned long PositionUpdates() const { return m_position_updates; }
 
-
-
     // ---------------------------------------------------------------------
     // Storing a measured point, its raw records and side files, blunder
     // checks, store by interval (ZyvantViewStore*.cpp)
     // ---------------------------------------------------------------------
-
-
 
     // ---------------------------------------------------------------------
     // Stake guidance, reference direction, navigation, design read-outs
     // (ZyvantViewGuidance*.cpp)
     // ---------------------------------------------------------------------
 
-
-
     // ---------------------------------------------------------------------
     // Instruments: switching, configuration, total-station set-up and
     // routines, offset shots (ZyvantViewInstruments*.cpp)
     // ---------------------------------------------------------------------
 
-
-
     // ---------------------------------------------------------------------
     // Point codes and line work (ZyvantViewCodes*.cpp)
     // ---------------------------------------------------------------------
-
-
 
     // ---------------------------------------------------------------------
     // Road and surface stakeout commands (ZyvantViewRoads*.cpp)
     // ---------------------------------------------------------------------
 
-
-
 private:
     // ---- Class, construction, commands, start-up, exit, menu
+    void ReadSavedValues();
+    void BuildMainMenu();
+    // True when the receiver logs raw data and the user keeps the program
+    // running for it.
+    bool KeepRunningForReceiverLog();
+    void LoadSpecialCodeConvention();
+    void ResetReferencePoints(int kind);
+    BOOL HandleKeyDown(UINT key);
+    void DrawPositionStrip(HDC hdc, const RECT& client);
+    bool m_started_up = false;
 
 public:
     // Owned objects, freed at exit (null when their creation failed).
@@ -112,40 +272,60 @@ public:
     int32_t m_routine = 0;
     int32_t m_starting = 1;
     int32_t m_active = 1;
+    int32_t m_redraw_state = 0;
+    double m_bar_scale = 100.0;
+    uint8_t m_point_id_limit = 255;
+    // '0' confirm and shut the total station down, '2' shut down without
+    // asking, anything else neither.
+    char m_exit_mode = '0';
+    // Saved display options of the map (colour index, switches, mode).
+    int32_t m_map_colour_index = 0;
+    bool m_map_display_switch = true;
+    bool m_map_display_option = false;
+    int32_t m_map_display_mode = 0;
+    // The road stakeout options, filled from the saved values.
+    struct RoadOptions
+    {
+        int32_t option = 0;
+        int32_t second = 0;
+        double value = -98765432.1;
+        double distances[4] = {10.0, 10.0, 10.0, 10.0};
+        double angle = 0.0;
+    } m_road_options;
+    double m_limits[6] = {9999999999.0, 9999999999.0, 9999999999.0, 9999999999.0, 9999999999.0, 9999999999.0};
+    double m_reference_points[2][2] = {{-98765432.1, -98765432.1}, {-98765432.1, -98765432.1}};
+    int32_t m_reference_set[2] = {0, 0};
+    char m_option_bytes[9] = {'0', '0', '0', '0', '0', '0', '0', '0', '0'};
+    // The main menu: the tab control, its ten buttons and their fonts.
+    MenuTabCtrl* m_menu = nullptr;
+    CEGenericBitmapButton* m_menu_buttons[10] = {};
+    RECT m_menu_rect{};
+    RECT m_layout_rect{};
+    HFONT m_menu_fonts[2] = {nullptr, nullptr};
+    COLORREF m_menu_background = 0;
+    COLORREF m_background = 0;
+    bool m_narrow_spacing = false;
+    double* m_cos_table = nullptr;
+    double* m_sin_table = nullptr;
 
 private:
-
     // The stream kind of each instrument controller while this view lives.
     DriverStreamState m_stream_state;
-
-
 
     // ---- Read-outs
 
     String m_position_text = L"Waiting for a position";
     unsigned long m_position_updates = 0;
 
-
-
     // ---- Storing
-
-
 
     // ---- Stake guidance and design read-outs
 
-
-
     // ---- Instruments
-
-
 
     // ---- Codes and line work
 
-
-
     // ---- Road and surface stakeout
-
-
 
 public:
     DECLARE_MESSAGE_MAP()
