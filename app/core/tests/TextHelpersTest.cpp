@@ -104,6 +104,13 @@ TEST(TextHelpers, FilesOnDisk)
     EXPECT_FALSE(FileExists(String(dir.string().c_str())));
     EXPECT_TRUE(IsFolder(dir.string().c_str()));
     EXPECT_FALSE(IsFolder(""));
+    WIN32_FIND_DATAW found{};
+    const std::wstring pattern = (dir / L"*.txt").wstring();
+    const HANDLE find = FindFirstFileW(pattern.c_str(), &found);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(FindData::IsNotDirectory(found));
+    EXPECT_TRUE(FindData::LacksAttributes(found, FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN));
+    FindClose(find);
     EXPECT_TRUE(DeleteFileAnsi(ten.c_str()));
     EXPECT_FALSE(FileExists(String(ten.c_str())));
     std::filesystem::remove_all(dir);

@@ -868,3 +868,13 @@ bool IsNotDotsName(const String& name)
 {
     return !name.IsEmpty() && Wide(name) != L"." && Wide(name) != L"..";
 }
+
+bool FindData::LacksAttributes(const WIN32_FIND_DATAW& found, DWORD mask)
+{
+    return (found.dwFileAttributes & mask) == 0;
+}
+
+bool FindData::IsNotDirectory(const WIN32_FIND_DATAW& found)
+{
+    return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}

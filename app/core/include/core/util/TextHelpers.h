@@ -8,6 +8,7 @@
 
 #include <basekit/String.h>
 #include <cstddef>
+#include <platform/FindFile.h>
 
 // ---- 8-bit heap texts: a holder is one pointer, absent (null) differs from empty ----
 const char* TextOrEmpty(char* const* holder);
@@ -105,3 +106,11 @@ bool IsFolder(const char* path);
 long GetFileLength(const char* path, bool* empty);
 bool DeleteFileAnsi(const char* path);
 bool IsNotDotsName(const String& name);
+// Checks on a found-file record of a folder listing.
+namespace FindData
+{
+// True when none of the mask's attribute bits is set on the entry.
+bool LacksAttributes(const WIN32_FIND_DATAW& found, DWORD mask);
+// True when the entry is not a folder.
+bool IsNotDirectory(const WIN32_FIND_DATAW& found);
+} // namespace FindData
