@@ -1,7 +1,9 @@
 #include "TextConvert.h"
 
 #include <filesystem>
+#include <platform/FindFile.h>
 #include <platform/Folders.h>
+#include <platform/Locale.h>
 #include <platform/Registry.h>
 #include <shell/Language.h>
 #include <shell/ProgramFolders.h>
@@ -149,4 +151,86 @@ std::string BuildSettingsFileName(bool workingCopy)
     if (workingCopy)
         return WithSlash(Folders::PrivateStateFolder()) + "$zyvant$.ini";
     return WithSlash(Folders::DataRoot()) + "zyvant.ini";
+}
+
+std::wstring FindStorageCardFolder()
+{
+    const std::filesystem::path pattern = std::filesystem::path(Folders::DataRoot()) / "*";
+    WIN32_FIND_DATAW found{};
+    const HANDLE find = FindFirstFileW(pattern.wstring().c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return std::wstring();
+    std::wstring name;
+    const DWORD card = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_TEMPORARY;
+    do
+    {
+        if ((found.dwFileAttributes & card) == card)
+        {
+            name = found.cFileName;
+            break;
+        }
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    return name;
+}
+
+bool ReadDesktopColour(unsigned char rgb[3])
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"System\\GWE", 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    BYTE table[116] = {};
+    DWORD size = sizeof table;
+    DWORD type = 0;
+    const LONG result = RegQueryValueExW(key, L"SysColor", nullptr, &type, table, &size);
+    RegCloseKey(key);
+    // The desktop is the second entry of the table.
+    if (result != ERROR_SUCCESS || size < 8)
+        return false;
+    rgb[0] = table[4];
+    rgb[1] = table[5];
+    rgb[2] = table[6];
+    return true;
+}
+
+namespace
+{
+bool ReadLocaleText(LCTYPE item, std::wstring& text)
+{
+    wchar_t buffer[16] = {};
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, item, buffer, 16) <= 1)
+        return false;
+    text = buffer;
+    return true;
+}
+} // namespace
+
+void GetLocaleDateTimeSeparators(std::wstring& date, std::wstring& time, bool& changed)
+{
+    date = L"/";
+    time = L":";
+    const bool haveDate = ReadLocaleText(LOCALE_SDATE, date);
+    const bool haveTime = ReadLocaleText(LOCALE_STIME, time);
+    changed = haveDate && haveTime;
+    if (!changed)
+    {
+        date = L"/";
+        time = L":";
+    }
+}
+
+void GetLocaleNumberSeparators(std::wstring& decimal, std::wstring& thousands, bool& changed)
+{
+    decimal = L".";
+    thousands = L",";
+    const bool haveDecimal = ReadLocaleText(LOCALE_SDECIMAL, decimal);
+    const bool haveThousands = ReadLocaleText(LOCALE_STHOUSAND, thousands);
+    if (!haveDecimal || !haveThousands)
+    {
+        decimal = L".";
+        thousands = L",";
+        changed = false;
+        return;
+    }
+    changed = decimal != L"." || thousands != L",";
 }

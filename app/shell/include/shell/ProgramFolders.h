@@ -28,3 +28,16 @@ void GetPlatformName(std::wstring& name, unsigned* textId = nullptr, int* kind =
 // The program settings file, or with workingCopy its working copy in the
 // private state folder.
 std::string BuildSettingsFileName(bool workingCopy);
+
+// The name (without separator) of the first folder in the root of the file
+// system that is a storage card, or "" when there is none.
+std::wstring FindStorageCardFolder();
+// The desktop colour of the system colour table (registry value "SysColor"
+// of "System\GWE"); false when it cannot be read.
+bool ReadDesktopColour(unsigned char rgb[3]);
+// The user's date and time separators ("/" and ":" unless the locale gives
+// others); changed tells that both came from the locale.
+void GetLocaleDateTimeSeparators(std::wstring& date, std::wstring& time, bool& changed);
+// The user's decimal and thousands separators ("." and "," unless the locale
+// gives others); changed tells that the locale's differ from those.
+void GetLocaleNumberSeparators(std::wstring& decimal, std::wstring& thousands, bool& changed);
