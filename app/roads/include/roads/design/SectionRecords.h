@@ -72,6 +72,9 @@ struct RoadListNode
     MedianSpan* median_spans = nullptr; // newest first, owned
     CurbSpan* left_curbs = nullptr;     // newest first, owned
     CurbSpan* right_curbs = nullptr;    // newest first, owned
+    // Subgrade layers under each side, in layer order (owned): area, 0, start and end offset.
+    MedianSpan* left_layers = nullptr;
+    MedianSpan* right_layers = nullptr;
 };
 
 // A station record of the plain section listing: the two sides' points as they are written.
