@@ -144,7 +144,8 @@ AlignmentPoint* AppendOffsetPoint(RoadDesign* design, AlignmentPoint* list, cons
     return head;
 }
 
-AlignmentPoint* IntersectPolylineLines(RoadDesign*, const AlignmentPoint* p, const AlignmentPoint* q, int average)
+AlignmentPoint* IntersectPolylineLines(RoadDesign*, const AlignmentPoint* p, const AlignmentPoint* q,
+                                       int average)
 {
     if (!p || !p->next || !q || !q->next)
         return nullptr;
@@ -185,8 +186,8 @@ AlignmentPoint* FindCrossedSegment(RoadDesign*, const AlignmentPoint* p, Alignme
     return nullptr;
 }
 
-int IntersectPlaneSegments(RoadDesign*, const AlignmentPoint* a, const AlignmentPoint* b, const AlignmentPoint* c,
-                           const AlignmentPoint* d, double intersection[2])
+int IntersectPlaneSegments(RoadDesign*, const AlignmentPoint* a, const AlignmentPoint* b,
+                           const AlignmentPoint* c, const AlignmentPoint* d, double intersection[2])
 {
     const double dx1 = b->east - a->east;
     const double dx2 = d->east - c->east;
