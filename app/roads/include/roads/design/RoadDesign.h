@@ -161,6 +161,19 @@ public:
     ProfilePoint* ReadProfileFile(int* status, const String& path, std::uint8_t useEquations,
                                   const String& centerlinePath);
     int ReloadProfile(const String& path, std::uint8_t useEquations, const String& centerlinePath);
+    // A cross-section file of station blocks merged into a station list (the head may change).
+    // Outputs when any station exists: content kind (1 points, 2 none), all-coded flag, station
+    // count; the double stays 0. A file that cannot be opened leaves the list as it was; a
+    // damaged one (status 6) too, with the cause logged.
+    RoadListNode* ReadCrossSectionFile(const String& path, int includeSubgrade, RoadListNode* list,
+                                       const String& centerlinePath, int* contentKind, int* allCoded,
+                                       int* stationCount, double* outDouble, int* status = nullptr);
+    // The stations of the section station index added to the station list: 1 when added.
+    int AddSectionStations();
+    // An alignment or profile list loaded into an empty list slot: the loader's status, 0 when
+    // there is no such slot, it is filled already or the path is empty.
+    int LoadAlignmentListSlot(int index, const String& path);
+    int LoadProfileListSlot(int index, const String& path, const String& centerlinePath);
 
     // Template file: 0 read, 3 not opened, 12 empty path.
     int LoadTemplate(const String& path);
@@ -399,6 +412,10 @@ public:
     std::vector<SectionStationIndexEntry> m_section_station_index;
     SectionFileEntry** m_section_file_table = nullptr;
     SectionFileEntry* m_section_files = nullptr;
+    // Links a section file entry at the end of m_section_files.
+    void AppendSectionFile(SectionFileEntry* entry);
+    // Unlinks an entry of m_section_files and frees it; an entry not in the list is left alone.
+    void RemoveSectionFile(SectionFileEntry* entry);
 
     RoadListNode* m_temp_section = nullptr;
     RoadListNode* m_temp_section_prev = nullptr;
