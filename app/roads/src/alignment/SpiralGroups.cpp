@@ -78,14 +78,14 @@ int ComputeEditSpiralGroup(RoadDesign* design, AlignmentEditElement* e, double* 
     e->exit_third_angle = theta2 / 3.0;
 
     // Entry tangent.
+    // A vanishing entry tangent held at its direction only takes the running station.
     EditLine* entry = e->lines[0];
-    if (SamePlace(entry->start, entry->end, 0.000001))
+    if (SamePlace(entry->start, entry->end, 0.000001) && entry->fixed_azimuth == 1 &&
+        *azimuth != kUnsetAzimuth)
     {
         entry->start->east = entry->end->east = *east;
         entry->start->north = entry->end->north = *north;
         entry->start->station = entry->end->station = *station;
-        if (*azimuth == kUnsetAzimuth)
-            *azimuth = entry->azimuth;
     }
     else
     {
