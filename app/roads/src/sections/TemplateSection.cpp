@@ -490,6 +490,9 @@ OutlinePoint* RoadDesign::BuildTemplateSection(double station, double centreElev
                 node->median_spans = span;
 
                 const double q = (state == 0 && I == 1) ? GetSuperelevationSlope(S, 0.0, raised) : 0.0;
+                // q rises outward; the rotation's slope rises to the left, so the right side turns
+                // the other way to follow its pavement.
+                const double turn = outward > 0.0 ? -q : q;
                 const double X0 = X;
                 const double Z0 = Z;
                 double W = 0.0;
@@ -516,32 +519,32 @@ OutlinePoint* RoadDesign::BuildTemplateSection(double station, double centreElev
                     px += outward * g->width;
                     pz += g->value;
                     std::snprintf(code, sizeof code, "%s%d", name, ++number);
-                    AddSectionPoint(px, pz, X0, Z0, q, code);
+                    AddSectionPoint(px, pz, X0, Z0, turn, code);
                 }
                 if (closing)
                 {
                     const double T[2] = {px, pz};
                     std::snprintf(code, sizeof code, "SUBGRADE--%s", name);
-                    AddSectionPoint(X0, Z0, X0, Z0, q, code);
+                    AddSectionPoint(X0, Z0, X0, Z0, turn, code);
                     double fx = X0 + outward * W;
                     double fz = Z0 + H;
-                    AddOutlinePoint(fx, fz, X0, Z0, q, 0);
-                    AddSectionPoint(fx, fz, X0, Z0, q, code);
+                    AddOutlinePoint(fx, fz, X0, Z0, turn, 0);
+                    AddSectionPoint(fx, fz, X0, Z0, turn, code);
                     for (const MedianGrade* g = lastGrade; g && g != closing; g = g->previous)
                     {
                         fx -= outward * g->width;
                         fz -= g->value;
-                        AddOutlinePoint(fx, fz, X0, Z0, q, 0);
-                        AddSectionPoint(fx, fz, X0, Z0, q, code);
+                        AddOutlinePoint(fx, fz, X0, Z0, turn, 0);
+                        AddSectionPoint(fx, fz, X0, Z0, turn, code);
                     }
-                    AddSectionPoint(T[0], T[1], X0, Z0, q, code);
+                    AddSectionPoint(T[0], T[1], X0, Z0, turn, code);
                     px = T[0];
                     pz = T[1];
-                    AddOutlinePoint(px, pz, X0, Z0, q, 0);
+                    AddOutlinePoint(px, pz, X0, Z0, turn, 0);
                 }
                 // The current point is where the top line ends, rotated like the points.
-                if (q != 0.0)
-                    RotateAboutPivot(this, &px, &pz, X0, Z0, q);
+                if (turn != 0.0)
+                    RotateAboutPivot(this, &px, &pz, X0, Z0, turn);
                 X = px;
                 Z = pz;
                 p = q;
