@@ -1,7 +1,8 @@
 // The sample road under data/sample-road (a centerline with a spiral group turning right, a
-// profile with a symmetrical and an unsymmetrical vertical curve, a template whose lanes widen
-// through a transition, and a superelevated curve) against the values that
-// tests/checks/sample_road.py computes independently from the same files (expected.txt).
+// profile with a symmetrical and an unsymmetrical vertical curve, a divided template with a median
+// either side of the centre whose lanes widen through a transition, and a superelevated curve)
+// against the values that tests/checks/sample_road.py computes independently from the same files
+// (expected.txt, written by that script).
 
 #include "RoadTestFiles.h"
 #include "roads/design/RoadDesign.h"

@@ -9,7 +9,10 @@
 #     each side), as in AASHTO's A Policy on Geometric Design, chapter 3;
 #   - superelevation developed by revolving the pavement about the centerline (AASHTO method 1):
 #     outer side removed of its crown over the tangent runout, then both sides rotated linearly to
-#     full superelevation over the runoff; shoulders follow their lane;
+#     full superelevation over the runoff; shoulders follow their lane, and a step that already
+#     slopes the way its side turns keeps its slope outside the crown run-in and run-out;
+#   - a divided section: a flat median of 1.2 on each side of the centre, turned with its side's
+#     pavement in superelevation;
 #   - template transitions blending a step's width linearly over the ramp stations;
 #   - station and offset of a point by projection onto a dense polyline of the true centerline
 #     (shapely's LineString.project).
@@ -130,6 +133,10 @@ def step_slope(s, q, raised):
     """Cross slope of a step (its normal slope q, rise per unit outward) at a station."""
     if not (rb < s < re_):
         return q
+    # A step already sloping the way the superelevation turns its side keeps its slope until the
+    # crown run-in and again from the crown run-out.
+    if (q >= 0 if raised else q <= 0) and (s <= ci or s >= co):
+        return q
     if raised:
         for a, b, va, vb in ((rb, rf, q, 0.0), (rf, ci, 0.0, normal), (ci, fb, normal, e_full),
                              (fb, fe, e_full, e_full), (fe, co, e_full, normal), (co, of, normal, 0.0),
@@ -145,7 +152,7 @@ def step_slope(s, q, raised):
     return q
 
 
-# ---- template with its transition ----
+# ---- template (median, lane, shoulder) with its transition ----
 def lane_width(s):
     w0, w1, s1, s2, s3, s4 = 3.6, 4.2, 600.0, 700.0, 900.0, 950.0
     if s < s1 or s > s4:
@@ -163,8 +170,11 @@ def section(s):
     left_raised = turn < 0  # a right turn raises the left side
     out = []
     for side, raised in ((-1, left_raised), (1, not left_raised)):
-        x, z = 0.0, z0
-        pts_side = []
+        # The median's flat top is turned rigidly to its side's pavement slope.
+        m = step_slope(s, 0.0, raised)
+        a = np.arctan(m)
+        x, z = 1.2 * np.cos(a), z0 + 1.2 * np.sin(a)
+        pts_side = [(side * x, z, "CENTRAL1")]
         for name, width, q in (("LANE", lane_width(s), -0.02), ("SHOULDER", 2.0, -0.04)):
             g = step_slope(s, q, raised)
             x += width
@@ -183,7 +193,7 @@ for s in stations:
     lines.append("SECTION %.3f %.6f %.6f %.12f %.12f %.9f" % (s, p[0], p[1], np.cos(a), np.sin(a),
                                                             design_elevation(s)))
     for o, z, code in section(s):
-        lines.append("POINT %.6f %.9f %s" % (o, z, code))
+        lines.append("POINT %.9f %.9f %s" % (o, z, code))
 
 # ---- station and offset of scattered points, by projection onto the true centerline ----
 dense = np.arange(0.0, s_p2 + 1e-9, 0.05)
