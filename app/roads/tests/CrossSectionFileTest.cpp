@@ -111,3 +111,38 @@ TEST(CrossSectionFile, ClosedSidesAndDamagedFiles)
     EXPECT_EQ(status, 6);
     FreeSectionList(&d, list);
 }
+
+TEST(CrossSectionFile, StationsAsWrittenOnTheGroundBecomeInternalStations)
+{
+    TempRoadFolder dir;
+    const std::string cl = dir.Write("road.cl", "A,1000,L,0,0\nB,2000,L,0,1000\n0,0,L,0,0\nEQ,1500,1600\n");
+    const std::string sct = dir.Write("road.sct", "STATION\n1400\nSTART 0 0\nL\nR\n  5  1  A\n"
+                                                  "STATION\n1650\nSTART 0 0\nL\nR\n  5  1  A\n");
+    RoadDesign d;
+    RoadListNode* list =
+        d.ReadCrossSectionFile(ToString(sct), 0, nullptr, ToString(cl), nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->next, nullptr);
+    EXPECT_NEAR(list->station, 1400.0, 1e-9);
+    EXPECT_NEAR(list->next->station, 1550.0, 1e-9); // 1650 ahead of the equation
+    EXPECT_EQ(d.m_use_station_equations, 0);        // restored
+    FreeSectionList(&d, list);
+}
+
+TEST(CrossSectionFile, IndexedStationsJoinTheStationList)
+{
+    RoadDesign d;
+    EXPECT_EQ(d.AddSectionStations(), 0); // no index
+    d.m_use_station_index = 1;
+    d.m_section_file_table = new SectionFileEntry*[1]();
+    for (double s : {120.0, 80.0})
+        d.m_section_station_index.push_back({s, new StationSlots{s, 0, nullptr}});
+    d.m_station_limits_on = '1';
+    EXPECT_EQ(d.AddSectionStations(), 0);
+    d.m_station_limits_on = '0';
+    EXPECT_EQ(d.AddSectionStations(), 1);
+    ASSERT_NE(d.m_station_list, nullptr);
+    EXPECT_EQ(d.m_station_list->station, 80.0);
+    ASSERT_NE(d.m_station_list->next, nullptr);
+    EXPECT_EQ(d.m_station_list->next->station, 120.0);
+}
