@@ -91,15 +91,20 @@ bool ProbeAcross(RoadDesign* design, const double p[2], const double n[2], bool 
     return ProbeMeets(design, probe, chain, x, asLine);
 }
 
+} // namespace
+
 double DistanceAlongChain(const AlignmentPoint* chain, const double x[2], bool* found)
 {
     std::vector<PolylineVertex> v;
     for (; chain; chain = chain->next)
         v.push_back(PolylineVertex{chain->east, chain->north, chain->bulge});
     PointXYZ point{x[0], x[1], 0.0};
-    return DistanceAlongPolyline(v.data(), v.size(), point, *found);
+    bool met = false;
+    const double along = DistanceAlongPolyline(v.data(), v.size(), point, met);
+    if (found)
+        *found = met;
+    return along;
 }
-} // namespace
 
 double RoadDesign::TemplatePointDistance(const char* text, const TemplateStep* first, int includeOwn,
                                          double side, double station, int alignmentControl, double baseOffset)

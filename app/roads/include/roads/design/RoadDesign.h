@@ -750,6 +750,9 @@ void ExtendSegment(PointXYZ& first, PointXYZ& second, double distance);
 // segment after the first hit may replace it.
 int IntersectLineWithPolyline(RoadDesign* design, const PointXYZ line[2], const AlignmentPoint* list,
                               PointXYZ* intersection);
+// Length along a chain of lines and bulge arcs from its first point to a point on it; found
+// (optional) tells whether the point was met.
+double DistanceAlongChain(const AlignmentPoint* chain, const double point[2], bool* found);
 int PolylineEndNear(RoadDesign* design, const AlignmentPoint* list, const double point[2], double tolerance);
 double PointsDistance3D(RoadDesign* design, const AlignmentPoint* a, const AlignmentPoint* b);
 
