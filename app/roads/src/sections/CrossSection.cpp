@@ -322,3 +322,43 @@ SectionItem* RoadDesign::ComputeCrossSection(int mode, double station, double gr
         restoreChains();
     return finish(head);
 }
+
+SectionItem* RoadDesign::TypicalSectionItems()
+{
+    RoadListNode* ground = NewSymmetricSection(this, 0.0, 1000.0, 0.0, nullptr, nullptr, nullptr);
+    if (!ground)
+        return nullptr;
+    RewindPointPool();
+    FreeSectionList(this, m_work_section);
+    m_work_section = nullptr;
+    BuildTemplateSection(0.0, 0.0, 0, nullptr, nullptr, nullptr, nullptr, 0.0, ground);
+    SectionItem* head = nullptr;
+    SectionItem* tail = nullptr;
+    if (m_work_section && m_work_section->points)
+    {
+        m_current_side = -1;
+        ExtendSectionSide(m_section_left_end[0], m_section_left_end[1], 0, -1.0, ground,
+                          m_other_centerline_points, m_other_start_station, 0.0);
+        m_current_side = 1;
+        ExtendSectionSide(m_section_right_end[0], m_section_right_end[1], 1, 1.0, ground,
+                          m_other_centerline_points, m_other_start_station, 0.0);
+        for (const SectionPoint* p = m_work_section->points; p; p = p->next)
+        {
+            if (std::strstr(p->code, "SUBGRADE"))
+                continue;
+            if (!AppendPair(&head, &tail, p))
+            {
+                FreeSectionItems(&head);
+                break;
+            }
+        }
+        // The typical section shows the template's shape, not the sizes of its pipes.
+        for (SectionItem* i = head; i; i = i->next)
+            i->value = 0.0;
+    }
+    FreeSectionList(this, ground);
+    FreeSectionList(this, m_work_section);
+    m_work_section = nullptr;
+    m_current_section = nullptr;
+    return head;
+}

@@ -21,57 +21,6 @@ bool IsPivot(const SectionPoint* p)
 }
 } // namespace
 
-SectionItem* RoadDesign::TypicalSectionItems()
-{
-    RoadListNode* ground = NewSymmetricSection(this, 0.0, 1000.0, 0.0, nullptr, nullptr, nullptr);
-    if (!ground)
-        return nullptr;
-    RewindPointPool();
-    FreeSectionList(this, m_work_section);
-    m_work_section = nullptr;
-    BuildTemplateSection(0.0, 0.0, 0, nullptr, nullptr, nullptr, nullptr, 0.0, ground);
-    SectionItem* head = nullptr;
-    if (m_work_section && m_work_section->points)
-    {
-        m_current_side = -1;
-        ExtendSectionSide(m_section_left_end[0], m_section_left_end[1], 0, -1.0, ground,
-                          m_other_centerline_points, m_other_start_station, 0.0);
-        m_current_side = 1;
-        ExtendSectionSide(m_section_right_end[0], m_section_right_end[1], 1, 1.0, ground,
-                          m_other_centerline_points, m_other_start_station, 0.0);
-        SectionItem* tail = nullptr;
-        for (const SectionPoint* p = m_work_section->points; p; p = p->next)
-        {
-            if (IsSubgrade(p->code))
-                continue;
-            auto* point = new (std::nothrow) SectionItem{};
-            auto* code = point ? new (std::nothrow) SectionItem{} : nullptr;
-            char* text = code ? new (std::nothrow) char[std::strlen(p->code) + 1] : nullptr;
-            if (!text)
-            {
-                delete point;
-                delete code;
-                FreeSectionItems(&head);
-                break;
-            }
-            point->kind = kSectionPointItem;
-            point->offset = -p->offset;
-            point->elevation = p->elevation;
-            code->kind = kSectionCodeItem;
-            std::strcpy(text, p->code);
-            code->text = text;
-            point->next = code;
-            (tail ? tail->next : head) = point;
-            tail = code;
-        }
-    }
-    FreeSectionList(this, ground);
-    FreeSectionList(this, m_work_section);
-    m_work_section = nullptr;
-    m_current_section = nullptr;
-    return head;
-}
-
 void RoadDesign::BuildTemplateOutline()
 {
     CheckTemplateSymmetry(1);
