@@ -15,15 +15,6 @@ namespace
 {
 constexpr double kPi = 3.141592653589793;
 
-double PlaneAngle(double dx, double dy)
-{
-    const double d = std::hypot(dx, dy);
-    if (d == 0.0)
-        return 0.0;
-    const double a = std::acos(std::fmax(-1.0, std::fmin(1.0, dx / d)));
-    return dy < 0.0 ? 2.0 * kPi - a : a;
-}
-
 // Slope and intercept of the line through a point and its successor; a vertical line gets a
 // steep finite slope so that the meeting point stays computable.
 void LineOf(const AlignmentPoint* p, const AlignmentPoint* q, double& m, double& b, const AlignmentPoint* at)
@@ -97,8 +88,8 @@ int DensifyBulgeArcs(RoadDesign* design, AlignmentPoint* list, double tolerance,
         const double side = bulge > 0.0 ? -1.0 : 1.0;
         const double centre[2] = {(a->east + b->east) / 2.0 + side * d * normal[0],
                                   (a->north + b->north) / 2.0 + side * d * normal[1]};
-        const double angleA = PlaneAngle(a->east - centre[0], a->north - centre[1]);
-        const double angleB = PlaneAngle(b->east - centre[0], b->north - centre[1]);
+        const double angleA = DirectionAngleXY(centre[0], centre[1], a->east, a->north);
+        const double angleB = DirectionAngleXY(centre[0], centre[1], b->east, b->north);
         double start = bulge < 0.0 ? angleB : angleA;
         double end = bulge < 0.0 ? angleA : angleB;
         if (start > end)
