@@ -12,6 +12,8 @@ TEST(DesignLifecycle, NewDesignValuesAndIntersectionNames)
     EXPECT_STREQ(d.m_center_code, "CENTER");
     EXPECT_EQ(d.m_reference_kind, -1);
     EXPECT_EQ(d.m_reference_right, 1);
+    EXPECT_EQ(d.m_reference_code[0], '\0');
+    EXPECT_EQ(d.m_reference_code[33], '0');
     EXPECT_EQ(d.m_profile_height_offset, 0.0);
     EXPECT_EQ(d.m_station_interval, 100.0);
     EXPECT_EQ(d.m_station_window_low, -kRoadUnset);

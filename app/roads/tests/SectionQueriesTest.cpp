@@ -164,14 +164,14 @@ TEST(SectionQueries, ProfileReferencePutsTheChosenPointOnTheProfile)
     // A point code: matched ignoring case on the reference side.
     d.m_reference_kind = 1;
     std::strcpy(d.m_reference_code, "lane");
-    d.m_reference_rule = '4';
+    d.m_reference_code[33] = '4';
     EXPECT_NEAR(d.SectionElevationAtOffset(500.0, 3.6, 1, nullptr, nullptr, nullptr, nullptr), 105.5, 1e-9);
     // Rule 3 without a matching code falls back on the centerline point.
     std::strcpy(d.m_reference_code, "EDGE");
-    d.m_reference_rule = '3';
+    d.m_reference_code[33] = '3';
     EXPECT_NEAR(d.SectionElevationAtOffset(500.0, 0.0, 1, nullptr, nullptr, nullptr, nullptr), 105.5, 1e-9);
     // Another rule without a match: no shift.
-    d.m_reference_rule = '4';
+    d.m_reference_code[33] = '4';
     EXPECT_NEAR(d.SectionElevationAtOffset(500.0, 0.0, 1, nullptr, nullptr, nullptr, nullptr), 105.5, 1e-9);
 }
 

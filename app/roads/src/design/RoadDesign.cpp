@@ -9,6 +9,7 @@
 
 RoadDesign::RoadDesign()
 {
+    m_reference_code[33] = '0';
     ResetTemplateSettings();
     for (auto*& point : m_work_points)
         point = new (std::nothrow) AlignmentPoint{};

@@ -83,7 +83,7 @@ void RoadDesign::ApplyProfileReference(SectionItem* items, double station, RoadD
     {
         const double side = m_reference_right == 1 ? 1.0 : -1.0;
         const SectionShapePoint* p =
-            FindSectionShapePoint(this, shape, side, 0.0, m_reference_code, m_reference_rule, '1');
+            FindSectionShapePoint(this, shape, side, 0.0, m_reference_code, m_reference_code[33], '1');
         if (p && m_profile)
         {
             shift = GetProfileElevation(station, m_profile, h) - p->elevation;

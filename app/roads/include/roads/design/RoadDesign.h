@@ -59,8 +59,8 @@ public:
     std::int32_t m_reference_kind = -1;
     double m_reference_offset = 0.0;
     std::int32_t m_reference_right = 1;
+    // The reference code (at most 33 characters); its last character is the match rule '0' to '4'.
     char m_reference_code[34] = {};
-    char m_reference_rule = '0';
     // Added to the profile elevation when a section is asked with the reference applied.
     double m_profile_height_offset = 0.0;
     char m_center_code[33] = "CENTER";
