@@ -180,3 +180,19 @@ TEST(PolylineGeometry, SmoothedChainKeepsItsEndsAndDropsControlPoints)
     EXPECT_TRUE(offSecondLeg);
     FreeAlignmentPoints(smooth);
 }
+
+TEST(PolylineGeometry, ExtendedIntersectionsLetTheNextSegmentDecide)
+{
+    // The line passes 0.003 beyond the joint: the first segment, lengthened by 0.005, meets it; so
+    // does the second. Extended intersections take the second, plain ones the first.
+    RoadDesign d;
+    AlignmentPoint* chain = Chain({{0, 0, 1}, {10, 0, 1}, {20, 1, 1}});
+    const PointXYZ line[2] = {{10.003, -5, 0}, {10.003, 5, 0}};
+    PointXYZ hit;
+    ASSERT_EQ(IntersectLineWithPolyline(&d, line, chain, &hit), 1);
+    EXPECT_NEAR(hit.y, 0.0, 1e-12);
+    d.m_extend_intersections = '1';
+    ASSERT_EQ(IntersectLineWithPolyline(&d, line, chain, &hit), 1);
+    EXPECT_NEAR(hit.y, 0.0003, 1e-9);
+    FreeAlignmentPoints(chain);
+}
