@@ -146,3 +146,26 @@ TEST(CrossSectionFile, IndexedStationsJoinTheStationList)
     ASSERT_NE(d.m_station_list->next, nullptr);
     EXPECT_EQ(d.m_station_list->next->station, 120.0);
 }
+
+TEST(CrossSectionFile, EveryTruncationReadsOrIsRefusedWithoutHarm)
+{
+    TempRoadFolder dir;
+    const std::string text = kBlocks;
+    RoadDesign d;
+    for (std::size_t n = 0; n <= text.size(); ++n)
+    {
+        const std::string path = dir.Write("cut.sct", text.substr(0, n));
+        int status = -1;
+        RoadListNode* list = d.ReadCrossSectionFile(ToString(path), 0, nullptr, String(), nullptr, nullptr,
+                                                    nullptr, nullptr, &status);
+        EXPECT_TRUE(status == 0 || status == 6) << n;
+        if (status == 6)
+        {
+            EXPECT_EQ(list, nullptr) << n; // refused: nothing half-read
+        }
+        for (const RoadListNode* s = list; s; s = s->next)
+            for (const SectionPoint* p = s->points; p && p->next; p = p->next)
+                EXPECT_EQ(p->next->previous, p) << n;
+        FreeSectionList(&d, list);
+    }
+}
