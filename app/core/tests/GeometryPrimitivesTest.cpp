@@ -5,6 +5,7 @@
 
 #include <basekit/Errors.h>
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace
@@ -177,6 +178,39 @@ TEST(Geometry, SmallMeasures)
     EXPECT_NEAR(out.x, -1, kTol);
     EXPECT_NEAR(out.y, 2, kTol);
     EXPECT_FALSE(PointFromLocalFrame(P(1, 1), P(1, 1), 2, 1, out));
+}
+
+TEST(Geometry, NormalsToleranceAndTurnSense)
+{
+    double n[2];
+    const double east[2] = {3, 0};
+    RightNormalOfDirection(east, n);
+    EXPECT_NEAR(n[0], 0, kTol);
+    EXPECT_NEAR(n[1], -1, kTol); // a quarter turn clockwise
+    double d[2] = {0, 0};
+    RightNormalOfDirection(d, d); // a zero direction is copied, also in place
+    EXPECT_EQ(d[0], 0);
+    EXPECT_EQ(d[1], 0);
+
+    // Within the tolerance on both axes and by distance: the square's corners are outside.
+    EXPECT_TRUE(PointsWithinTolerance(P(0, 0), P(0.001, 0), 0.001));
+    EXPECT_FALSE(PointsWithinTolerance(P(0, 0), P(0.0008, 0.0008), 0.001));
+    EXPECT_FALSE(PointsWithinTolerance(P(0, 0), P(0, -0.0011), 0.001));
+
+    // The road engine's turn sign: 1 counter-clockwise for a positive bulge.
+    PointXYZ centre;
+    double start = 0, end = 0, radius = 0;
+    int turn = 0;
+    ASSERT_TRUE(ArcGeometryHelper(P(0, 0), P(10, 0), 1.0, centre, start, end, radius, turn));
+    EXPECT_EQ(turn, 1);
+    EXPECT_NEAR(radius, 5, kTol);
+    ASSERT_TRUE(ArcGeometryHelper(P(0, 0), P(10, 0), -1.0, centre, start, end, radius, turn));
+    EXPECT_EQ(turn, -1);
+    EXPECT_FALSE(ArcGeometryHelper(P(0, 0), P(10, 0), 0.0, centre, start, end, radius, turn));
+    char text[64];
+    RadiansToPackedDMSText(kPi / 4 + kPi / 180 / 120, text); // 45 degrees 0' 30"
+    EXPECT_NEAR(std::atof(text), 45.0030, 1e-9);
+    EXPECT_NEAR(NormalizeAngle2Pi(-kPi / 2), 3 * kPi / 2, kTol);
 }
 
 TEST(Geometry, DistanceAlongPolyline)

@@ -1,6 +1,7 @@
 #include "core/util/TextHelpers.h"
 #include "roads/design/RoadDesign.h"
 
+#include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -482,4 +483,33 @@ TEST(TemplateSection, LayerLineThroughIntermediatePointsInEitherDirection)
         EXPECT_TRUE(found) << direction;
         FreeSubgrades(&d, &d.m_left_subgrades);
     }
+}
+
+TEST(TemplateSection, MediansTurnWithThePavementOnBothSides)
+{
+    // In full superelevation (6 %, right side raised) a flat median of 1.0 on each side of the
+    // centre follows its own side's pavement: down on the left, up on the right.
+    RoadDesign d;
+    auto* median = new Median();
+    std::strcpy(median->name, "M");
+    auto* grade = new MedianGrade{};
+    grade->width = 1.0;
+    median->grades = grade;
+    d.m_medians = median;
+    for (TemplateStep** side : {&d.m_left_surface, &d.m_right_surface})
+    {
+        TemplateStep* m = Step("M", 0.0, 0.0, 0, Step("LANE", 3.6, -2.0, 0));
+        m->median = median;
+        *side = Chain(m);
+    }
+    d.m_superelevation = FullSuper();
+    ASSERT_NE(d.BuildTemplateSection(1150.0, 100.0, 0, nullptr, nullptr, "", "", 0.0, nullptr), nullptr);
+    const double a = std::atan(0.0625);
+    const double mx = std::cos(a), mz = std::sin(a);
+    const std::vector<Pt> want = {{-mx - 3.6, 100.0 - mz - 3.6 * 0.0625, "LANE"},
+                                  {-mx, 100.0 - mz, "M1"},
+                                  {0.0, 100.0, "CENTER"},
+                                  {mx, 100.0 + mz, "M1"},
+                                  {mx + 3.6, 100.0 + mz + 3.6 * 0.0625, "LANE"}};
+    ExpectPoints(Points(d.m_current_section), want);
 }

@@ -70,6 +70,29 @@ bool IsInsideRange3D(double x1, double y1, double z1, double x2, double y2, doub
     return IsInsideRange2D(x1, y1, x2, y2, tolerance) && std::fabs(z1 - z2) <= tolerance;
 }
 
+bool PointsWithinTolerance(const PointXYZ& a, const PointXYZ& b, double tolerance)
+{
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    return std::fabs(dx) <= tolerance && std::fabs(dy) <= tolerance &&
+           Sq(dx) + Sq(dy) <= tolerance * tolerance;
+}
+
+void RightNormalOfDirection(const double direction[2], double normal[2])
+{
+    const double dx = direction[0];
+    const double dy = direction[1];
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (length == 0.0)
+    {
+        normal[0] = dx;
+        normal[1] = dy;
+        return;
+    }
+    normal[0] = dy / length;
+    normal[1] = -dx / length;
+}
+
 int PolarComponents(double angle, double distance, double& dx, double& dy)
 {
     dx = std::cos(angle) * distance;
@@ -244,12 +267,7 @@ bool StationOffsetOnSegment(const PointXYZ& p, const PointXYZ& a, const PointXYZ
 
 bool IsPointInsideSegment(const PointXYZ& a, const PointXYZ& b, const PointXYZ& p, double tolerance)
 {
-    auto coincides = [tolerance](const PointXYZ& u, const PointXYZ& v)
-    {
-        return std::fabs(u.x - v.x) <= tolerance && std::fabs(u.y - v.y) <= tolerance &&
-               Sq(u.x - v.x) + Sq(u.y - v.y) <= tolerance * tolerance;
-    };
-    if (coincides(p, a) || coincides(p, b))
+    if (PointsWithinTolerance(p, a, tolerance) || PointsWithinTolerance(p, b, tolerance))
         return false;
     const double ap = Distance2DPoints(a, p);
     const double bp = Distance2DPoints(b, p);

@@ -24,10 +24,10 @@ std::string Packed(double radians)
     char text[64] = {};
     if (radians < 0.0)
     {
-        RadiansToDMSText(-radians, text);
+        RadiansToPackedDMSText(-radians, text);
         return std::string("-") + text;
     }
-    RadiansToDMSText(radians, text);
+    RadiansToPackedDMSText(radians, text);
     return text;
 }
 
@@ -51,6 +51,24 @@ bool ZeroLength(const EditLine* l)
 {
     return l && l->start && l->end && std::fabs(l->start->east - l->end->east) <= 1e-6 &&
            std::fabs(l->start->north - l->end->north) <= 1e-6;
+}
+
+void WriteTextLines(const std::vector<std::string>& lines, RoadFileWriter& file)
+{
+    for (const std::string& line : lines)
+        file.Printf("%s\n", line.c_str());
+}
+
+void FreeTextLines(std::vector<std::string>& lines)
+{
+    lines.clear();
+    lines.shrink_to_fit();
+}
+
+void WriteStationEquationLines(const StationEquation* equations, RoadFileWriter& file)
+{
+    for (const StationEquation* q = equations; q; q = q->next)
+        file.Printf("EQ,   %.12lf,   %.12lf\n", q->back, q->ahead);
 }
 
 // The direction in which an element ends.
@@ -157,10 +175,9 @@ int RoadDesign::WriteCenterline(const String& path, const StationEquation* equat
         }
     }
     lines.push_back("0,0,L,0,0");
-    for (const std::string& line : lines)
-        file.Printf("%s\n", line.c_str());
-    for (const StationEquation* q = equations; q; q = q->next)
-        file.Printf("EQ,   %.12lf,   %.12lf\n", q->back, q->ahead);
+    WriteTextLines(lines, file);
+    WriteStationEquationLines(equations, file);
+    FreeTextLines(lines);
     if (!file.Commit())
         return 1;
     m_edit_flag = 0;

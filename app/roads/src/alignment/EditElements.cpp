@@ -1,6 +1,7 @@
 // The alignment edit list: its records, the points of tangents, arcs and general spirals computed
 // from the running position, chord-definition corrections over it, and its restationing.
 
+#include "core/util/Conversions.h"
 #include "roads/design/RoadDesign.h"
 
 #include <cmath>
@@ -402,7 +403,7 @@ void RoadDesign::ComputeEditSpiral(AlignmentEditElement* element, const Alignmen
     *azimuth = endDirection;
 }
 
-void RoadDesign::RestationEditElements(int mode, const AlignmentEditElement*)
+void RoadDesign::RestationEditElements(int mode, const AlignmentEditElement* stop)
 {
     const double startStation = m_edit_start[0];
     double station = startStation, north = m_edit_start[1], east = m_edit_start[2];
@@ -463,8 +464,35 @@ void RoadDesign::RestationEditElements(int mode, const AlignmentEditElement*)
             }
             ComputeEditLine(e->lines[0], &east, &north, &station, &azimuth, 1);
             break;
+        case 3:
+        {
+            EditLine* entry = e->lines[0];
+            if (!entry || !e->arcs || !e->lines[1])
+                break;
+            if (mode == 1 && azimuth != kUnsetAzimuth)
+            {
+                azimuth = NormalizeAngle2Pi(azimuth);
+                entry->fixed_azimuth = std::fabs(Normalize2Pi(entry->azimuth) - azimuth) > 1e-6 ? 1 : 0;
+            }
+            if (e == stop && std::fabs(entry->start->east - entry->end->east) <= 1e-6 &&
+                std::fabs(entry->start->north - entry->end->north) <= 1e-6 && entry->fixed_azimuth == 1 &&
+                azimuth != kUnsetAzimuth)
+                ComputeEditLine(entry, &east, &north, &station, &azimuth, 0);
+            if (ComputeEditSpiralGroup(this, e, &east, &north, &station, &azimuth) != 1)
+            {
+                // A group without a radius or spirals keeps its points; the run goes on from its end.
+                const EditLine* exit = e->lines[1];
+                east = exit->end->east;
+                north = exit->end->north;
+                station = exit->end->station;
+                azimuth = exit->azimuth;
+                e->end_azimuth = exit->azimuth;
+            }
+            if (mode == 1)
+                setNextFlag(e, e->end_azimuth);
+            break;
+        }
         default:
-            // Spiral groups keep the points they were given.
             break;
         }
     }
@@ -541,6 +569,10 @@ void RoadDesign::CopyEditElement(const AlignmentEditElement* source, AlignmentEd
     destination->end_radius = source->end_radius;
     destination->start_azimuth = source->start_azimuth;
     destination->correction = source->correction;
+    destination->entry_third_angle = source->entry_third_angle;
+    destination->exit_third_angle = source->exit_third_angle;
+    destination->entry_tangent_length = source->entry_tangent_length;
+    destination->exit_tangent_length = source->exit_tangent_length;
 }
 
 void RoadDesign::StoreEditElement(int atFront)

@@ -10,8 +10,7 @@ namespace
 {
 double Distance3D(const AlignmentPoint* a, const AlignmentPoint* b)
 {
-    const double dx = b->east - a->east, dy = b->north - a->north, dz = b->third - a->third;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
+    return PointsDistance3D(nullptr, a, b);
 }
 
 // A control point reaching from V toward a neighbour N along the direction, pulled back toward V

@@ -1,9 +1,15 @@
 #include "roads/design/RoadDesign.h"
 
+#include "core/util/TextHelpers.h"
+
+#include <cstring>
+#include <cwchar>
 #include <new>
+#include <string>
 
 RoadDesign::RoadDesign()
 {
+    m_reference_code[33] = '0';
     ResetTemplateSettings();
     for (auto*& point : m_work_points)
         point = new (std::nothrow) AlignmentPoint{};
@@ -12,6 +18,7 @@ RoadDesign::RoadDesign()
 RoadDesign::~RoadDesign()
 {
     FreeAll();
+    FreeHeapString(&m_intersection_step_name);
     for (auto& block : m_point_pool_registry)
         delete block.first;
     m_point_pool_registry.clear();
@@ -58,9 +65,10 @@ void RoadDesign::FreeAll()
     m_position_trail = StationList::Free(m_position_trail);
     FreeStoredSections();
     m_transitions = FreeTemplateTransitions(this, m_transitions);
-    for (AlignmentFileEntry** l : {&m_alignment_list, &m_profile_list, &m_left_edge_alignment,
-                                   &m_left_edge_profile, &m_right_edge_alignment, &m_right_edge_profile})
+    for (AlignmentFileEntry** l : {&m_alignment_list, &m_left_edge_alignment, &m_right_edge_alignment})
         *l = FreeAlignmentEntries(*l);
+    for (AlignmentFileEntry** l : {&m_profile_list, &m_left_edge_profile, &m_right_edge_profile})
+        *l = FreeProfileEntries(*l);
     FreeGradeTable(this, m_grade_table);
     m_grade_table = nullptr;
     ResetTemplateSettings();
@@ -69,7 +77,8 @@ void RoadDesign::FreeAll()
     m_template_library = nullptr;
     FreeSavedSteps();
     FreeEditElements(nullptr);
-    ClearSectionStationIndex(this, 0);
+    if (!m_free_all_keep)
+        ClearSectionStationIndex(this, 0);
     FreeSectionList(this, m_cross_sections);
     m_cross_sections = nullptr;
     FreeSectionList(this, m_work_section);
@@ -109,6 +118,61 @@ void RoadDesign::Reset()
     m_use_station_equations = 0;
     m_chord_definition = 0;
     SetStationInterval(100.0);
+    std::strcpy(m_center_code, "CENTER");
+}
+
+void RoadDesign::FreeAllAndReset()
+{
+    m_free_all_keep = 1;
+    Reset();
+    m_free_all_keep = 0;
+}
+
+void RoadDesign::FreeCenterline()
+{
+    m_centerline = FreeCenterlineElements(m_centerline);
+    if (m_other_centerline_points == m_centerline_points)
+        m_other_centerline_points = nullptr;
+    m_centerline_points = FreeAlignmentPoints(m_centerline_points);
+}
+
+void RoadDesign::FreeGeometry(int keepRest)
+{
+    m_section_profile = FreeProfilePoints(m_section_profile);
+    m_position_trail = StationList::Free(m_position_trail);
+    Clear(0, 0);
+    if (m_other_centerline_points != m_centerline_points)
+        FreeAlignmentPoints(m_other_centerline_points);
+    m_other_centerline_points = nullptr;
+    m_centerline_points = FreeAlignmentPoints(m_centerline_points);
+    if (!keepRest)
+        Reset();
+}
+
+void RoadDesign::SetIntersectionFromName(const String* fileName)
+{
+    m_intersection_side = 0;
+    m_is_intersection = 0;
+    if (!fileName || fileName->IsEmpty())
+        return;
+    String upper = GetFileBaseName(*fileName);
+    upper.MakeUpper();
+    const std::wstring name(upper.c_str());
+    static const struct
+    {
+        const wchar_t* prefix;
+        std::int32_t side;
+    } kPrefixes[] = {{L"CDS_S-", 2},       {L"CDS_E-", 2},      {L"FRONT_L_INT-", 1},
+                     {L"FRONT_R_INT-", 2}, {L"BACK_L_INT-", 1}, {L"BACK_R_INT-", 2}};
+    for (const auto& p : kPrefixes)
+    {
+        if (name.compare(0, std::wcslen(p.prefix), p.prefix) == 0)
+        {
+            m_intersection_side = p.side;
+            break;
+        }
+    }
+    m_is_intersection = m_intersection_side != 0 ? 1 : 0;
 }
 
 void RoadDesign::ResetCache(bool candidates, bool preferredStation, bool window)

@@ -63,7 +63,7 @@ bool IsWholeNumber(const std::string& t)
 
 AlignmentFileEntry* MakeEntry(const std::string& path, int side, const std::string& name)
 {
-    auto* e = new (std::nothrow) AlignmentFileEntry{};
+    AlignmentFileEntry* e = NewAlignmentFileEntry();
     if (!e)
         return nullptr;
     e->side = side;
@@ -99,7 +99,7 @@ int ReadList(const String& path, AlignmentFileEntry** out, bool profiles)
         }
         if (line.size() + 1 < 4)
             continue;
-        auto* e = new (std::nothrow) AlignmentFileEntry{};
+        AlignmentFileEntry* e = NewAlignmentFileEntry();
         if (!e)
         {
             FreeAlignmentEntries(head);
@@ -147,6 +147,11 @@ int ReadList(const String& path, AlignmentFileEntry** out, bool profiles)
     return 1;
 }
 } // namespace
+
+AlignmentFileEntry* NewAlignmentFileEntry()
+{
+    return new (std::nothrow) AlignmentFileEntry{};
+}
 
 AlignmentFileEntry* FreeAlignmentEntries(AlignmentFileEntry* list)
 {

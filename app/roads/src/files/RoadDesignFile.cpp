@@ -181,6 +181,18 @@ bool ReadDesignFileKeys(const String& path, int kind, const String& defaultName,
     return true;
 }
 
+namespace
+{
+// A key line for a name whose file can be read; nothing for an empty name or a missing file, so
+// that a road design file never names a file that is not there.
+void AppendDesignKeyLine(std::vector<std::string>& lines, const String& name, const char* key)
+{
+    const std::string text = Utf8(name);
+    if (!text.empty() && IsPlainFile(text))
+        lines.push_back(std::string(key) + text);
+}
+} // namespace
+
 void WriteDesignFileKeys(const String& path, int kind, const DesignFileNames& names)
 {
     std::vector<std::string> lines;
@@ -203,11 +215,7 @@ void WriteDesignFileKeys(const String& path, int kind, const DesignFileNames& na
         }
     }
     auto append = [&](std::size_t slot)
-    {
-        const std::string name = Utf8(names[slot]);
-        if (!name.empty() && IsPlainFile(name))
-            lines.push_back(std::string(kKeys[slot]) + "=" + name);
-    };
+    { AppendDesignKeyLine(lines, names[slot], (std::string(kKeys[slot]) + "=").c_str()); };
     append(0);
     if (kind == 0 || kind == 2 || kind == 3)
         append(1);

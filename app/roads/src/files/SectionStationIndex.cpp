@@ -58,6 +58,29 @@ void ClearSectionStationIndex(RoadDesign* design, int keepFiles)
     }
 }
 
+void RoadDesign::AppendSectionFile(SectionFileEntry* entry)
+{
+    if (!entry)
+        return;
+    entry->next = nullptr;
+    SectionFileEntry** link = &m_section_files;
+    while (*link)
+        link = &(*link)->next;
+    *link = entry;
+}
+
+void RoadDesign::RemoveSectionFile(SectionFileEntry* entry)
+{
+    for (SectionFileEntry** link = &m_section_files; *link; link = &(*link)->next)
+        if (*link == entry)
+        {
+            *link = entry->next;
+            entry->next = nullptr;
+            FreeSectionFileEntry(entry);
+            return;
+        }
+}
+
 void BuildSectionStationIndex(RoadDesign* design, int* status, int fileCount)
 {
     *status = -1;

@@ -4,7 +4,6 @@
 
 #include "roads/design/RoadDesign.h"
 
-#include <basekit/DebugLog.h>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -101,18 +100,26 @@ SectionItem* RoadDesign::ComputeCrossSection(int mode, double station, double gr
                                              double heightOffset, int skipSideFeatures, int trimEnds,
                                              int pairByPosition)
 {
-    if (mode < 2 || mode > 4)
-    {
-        if (mode == 1)
-            LogAndOutputDebugString("RoadDesign::ComputeCrossSection: template sections are not available");
+    if (mode < 1 || mode > 4)
         return nullptr;
-    }
     TemplateStep* chains[4] = {m_left_ditch_elements, m_right_ditch_elements, m_left_berm_elements,
                                m_right_berm_elements};
+    auto restoreChains = [&]()
+    {
+        m_left_ditch_elements = chains[0];
+        m_right_ditch_elements = chains[1];
+        m_left_berm_elements = chains[2];
+        m_right_berm_elements = chains[3];
+    };
     RoadListNode* ground =
         NewSymmetricSection(this, station, 1000.0, groundElevation, nullptr, nullptr, nullptr);
     if (!ground)
         return nullptr;
+    RewindPointPool();
+    const bool templatePivot = m_super_pivot == '1' && m_pivot_section_source == 0;
+    if (templatePivot)
+        m_left_ditch_elements = m_right_ditch_elements = m_left_berm_elements = m_right_berm_elements =
+            nullptr;
 
     auto unlinkTemporary = [&]()
     {
@@ -126,13 +133,36 @@ SectionItem* RoadDesign::ComputeCrossSection(int mode, double station, double gr
         FreeSectionList(this, m_temp_section);
         m_temp_section = m_temp_section_prev = nullptr;
     };
+    auto freeWork = [&]()
+    {
+        FreeSectionList(this, m_work_section);
+        m_work_section = nullptr;
+        m_current_section = nullptr;
+    };
     auto finish = [&](SectionItem* items)
     {
         FreeSectionList(this, ground);
+        if (templatePivot)
+            restoreChains();
         if (m_use_list_slots)
             RestoreLibrarySteps();
         return items;
     };
+
+    // The template section is built on the profile; the super-pivot pass then stands on it too.
+    double pivotGround = groundElevation;
+    freeWork();
+    if (mode == 1)
+    {
+        const double e = GetProfileElevation(station, m_profile, heightOffset);
+        pivotGround = e;
+        BuildTemplateSection(station, e, 0, nullptr, nullptr, nullptr, nullptr, 0.0, ground);
+        if (!m_work_section || !m_work_section->points)
+        {
+            freeWork();
+            return finish(nullptr);
+        }
+    }
 
     m_temp_section = m_temp_section_prev = nullptr;
     if (mode == 2)
@@ -174,7 +204,7 @@ SectionItem* RoadDesign::ComputeCrossSection(int mode, double station, double gr
             FreeFirstAndLast(m_work_section);
         }
     }
-    else
+    else if (mode == 3 || mode == 4)
     {
         if (mode == 4 || m_pivot_elevation_from_profile == '1')
             m_pivot_elevation = GetProfileElevation(station, m_profile, heightOffset);
@@ -185,17 +215,17 @@ SectionItem* RoadDesign::ComputeCrossSection(int mode, double station, double gr
     }
 
     const SectionPoint* first = m_work_section->points;
-    const SectionPoint* last = first;
-    while (last && last->next)
-        last = last->next;
-    if (first)
+    if (mode != 1 && first)
     {
+        const SectionPoint* last = first;
+        while (last->next)
+            last = last->next;
         m_section_left_end[0] = first->offset;
         m_section_left_end[1] = first->elevation;
         m_section_right_end[0] = last->offset;
         m_section_right_end[1] = last->elevation;
+        m_current_section = m_work_section;
     }
-    m_current_section = m_work_section;
 
     if (!skipSideFeatures && first)
     {
@@ -215,15 +245,27 @@ SectionItem* RoadDesign::ComputeCrossSection(int mode, double station, double gr
             FreeSectionItems(&head);
             break;
         }
-    FreeSectionList(this, m_work_section);
-    m_work_section = nullptr;
-    m_current_section = nullptr;
+    freeWork();
     unlinkTemporary();
 
-    if (m_super_pivot == '1' && m_pivot_section_source == 1 && head)
+    if (m_super_pivot == '1' && head)
     {
-        m_cross_sections = InterpolateStoredSection(station, m_cross_sections, pairByPosition);
-        const RoadListNode* fill = SectionAt(m_cross_sections, station, 0.0);
+        RoadListNode* pivotGroundLine =
+            NewSymmetricSection(this, station, 1000.0, pivotGround, nullptr, nullptr, nullptr);
+        RewindPointPool();
+        const RoadListNode* fill = nullptr;
+        if (m_pivot_section_source == 0 && pivotGroundLine)
+        {
+            const double e = GetProfileElevation(station, m_profile, heightOffset);
+            BuildTemplateSection(station, e, 0, nullptr, nullptr, nullptr, nullptr, 0.0, pivotGroundLine);
+            fill = m_work_section;
+        }
+        m_temp_section = m_temp_section_prev = nullptr;
+        if (m_pivot_section_source == 1)
+        {
+            m_cross_sections = InterpolateStoredSection(station, m_cross_sections, pairByPosition);
+            fill = SectionAt(m_cross_sections, station, 0.0);
+        }
         // The first PIVOT point must be the second point of the output, the second PIVOT later.
         SectionItem* p1 = head->next && head->next->next ? head->next->next : nullptr;
         SectionItem* p1Code = p1 ? p1->next : nullptr;
@@ -263,14 +305,10 @@ SectionItem* RoadDesign::ComputeCrossSection(int mode, double station, double gr
                 p1Code->next = insertHead;
             }
         }
+        FreeSectionList(this, pivotGroundLine);
+        freeWork();
         unlinkTemporary();
     }
-
-    for (int k = 0; k < 4; ++k)
-        (k == 0   ? m_left_ditch_elements
-         : k == 1 ? m_right_ditch_elements
-         : k == 2 ? m_left_berm_elements
-                  : m_right_berm_elements) = chains[k];
 
     if (m_is_intersection && head && head->kind == kSectionPointItem && std::fabs(head->offset) <= 1e-6 &&
         head->next && head->next->text && std::strcmp(head->next->text, "CENTER") == 0)
@@ -280,5 +318,47 @@ SectionItem* RoadDesign::ComputeCrossSection(int mode, double station, double gr
         FreeSectionItems(&head);
         head = rest;
     }
+    if (!templatePivot)
+        restoreChains();
     return finish(head);
+}
+
+SectionItem* RoadDesign::TypicalSectionItems()
+{
+    RoadListNode* ground = NewSymmetricSection(this, 0.0, 1000.0, 0.0, nullptr, nullptr, nullptr);
+    if (!ground)
+        return nullptr;
+    RewindPointPool();
+    FreeSectionList(this, m_work_section);
+    m_work_section = nullptr;
+    BuildTemplateSection(0.0, 0.0, 0, nullptr, nullptr, nullptr, nullptr, 0.0, ground);
+    SectionItem* head = nullptr;
+    SectionItem* tail = nullptr;
+    if (m_work_section && m_work_section->points)
+    {
+        m_current_side = -1;
+        ExtendSectionSide(m_section_left_end[0], m_section_left_end[1], 0, -1.0, ground,
+                          m_other_centerline_points, m_other_start_station, 0.0);
+        m_current_side = 1;
+        ExtendSectionSide(m_section_right_end[0], m_section_right_end[1], 1, 1.0, ground,
+                          m_other_centerline_points, m_other_start_station, 0.0);
+        for (const SectionPoint* p = m_work_section->points; p; p = p->next)
+        {
+            if (std::strstr(p->code, "SUBGRADE"))
+                continue;
+            if (!AppendPair(&head, &tail, p))
+            {
+                FreeSectionItems(&head);
+                break;
+            }
+        }
+        // The typical section shows the template's shape, not the sizes of its pipes.
+        for (SectionItem* i = head; i; i = i->next)
+            i->value = 0.0;
+    }
+    FreeSectionList(this, ground);
+    FreeSectionList(this, m_work_section);
+    m_work_section = nullptr;
+    m_current_section = nullptr;
+    return head;
 }

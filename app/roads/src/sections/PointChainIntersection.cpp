@@ -14,20 +14,6 @@ PointXYZ P(const AlignmentPoint* a)
     return PointXYZ{a->east, a->north, 0.0};
 }
 
-bool Near(const PointXYZ& a, const PointXYZ& b, double t)
-{
-    const double dx = a.x - b.x, dy = a.y - b.y;
-    return std::fabs(dx) <= t && std::fabs(dy) <= t && dx * dx + dy * dy <= t * t;
-}
-
-double DistanceAlong(const AlignmentPoint* chain, PointXYZ point)
-{
-    std::vector<PolylineVertex> v;
-    for (; chain; chain = chain->next)
-        v.push_back(PolylineVertex{chain->east, chain->north, chain->bulge});
-    bool found = false;
-    return DistanceAlongPolyline(v.data(), v.size(), point, found);
-}
 } // namespace
 
 int IntersectPointChains(RoadDesign*, const AlignmentPoint* first, const AlignmentPoint* second,
@@ -62,12 +48,12 @@ int IntersectPointChains(RoadDesign*, const AlignmentPoint* first, const Alignme
             if (!arc1 && !arc2)
             {
                 PointXYZ second2{};
-                count = IntersectSegmentsWithElevation(a1, a2, b1, b2, x[0], second2) > 0 ? 1 : 0;
+                count = IntersectSegments(a1, a2, b1, b2, x[0], second2) > 0 ? 1 : 0;
             }
             else if (!arc1)
-                count = IntersectSegmentAndArc(a1, a2, c2, r2, s2, e2, x[0], x[1]);
+                count = IntersectLineWithArc(a1, a2, c2, r2, s2, e2, x[0], x[1]);
             else if (!arc2)
-                count = IntersectSegmentAndArc(b1, b2, c1, r1, s1, e1, x[0], x[1]);
+                count = IntersectLineWithArc(b1, b2, c1, r1, s1, e1, x[0], x[1]);
             else
                 count = IntersectArcs(c1, r1, s1, e1, c2, r2, s2, e2, x[0], x[1]);
             for (int k = 0; k < count; ++k)
@@ -75,14 +61,15 @@ int IntersectPointChains(RoadDesign*, const AlignmentPoint* first, const Alignme
                 const PointXYZ& X = x[k];
                 bool accept = false;
                 if (!arc1 && !arc2)
-                    accept = IsPointInsideSegment(a1, a2, X, 1e-6);
+                    accept = PointInsideSegment(a1, a2, X, 1e-6);
                 else
-                    accept = !Near(X, a1, endTolerance) && !Near(X, a2, endTolerance) &&
+                    accept = !PointsWithinTolerance(X, a1, endTolerance) &&
+                             !PointsWithinTolerance(X, a2, endTolerance) &&
                              Distance2D(X.x, X.y, a1.x, a1.y) >= endTolerance &&
                              Distance2D(X.x, X.y, a2.x, a2.y) >= endTolerance;
                 if (!accept && endMode != 1)
-                    accept = (Near(X, a1, endTolerance) && (p1 != first || endMode == 2)) ||
-                             (endMode == 2 && !p2->next && Near(X, a2, endTolerance));
+                    accept = (PointsWithinTolerance(X, a1, endTolerance) && (p1 != first || endMode == 2)) ||
+                             (endMode == 2 && !p2->next && PointsWithinTolerance(X, a2, endTolerance));
                 if (!accept)
                     continue;
                 double nearness = 0.0;
@@ -99,7 +86,10 @@ int IntersectPointChains(RoadDesign*, const AlignmentPoint* first, const Alignme
                     nearness = RoadSegmentLength(&sub, &end);
                 }
                 else
-                    nearness = DistanceAlong(first, X);
+                {
+                    const double at[2] = {X.x, X.y};
+                    nearness = DistanceAlongChain(first, at, nullptr);
+                }
                 if (nearness < bestNear)
                 {
                     bestNear = nearness;
@@ -114,7 +104,10 @@ int IntersectPointChains(RoadDesign*, const AlignmentPoint* first, const Alignme
             point[1] = best.y;
             point[2] = 0.0;
             if (distanceAlong)
-                *distanceAlong = DistanceAlong(first, best);
+            {
+                const double at[2] = {best.x, best.y};
+                *distanceAlong = DistanceAlongChain(first, at, nullptr);
+            }
             any = true;
             break;
         }

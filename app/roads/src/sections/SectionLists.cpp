@@ -257,6 +257,12 @@ void FreeSectionPoints(SectionPoint* list)
     }
 }
 
+void FreeSectionPointList(SectionPoint** head)
+{
+    FreeSectionPoints(*head);
+    *head = nullptr;
+}
+
 void FreeSectionList(RoadDesign*, RoadListNode* sections)
 {
     while (sections)
@@ -264,11 +270,13 @@ void FreeSectionList(RoadDesign*, RoadListNode* sections)
         RoadListNode* next = sections->next;
         FreeSectionPoints(sections->points);
         RoadDesign::FreeSectionItems(&sections->start_record);
-        while (MedianSpan* span = sections->median_spans)
-        {
-            sections->median_spans = span->next;
-            delete span;
-        }
+        for (MedianSpan* list : {sections->median_spans, sections->left_layers, sections->right_layers})
+            while (list)
+            {
+                MedianSpan* next = list->next;
+                delete list;
+                list = next;
+            }
         for (CurbSpan* list : {sections->left_curbs, sections->right_curbs})
             while (list)
             {

@@ -45,17 +45,14 @@ double ElementLength(const AlignmentPoint* a)
 
 void SegmentRightNormal(const AlignmentPoint* a, const AlignmentPoint* b, double normal[2])
 {
-    const double dx = b->east - a->east;
-    const double dy = b->north - a->north;
-    const double d = Len(dx, dy);
-    if (d == 0.0)
+    const double d[2] = {b->east - a->east, b->north - a->north};
+    if (d[0] == 0.0 && d[1] == 0.0)
     {
         normal[0] = 1.0;
         normal[1] = 0.0;
         return;
     }
-    normal[0] = dy / d;
-    normal[1] = -dx / d;
+    RightNormalOfDirection(d, normal);
 }
 
 BulgeArc BulgeArcGeometry(const AlignmentPoint* a, const AlignmentPoint* b, const double normal[2])

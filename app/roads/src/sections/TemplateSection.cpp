@@ -4,6 +4,7 @@
 
 #include "core/util/TextHelpers.h"
 #include "roads/design/RoadDesign.h"
+#include "sections/TemplateStepGeometry.h"
 
 #include <array>
 #include <cmath>
@@ -13,36 +14,6 @@
 
 namespace
 {
-
-// The rise per unit width of a plain step, from its slope as written.
-double StepSlope(const TemplateStep* step)
-{
-    switch (step->slope_kind)
-    {
-    case 2:
-        return step->width != 0.0 ? step->slope / step->width : 0.0;
-    case 1:
-        // A zero ratio has no finite slope; it is taken as level.
-        return step->slope != 0.0 ? 1.0 / step->slope : 0.0;
-    default:
-        return step->slope * 0.01;
-    }
-}
-
-// The width a step takes across the section: a curb's base, a median's top line, or its own width.
-double StepWidth(const TemplateStep* step)
-{
-    if (step->curb)
-        return step->curb->base;
-    if (step->median)
-    {
-        double w = 0.0;
-        for (const MedianGrade* g = step->median->grades; g && g->end_flag != 1; g = g->next)
-            w += g->width;
-        return w;
-    }
-    return step->width;
-}
 
 // A pivot split inside a plain step: the step cut at the pivot and the part inserted after it.
 struct PivotSplit
@@ -66,7 +37,7 @@ PivotSplit FindPivotStep(TemplateStep* chain, double distance)
         before = sum;
         // The head of a chain only holds the chain's offsets.
         if (s != chain)
-            sum += StepWidth(s);
+            sum += TemplateStepWidth(s);
         last = s;
     }
     if (!last)
@@ -124,7 +95,7 @@ double NeighbourSlope(const TemplateStep* step)
 {
     if (!step || step->curb || step->slope == 0.0 || (step->slope_kind == 2 && step->width == 0.0))
         return 0.0;
-    return StepSlope(step);
+    return TemplateStepSlope(step);
 }
 
 OutlinePoint* ReverseOutlinePoints(OutlinePoint* list)
@@ -330,13 +301,16 @@ double RoadDesign::ReplaceOutlineSpan(double x1, double z1, double x2, double z2
 OutlinePoint* RoadDesign::BuildTemplateSection(double station, double centreElevation, std::int32_t variant,
                                                double* leftDistance, double* rightDistance,
                                                const char* pointName, const char* secondPointName,
-                                               double centreOffset, const RoadListNode*)
+                                               double centreOffset, const RoadListNode* ground)
 {
     const double S = station;
     double e = centreElevation;
     const double c = centreOffset;
 
     SelectTemplateAtStation(S);
+    // A hinge held by an earlier subgrade pass makes this section run its layers again.
+    const bool hingeFlag = variant == 0 && (m_fill_pivot != 0 || m_cut_pivot != 0);
+    int processedSteps = 0;
     m_left_end_point = nullptr;
     m_right_end_point = nullptr;
     m_section_centre_elevation = e;
@@ -392,7 +366,7 @@ OutlinePoint* RoadDesign::BuildTemplateSection(double station, double centreElev
         {
             if (s->curb || s->median)
             {
-                a += StepWidth(s);
+                a += TemplateStepWidth(s);
                 continue;
             }
             double w = s->width;
@@ -403,7 +377,7 @@ OutlinePoint* RoadDesign::BuildTemplateSection(double station, double centreElev
                 h += s->slope;
             else
             {
-                const double u = StepSlope(s);
+                const double u = TemplateStepSlope(s);
                 h += w * u;
                 if (g < u)
                     applies = true;
@@ -435,6 +409,7 @@ OutlinePoint* RoadDesign::BuildTemplateSection(double station, double centreElev
         const bool left = outward < 0.0;
         for (TemplateStep* step = chain ? chain->next : nullptr; step; step = step->next)
         {
+            ++processedSteps;
             if (step == secondPivot)
                 state = 0;
             if (step == firstPivot)
@@ -510,11 +485,14 @@ OutlinePoint* RoadDesign::BuildTemplateSection(double station, double centreElev
                 const char* name = median->name;
                 auto* span = new MedianSpan();
                 span->start_offset = X;
-                span->end_offset = X + outward * StepWidth(step);
+                span->end_offset = X + outward * TemplateStepWidth(step);
                 span->next = node->median_spans;
                 node->median_spans = span;
 
                 const double q = (state == 0 && I == 1) ? GetSuperelevationSlope(S, 0.0, raised) : 0.0;
+                // q rises outward; the rotation's slope rises to the left, so the right side turns
+                // the other way to follow its pavement.
+                const double turn = outward > 0.0 ? -q : q;
                 const double X0 = X;
                 const double Z0 = Z;
                 double W = 0.0;
@@ -541,32 +519,32 @@ OutlinePoint* RoadDesign::BuildTemplateSection(double station, double centreElev
                     px += outward * g->width;
                     pz += g->value;
                     std::snprintf(code, sizeof code, "%s%d", name, ++number);
-                    AddSectionPoint(px, pz, X0, Z0, q, code);
+                    AddSectionPoint(px, pz, X0, Z0, turn, code);
                 }
                 if (closing)
                 {
                     const double T[2] = {px, pz};
                     std::snprintf(code, sizeof code, "SUBGRADE--%s", name);
-                    AddSectionPoint(X0, Z0, X0, Z0, q, code);
+                    AddSectionPoint(X0, Z0, X0, Z0, turn, code);
                     double fx = X0 + outward * W;
                     double fz = Z0 + H;
-                    AddOutlinePoint(fx, fz, X0, Z0, q, 0);
-                    AddSectionPoint(fx, fz, X0, Z0, q, code);
+                    AddOutlinePoint(fx, fz, X0, Z0, turn, 0);
+                    AddSectionPoint(fx, fz, X0, Z0, turn, code);
                     for (const MedianGrade* g = lastGrade; g && g != closing; g = g->previous)
                     {
                         fx -= outward * g->width;
                         fz -= g->value;
-                        AddOutlinePoint(fx, fz, X0, Z0, q, 0);
-                        AddSectionPoint(fx, fz, X0, Z0, q, code);
+                        AddOutlinePoint(fx, fz, X0, Z0, turn, 0);
+                        AddSectionPoint(fx, fz, X0, Z0, turn, code);
                     }
-                    AddSectionPoint(T[0], T[1], X0, Z0, q, code);
+                    AddSectionPoint(T[0], T[1], X0, Z0, turn, code);
                     px = T[0];
                     pz = T[1];
-                    AddOutlinePoint(px, pz, X0, Z0, q, 0);
+                    AddOutlinePoint(px, pz, X0, Z0, turn, 0);
                 }
                 // The current point is where the top line ends, rotated like the points.
-                if (q != 0.0)
-                    RotateAboutPivot(this, &px, &pz, X0, Z0, q);
+                if (turn != 0.0)
+                    RotateAboutPivot(this, &px, &pz, X0, Z0, turn);
                 X = px;
                 Z = pz;
                 p = q;
@@ -585,7 +563,7 @@ OutlinePoint* RoadDesign::BuildTemplateSection(double station, double centreElev
             }
             else
             {
-                u = StepSlope(step);
+                u = TemplateStepSlope(step);
                 if (state == 0 && I == 1)
                     u = GetSuperelevationSlope(S, u, raised);
                 // The change of cross slope over a pivot is limited.
@@ -667,6 +645,9 @@ OutlinePoint* RoadDesign::BuildTemplateSection(double station, double centreElev
     m_left_hinge[0] = point[0];
     m_left_hinge[1] = point[1];
     m_left_end_point = node->points;
+    if (hingeFlag || (variant != 0 && processedSteps > 0))
+        BuildSubgradeLayers(m_left_subgrades, m_left_surface, -1.0, leftRaised, I, S, leftP1.pivot,
+                            leftP2.pivot, c, ground);
     m_section_left_end[0] = point[0];
     m_section_left_end[1] = point[1];
     if (L == 1)
@@ -695,6 +676,9 @@ OutlinePoint* RoadDesign::BuildTemplateSection(double station, double centreElev
     m_right_end_point = node->points;
     while (m_right_end_point && m_right_end_point->next)
         m_right_end_point = m_right_end_point->next;
+    if (hingeFlag || (variant != 0 && processedSteps > 0))
+        BuildSubgradeLayers(m_right_subgrades, R, 1.0, rightRaised, I, S, rightP1.pivot, rightP2.pivot, c,
+                            ground);
     m_section_right_end[0] = point[0];
     m_section_right_end[1] = point[1];
 

@@ -50,11 +50,31 @@ struct Probe
 // through both sides; true and the crossing when one met the chain, with twoSided telling which.
 // A left probe may also run inwards from its far end (farStart), so that the crossing farthest from
 // the base point is met first.
-bool ProbeAcross(RoadDesign* design, const double p[2], const double n[2], bool right,
-                 const AlignmentPoint* chain, double x[3], bool* twoSided, bool farStart = false)
+// Where a probe line meets a chain: the edge alignments take the line's own meeting with the
+// chain's lines and arcs, the step widths the crossing of two point chains.
+bool ProbeMeets(RoadDesign* design, const Probe& probe, const AlignmentPoint* chain, double x[3], bool asLine)
 {
+    if (asLine)
+    {
+        const PointXYZ line[2] = {{probe.start.east, probe.start.north, 0.0},
+                                  {probe.end.east, probe.end.north, 0.0}};
+        PointXYZ hit;
+        if (IntersectLineWithPolyline(design, line, chain, &hit) != 1)
+            return false;
+        x[0] = hit.x;
+        x[1] = hit.y;
+        x[2] = 0.0;
+        return true;
+    }
     double along = 0.0;
     int unused = 0;
+    return IntersectPointChains(design, &probe.start, chain, &along, &unused, x, 1e-6, nullptr, 0) == 1;
+}
+
+bool ProbeAcross(RoadDesign* design, const double p[2], const double n[2], bool right,
+                 const AlignmentPoint* chain, double x[3], bool* twoSided, bool farStart = false,
+                 bool asLine = false)
+{
     *twoSided = false;
     for (double length : {50.0, 75.0, 100.0, 500.0})
     {
@@ -63,13 +83,15 @@ bool ProbeAcross(RoadDesign* design, const double p[2], const double n[2], bool 
         if (!right && farStart)
             std::swap(s, e);
         Probe probe(p[0] + s * n[0], p[1] + s * n[1], p[0] + e * n[0], p[1] + e * n[1]);
-        if (IntersectPointChains(design, &probe.start, chain, &along, &unused, x, 1e-6, nullptr, 0))
+        if (ProbeMeets(design, probe, chain, x, asLine))
             return true;
     }
     *twoSided = true;
     Probe probe(p[0] - 500.0 * n[0], p[1] - 500.0 * n[1], p[0] + 500.0 * n[0], p[1] + 500.0 * n[1]);
-    return IntersectPointChains(design, &probe.start, chain, &along, &unused, x, 1e-6, nullptr, 0) == 1;
+    return ProbeMeets(design, probe, chain, x, asLine);
 }
+
+} // namespace
 
 double DistanceAlongChain(const AlignmentPoint* chain, const double x[2], bool* found)
 {
@@ -77,9 +99,12 @@ double DistanceAlongChain(const AlignmentPoint* chain, const double x[2], bool* 
     for (; chain; chain = chain->next)
         v.push_back(PolylineVertex{chain->east, chain->north, chain->bulge});
     PointXYZ point{x[0], x[1], 0.0};
-    return DistanceAlongPolyline(v.data(), v.size(), point, *found);
+    bool met = false;
+    const double along = DistanceAlongPolyline(v.data(), v.size(), point, met);
+    if (found)
+        *found = met;
+    return along;
 }
-} // namespace
 
 double RoadDesign::TemplatePointDistance(const char* text, const TemplateStep* first, int includeOwn,
                                          double side, double station, int alignmentControl, double baseOffset)
@@ -251,14 +276,13 @@ int RoadDesign::EdgeDistancesAtStation(double station, double* left, double* rig
     double n[2], p[3];
     if (PointAtStation(m_centerline_points, m_start_station, station, n, p) != 1)
         return 0;
-    double along = 0.0, x[3];
-    int unused = 0;
+    double x[3];
     int met = 0;
     if (leftChain)
     {
         Probe probe(p[0] + 0.01 * n[0], p[1] + 0.01 * n[1], p[0] - kRoadUnset * n[0],
                     p[1] - kRoadUnset * n[1]);
-        if (IntersectPointChains(this, &probe.start, leftChain, &along, &unused, x, 1e-6, nullptr, 0) == 1)
+        if (ProbeMeets(this, probe, leftChain, x, true))
         {
             *left = std::hypot(x[0] - p[0], x[1] - p[1]);
             ++met;
@@ -268,7 +292,7 @@ int RoadDesign::EdgeDistancesAtStation(double station, double* left, double* rig
     {
         Probe probe(p[0] - 0.01 * n[0], p[1] - 0.01 * n[1], p[0] + kRoadUnset * n[0],
                     p[1] + kRoadUnset * n[1]);
-        if (IntersectPointChains(this, &probe.start, rightChain, &along, &unused, x, 1e-6, nullptr, 0) == 1)
+        if (ProbeMeets(this, probe, rightChain, x, true))
         {
             *right = std::hypot(x[0] - p[0], x[1] - p[1]);
             ++met;
@@ -298,7 +322,7 @@ double RoadDesign::ApplyEdgeAlignment(const TemplateStep* step, double centre[2]
         centre[1] = p[1];
         double x[3];
         bool twoSided = false;
-        if (!ProbeAcross(this, p, n, !left, e->centerline_points, x, &twoSided))
+        if (!ProbeAcross(this, p, n, !left, e->centerline_points, x, &twoSided, false, true))
             continue;
         bool found = false;
         const double along = DistanceAlongChain(e->centerline_points, x, &found);

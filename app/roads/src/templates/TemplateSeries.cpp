@@ -4,7 +4,7 @@
 
 #include "core/util/TextHelpers.h"
 #include "roads/design/RoadDesign.h"
-#include "templates/TemplateSettings.h"
+#include "templates/TemplateSnapshot.h"
 
 #include <basekit/DebugLog.h>
 #include <cstring>
@@ -398,7 +398,7 @@ void RoadDesign::SaveSlopeTables(TemplateLibraryEntry* entry) const
     if (!entry)
         return;
     if (!entry->settings)
-        entry->settings = new (std::nothrow) TemplateSettings{};
+        entry->settings = new (std::nothrow) TemplateSnapshot{};
     if (!entry->settings)
         return;
 #define ZYVANT_SAVE_TABLE(name) CopySetting(entry->settings->name, name);

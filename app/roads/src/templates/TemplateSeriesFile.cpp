@@ -6,7 +6,7 @@
 #include "design/RoadTextFile.h"
 #include "roads/design/RoadDesign.h"
 #include "roads/design/RoadDesignFile.h"
-#include "templates/TemplateSettings.h"
+#include "templates/TemplateSnapshot.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -106,7 +106,7 @@ TemplateLibraryEntry* RoadDesign::LoadTemplateSeries(int* status, const String& 
         ConvertSlopeTables();
 
         auto* e = new (std::nothrow) TemplateLibraryEntry{};
-        auto* settings = new (std::nothrow) TemplateSettings{};
+        auto* settings = new (std::nothrow) TemplateSnapshot{};
         if (!e || !settings || !SetHeapString(&e->path, named.c_str(), false))
         {
             delete settings;

@@ -35,6 +35,11 @@ double DMSToDecimalDegrees(double packed);
 void ToPackedDMSInPlace(double& decimalDegrees);
 void RadiansToDMSText(double radians, char* out);
 double RadiansToPackedDMS(double radians);
+// The road files' name for RadiansToDMSText.
+inline void RadiansToPackedDMSText(double radians, char* out)
+{
+    RadiansToDMSText(radians, out);
+}
 double AngleToPackedDMS(double packed);
 // 1 when the carried value is valid, -1 otherwise.
 int NormalizePackedDMS(double& packed);
@@ -57,6 +62,11 @@ double AngleOfVector(double x, double y);
 double ReduceRadians(double radians);
 double WrapRadians(double radians);
 double ReduceRadiansOnce(double radians);
+// The road engine's name for WrapRadians: 2π added while negative, taken off while above 2π.
+inline double NormalizeAngle2Pi(double radians)
+{
+    return WrapRadians(radians);
+}
 double ReduceAngle(bool inRadians, double angle);
 void ReduceAngleInPlace(double& decimalDegrees);
 double AngleFromTo(bool inRadians, double from, double to);

@@ -45,6 +45,11 @@ double Distance2DPoints(const PointXYZ& a, const PointXYZ& b);
 double DirectionAngleOfPoints(const PointXYZ& from, const PointXYZ& to);
 bool IsInsideRange2D(double x1, double y1, double x2, double y2, double tolerance);
 bool IsInsideRange3D(double x1, double y1, double z1, double x2, double y2, double z2, double tolerance);
+// True when |dx| <= t, |dy| <= t and dx² + dy² <= t² (plan coordinates only).
+bool PointsWithinTolerance(const PointXYZ& a, const PointXYZ& b, double tolerance);
+// The unit right-hand normal (dy, -dx) / |d| of a direction; a zero direction is copied.
+// The normal may be the direction itself.
+void RightNormalOfDirection(const double direction[2], double normal[2]);
 
 int PolarComponents(double angle, double distance, double& dx, double& dy);
 void PolarOffset(double& x, double& y, double x0, double y0, double angle, double distance);
@@ -66,6 +71,16 @@ double OffsetFromLine(const PointXYZ& p, const PointXYZ& a, const PointXYZ& b, P
 bool StationOffsetOnSegment(const PointXYZ& p, const PointXYZ& a, const PointXYZ& b, double& station,
                             double stationAtA, double& side, double* bestOffset, bool openAtStart);
 bool IsPointInsideSegment(const PointXYZ& a, const PointXYZ& b, const PointXYZ& p, double tolerance);
+// The names the road engine's polyline code uses for the operations above and below.
+inline bool PointInsideSegment(const PointXYZ& a, const PointXYZ& b, const PointXYZ& p, double tolerance)
+{
+    return IsPointInsideSegment(a, b, p, tolerance);
+}
+inline bool ProjectOnSegmentLine(const PointXYZ& p, const PointXYZ& a, const PointXYZ& b, double& station,
+                                 double stationAtA, double& side, double* bestOffset, bool openAtStart)
+{
+    return StationOffsetOnSegment(p, a, b, station, stationAtA, side, bestOffset, openAtStart);
+}
 
 // Kind: 0 crossing lines, 1 parallel, 2 collinear. Collinear segments meet only where their ends
 // touch (within 1e-6) when bounded; unbounded, the nearest ends stand for the meeting point.
@@ -79,6 +94,16 @@ int IntersectSegmentAndArc(const PointXYZ& a, const PointXYZ& b, const PointXYZ&
 int IntersectArcs(const PointXYZ& c1, double r1, double start1, double end1, const PointXYZ& c2, double r2,
                   double start2, double end2, PointXYZ& first, PointXYZ& second);
 bool IsPointOnArcSweep(const PointXYZ& centre, const PointXYZ& p, double start, double end, double radius);
+inline int IntersectSegments(const PointXYZ& a1, const PointXYZ& a2, const PointXYZ& b1, const PointXYZ& b2,
+                             PointXYZ& first, PointXYZ& second)
+{
+    return IntersectSegmentsWithElevation(a1, a2, b1, b2, first, second);
+}
+inline int IntersectLineWithArc(const PointXYZ& a, const PointXYZ& b, const PointXYZ& centre, double radius,
+                                double start, double end, PointXYZ& first, PointXYZ& second)
+{
+    return IntersectSegmentAndArc(a, b, centre, radius, start, end, first, second);
+}
 
 // The arc through two points with a bulge. Bulge 0 gives radius 0 and the chord's midpoint.
 void ComputeCurveElements(double bulge, double x1, double y1, double x2, double y2, double& radius,
@@ -89,6 +114,17 @@ void ComputeCurveElements(double bulge, double x1, double y1, double x2, double 
 // which have no arc (the outputs are left unchanged).
 bool ArcFromChordAndBulge(const PointXYZ& p1, const PointXYZ& p2, double bulge, PointXYZ& centre,
                           double& start, double& end, double& radius, int& direction);
+// The same arc with the turn sign of the road engine: 1 counter-clockwise (positive bulge), -1
+// clockwise.
+inline bool ArcGeometryHelper(const PointXYZ& p1, const PointXYZ& p2, double bulge, PointXYZ& centre,
+                              double& start, double& end, double& radius, int& turn)
+{
+    int direction = 0;
+    if (!ArcFromChordAndBulge(p1, p2, bulge, centre, start, end, radius, direction))
+        return false;
+    turn = -direction;
+    return true;
+}
 double BulgeFromArc(const PointXYZ& start, const PointXYZ& end, const PointXYZ& centre);
 
 // Distance from the first vertex along the polyline to the point; found is set when at least one

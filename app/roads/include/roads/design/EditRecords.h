@@ -55,6 +55,11 @@ struct AlignmentEditElement
     double spiral_length = 0.0;
     double end_radius = 0.0;
     double start_azimuth = 0.0;
+    // Spiral groups: a third of each spiral angle and the two tangent lengths (PI to TS, ST to PI).
+    double entry_third_angle = 0.0;
+    double exit_third_angle = 0.0;
+    double entry_tangent_length = 0.0;
+    double exit_tangent_length = 0.0;
     AlignmentEditElement* previous = nullptr;
     AlignmentEditElement* next = nullptr;
 };
@@ -80,3 +85,8 @@ int HasEditArcElement(const AlignmentEditElement* list);
 void UpdateEditLineFromPoints(RoadDesign* design, EditLine* line);
 void UpdateEditArcFromStations(RoadDesign* design, EditArc* arc, int angleFlag);
 void CopyPointNameIfAccepted(RoadDesign* design, const PointId* source, PointId* destination, int option);
+// The points of a spiral group (entry tangent, entry spiral, curve, exit spiral, exit tangent) from
+// its spiral lengths, radius and total deflection, from the running position and azimuth, which
+// then move to its end: 1 done, -1 no positive radius, -3 no positive spiral length.
+int ComputeEditSpiralGroup(RoadDesign* design, AlignmentEditElement* element, double* east, double* north,
+                           double* station, double* azimuth);

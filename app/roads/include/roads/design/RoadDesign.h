@@ -15,6 +15,7 @@
 // throws or talks to the user. Causes of refused files go to the debug log.
 
 #include "core/entry/PointRecords.h"
+#include "core/util/GeometryPrimitives.h"
 #include "roads/design/EditRecords.h"
 #include "roads/design/RoadRecords.h"
 #include "roads/design/SectionRecords.h"
@@ -43,6 +44,30 @@ public:
     // Frees the elements (unless kept), the equations and the chord table, and with freePoints
     // the computed points.
     void Clear(int freePoints, int keepElements);
+    // Empties the design for another road; the section files and their station index stay.
+    void FreeAllAndReset();
+    // Frees the section profile, the position trail, the centerline and both computed point
+    // lists; without keepRest the rest of the design too (as FreeAllAndReset, files included).
+    void FreeGeometry(int keepRest);
+    void FreeCenterline();
+    // An intersection or cul-de-sac design is known by its file name: sets m_intersection_side (1
+    // left, 2 right) and m_is_intersection.
+    void SetIntersectionFromName(const String* fileName);
+
+    // Profile reference: -1 none, 0 a fixed offset, 1 a point code, 2 the centerline point of a
+    // second design.
+    std::int32_t m_reference_kind = -1;
+    double m_reference_offset = 0.0;
+    std::int32_t m_reference_right = 1;
+    // The reference code (at most 33 characters); its last character is the match rule '0' to '4'.
+    char m_reference_code[34] = {};
+    // Added to the profile elevation when a section is asked with the reference applied.
+    double m_profile_height_offset = 0.0;
+    char m_center_code[33] = "CENTER";
+    // Set while FreeAllAndReset empties the design: the section files and their index stay.
+    std::int32_t m_free_all_keep = 0;
+    // The surface step by which an intersection design cuts its subgrade layers back (owned).
+    char* m_intersection_step_name = nullptr;
 
     // Centerline loading: 0 loaded, 6 or 9 the reader's status, 10 no element or no point, 11 an
     // element sequence that cannot be computed.
@@ -136,6 +161,19 @@ public:
     ProfilePoint* ReadProfileFile(int* status, const String& path, std::uint8_t useEquations,
                                   const String& centerlinePath);
     int ReloadProfile(const String& path, std::uint8_t useEquations, const String& centerlinePath);
+    // A cross-section file of station blocks merged into a station list (the head may change).
+    // Outputs when any station exists: content kind (1 points, 2 none), all-coded flag, station
+    // count; the double stays 0. A file that cannot be opened leaves the list as it was; a
+    // damaged one (status 6) too, with the cause logged.
+    RoadListNode* ReadCrossSectionFile(const String& path, int includeSubgrade, RoadListNode* list,
+                                       const String& centerlinePath, int* contentKind, int* allCoded,
+                                       int* stationCount, double* outDouble, int* status = nullptr);
+    // The stations of the section station index added to the station list: 1 when added.
+    int AddSectionStations();
+    // An alignment or profile list loaded into an empty list slot: the loader's status, 0 when
+    // there is no such slot, it is filled already or the path is empty.
+    int LoadAlignmentListSlot(int index, const String& path);
+    int LoadProfileListSlot(int index, const String& path, const String& centerlinePath);
 
     // Template file: 0 read, 3 not opened, 12 empty path.
     int LoadTemplate(const String& path);
@@ -235,15 +273,25 @@ public:
     double ReplaceOutlineSpan(double x1, double z1, double x2, double z2, double y1, double y2,
                               const Subgrade* subgrade, const Subgrade* firstSubgrade, double direction,
                               std::int32_t endLine, std::int32_t insertAfter, OutlinePoint** layerPoints);
+    // Subgrade layers under one side of the section being built (side sign -1 left, +1 right):
+    // each layer's bottom line replaces the outline span above it, its points go into the section
+    // coded "SUBGRADE<n>", its area into the section record's layer list, and the side's hinge
+    // moves to its end.
+    void BuildSubgradeLayers(const Subgrade* first, TemplateStep* chain, double side, int raised, int inSuper,
+                             double station, const TemplateStep* firstPivot, const TemplateStep* secondPivot,
+                             double centreOffset, const RoadListNode* ground);
     // Curbs of a template section from their face edge (forward) or back edge (reversed), walking
     // in the direction s from (x0, y0) with the cross slope c. Mode 1 also records the curb's
     // extent, modes 2 and 3 only give the end point; the template continues at m_curb_end.
     void BuildCurbType1(std::int32_t mode, const Curb* curb, double s, double x0, double y0, double c);
-    void BuildCurbType1Reversed(std::int32_t mode, const Curb* curb, double s, double x0, double y0, double c);
+    void BuildCurbType1Reversed(std::int32_t mode, const Curb* curb, double s, double x0, double y0,
+                                double c);
     void BuildCurbType2(std::int32_t mode, const Curb* curb, double s, double x0, double y0, double c);
-    void BuildCurbType2Reversed(std::int32_t mode, const Curb* curb, double s, double x0, double y0, double c);
+    void BuildCurbType2Reversed(std::int32_t mode, const Curb* curb, double s, double x0, double y0,
+                                double c);
     void BuildCurbType3(std::int32_t mode, const Curb* curb, double s, double x0, double y0, double c);
-    void BuildCurbType3Reversed(std::int32_t mode, const Curb* curb, double s, double x0, double y0, double c);
+    void BuildCurbType3Reversed(std::int32_t mode, const Curb* curb, double s, double x0, double y0,
+                                double c);
     void AddCurbFaceType1(const Curb* curb, double s, double x0, double y0, double t, double w);
     void AddCurbFaceType1Reversed(const Curb* curb, double s, double x0, double y0, double t, double w);
     void AddCurbFaceType2(const Curb* curb, double s, double x0, double y0, double t, double w);
@@ -328,6 +376,27 @@ public:
     SectionItem* ComputeCrossSection(int mode, double station, double groundElevation, double heightOffset,
                                      int skipSideFeatures, int trimEnds, int pairByPosition);
 
+    // The current template's section at station 0 on a level ground at 0, side features included,
+    // every value 0. The caller frees the list.
+    SectionItem* TypicalSectionItems();
+    // Replaces m_centerline_points by the template's surface as a chain (offset + 1000, elevation),
+    // so that the station and offset search can run along the template.
+    void BuildTemplateOutline();
+    // Gives the points of a caller's section between its two PIVOT points (offsets positive to the
+    // left) the elevations of the template section at the station.
+    void UpdatePivotSpan(double station, std::uint8_t applyReference, RoadDesign** otherDesign,
+                         SectionPoint* points);
+    // The section's elevation at an offset (positive to the right), or -98765432.1 without a
+    // section. The point items (offsets back in the section convention; the caller then owns them),
+    // their number and the position (-1 at the first point, 1 beyond the last, else 0) on request.
+    double SectionElevationAtOffset(double station, double offset, std::uint8_t applyReference,
+                                    RoadDesign** otherDesign, SectionItem** outPoints, int* outCount,
+                                    int* outPosition);
+    // Moves a template section (items of a mode 1 computation) up or down so that its reference
+    // point lies on the profile.
+    void ApplyProfileReference(SectionItem* items, double station, RoadDesign** otherDesign);
+    static void FreeNoteList(SectionItem** head) { FreeSectionItems(head); }
+
     RoadListNode* m_work_section = nullptr;
     RoadListNode* m_cross_sections = nullptr;
     double m_section_left_end[2] = {0.0, 0.0};
@@ -343,6 +412,10 @@ public:
     std::vector<SectionStationIndexEntry> m_section_station_index;
     SectionFileEntry** m_section_file_table = nullptr;
     SectionFileEntry* m_section_files = nullptr;
+    // Links a section file entry at the end of m_section_files.
+    void AppendSectionFile(SectionFileEntry* entry);
+    // Unlinks an entry of m_section_files and frees it; an entry not in the list is left alone.
+    void RemoveSectionFile(SectionFileEntry* entry);
 
     RoadListNode* m_temp_section = nullptr;
     RoadListNode* m_temp_section_prev = nullptr;
@@ -361,6 +434,10 @@ public:
     // when the file cannot be opened or holds a line too long to read whole.
     AlignmentSet* ReadAlignmentSetFile(int* status, const String& path);
     static AlignmentSet* FreeAlignmentSets(AlignmentSet* list);
+    // The parallel line of a chain at a distance to the right (side 1.0) or left (-1.0): corners
+    // joined, loops inside tight bends cut away. The chain itself for distance 0 or fewer than two
+    // points, else a new chain the caller frees.
+    AlignmentPoint* OffsetPointChain(AlignmentPoint* chain, double distance, double side);
 
     RoadListNode* m_current_section = nullptr;
     std::int32_t m_current_side = 0;
@@ -429,6 +506,18 @@ public:
     double EditCorrectionAt(int enabled, double station, int correctionOnly) const;
     void ComputeEditSpiral(AlignmentEditElement* element, const AlignmentEditElement* previous, double* east,
                            double* north, double* station, double* azimuth);
+    // The spiral group in work with new spiral lengths and radius, from its entry tangent's start
+    // and m_edit_azimuth: ComputeEditSpiralGroup's result.
+    int RecomputeCurrentSpiralGroup(double entryLength, double exitLength, double radius);
+    // The derived values of an element from its points and stations: lengths and azimuths; for a
+    // spiral group its spiral lengths, deflection, third angles and tangent lengths (mode goes to
+    // the arc: 1 central angle from the stations, 0 radius).
+    void UpdateEditElementValues(AlignmentEditElement* element, int mode);
+    // Replaces the edit list by the elements of a centerline file: the reader's status. The last
+    // point (east, north), when asked, is that of the last element, or -98765432.1 twice.
+    int LoadCenterlineAsEditElements(const String& path, int nameMode, int valueMode, double* lastPoint);
+    // A station as displayed through the first count station equations only.
+    double EquationStationLimited(double station, const StationEquation* list, int count) const;
     // Recomputes every point of the edit list from its start point (mode 1 also sets the
     // elements' fixed-azimuth flags from their neighbours).
     void RestationEditElements(int mode, const AlignmentEditElement* stop);
@@ -626,9 +715,46 @@ AlignmentPoint* ThinAlignmentPoints(RoadDesign* design, AlignmentPoint* list, do
 void PlaceCornerControlPoints(RoadDesign* design, AlignmentPoint* list, double a);
 void BezierSmooth(RoadDesign* design, AlignmentPoint* list, double step);
 double AlignmentPointsArea(RoadDesign* design, const AlignmentPoint* list);
+// The chain smoothed into a curve (smoothness 0 to 10): control points, Bezier points at steps of
+// 1/13, the control points dropped. The new first point.
+AlignmentPoint* SmoothPointChain(RoadDesign* design, AlignmentPoint* chain, double smoothness);
 double StationAlignmentPoints(RoadDesign* design, AlignmentPoint* list);
 // Length of the segment from a to its successor b: the chord, or the arc when a carries a bulge.
 double RoadSegmentLength(const AlignmentPoint* a, const AlignmentPoint* b);
+
+// Polyline and segment geometry. DensifyBulgeArcs replaces every arc by 21 chords (then thins the
+// polyline with the tolerance when asked): 1 when any point carried a bulge.
+int DensifyBulgeArcs(RoadDesign* design, AlignmentPoint* list, double tolerance, int thin);
+// Appends base + unit * distance * scale (third value 0); the head.
+AlignmentPoint* AppendOffsetPoint(RoadDesign* design, AlignmentPoint* list, const AlignmentPoint* base,
+                                  const double unit[2], double distance, double scale);
+// A new unlinked point where the line of p and its successor meets the line of q and its
+// successor; the third value is the mean of both lines' values there (average) or p's successor's.
+AlignmentPoint* IntersectPolylineLines(RoadDesign* design, const AlignmentPoint* p, const AlignmentPoint* q,
+                                       int average);
+// The first point of the first segment of the list that the line of p and its successor crosses.
+AlignmentPoint* FindCrossedSegment(RoadDesign* design, const AlignmentPoint* p, AlignmentPoint* list);
+int IntersectPlaneSegments(RoadDesign* design, const AlignmentPoint* a, const AlignmentPoint* b,
+                           const AlignmentPoint* c, const AlignmentPoint* d, double intersection[2]);
+// Where the segment from a to its successor first meets a segment of the list: 1, else 0.
+int IntersectSegmentWithPolyline(RoadDesign* design, const AlignmentPoint* a, const AlignmentPoint* list,
+                                 double intersection[2]);
+// Moves both ends of an arc by the arc length: outward for a negative turn value (the start angle
+// decreases), inward otherwise; the end points follow their angles.
+void MoveArcEnds(double first[2], double second[2], const double centre[2], double radius, double* startAngle,
+                 double* endAngle, double turn, double arcLength);
+// Lengthens a segment by the distance at each end (plan coordinates only).
+void ExtendSegment(PointXYZ& first, PointXYZ& second, double distance);
+// Where the line from line[0] to line[1] meets a polyline of lines and bulge arcs (the meeting
+// nearer to line[0] when a segment gives two): 1, else 0. With m_extend_intersections '1' the
+// segment after the first hit may replace it.
+int IntersectLineWithPolyline(RoadDesign* design, const PointXYZ line[2], const AlignmentPoint* list,
+                              PointXYZ* intersection);
+// Length along a chain of lines and bulge arcs from its first point to a point on it; found
+// (optional) tells whether the point was met.
+double DistanceAlongChain(const AlignmentPoint* chain, const double point[2], bool* found);
+int PolylineEndNear(RoadDesign* design, const AlignmentPoint* list, const double point[2], double tolerance);
+double PointsDistance3D(RoadDesign* design, const AlignmentPoint* a, const AlignmentPoint* b);
 
 // 1 when the file was rewritten or already began at the new start station, 0 otherwise.
 int RestationRoadFile(RoadDesign* design, const String& path, double newStart, int stationFirst);
@@ -642,7 +768,17 @@ SuperelevationCurve* FreeSuperelevationCurves(SuperelevationCurve* list);
 const SectionCodeList* FindSectionCode(const SectionCodeList* codes, const char* code, int* index);
 void GetSectionSlotCode(int slot, double left, double right, std::string& text, int standard,
                         const SectionCodeList* codes, const StoredSectionStation* station);
+// A new entry: both doubles unset, everything else 0 or none; none when memory runs out.
+AlignmentFileEntry* NewAlignmentFileEntry();
+// Frees every entry with its texts, its computed points and its profile; none.
 AlignmentFileEntry* FreeAlignmentEntries(AlignmentFileEntry* list);
+// The profile lists' name for the same freeing.
+inline AlignmentFileEntry* FreeProfileEntries(AlignmentFileEntry* list)
+{
+    return FreeAlignmentEntries(list);
+}
+// Frees a section's points and empties the head.
+void FreeSectionPointList(SectionPoint** head);
 
 // Station equation lists and chord tables.
 StationEquation* CopyStationEquations(const StationEquation* list, int count);

@@ -66,12 +66,16 @@ struct RoadListNode
     std::int32_t source = 0; // 1 for a section to be written
     std::int32_t has_pipes = 0;
     std::int32_t closed_sides = 0;
+    std::int32_t all_coded = 0;          // 1 when every point of a section read from a file has a code
     SectionItem* start_record = nullptr; // point items whose offsets and elevations sum to the start line
     SectionPoint* points = nullptr;
     RoadListNode* next = nullptr;
     MedianSpan* median_spans = nullptr; // newest first, owned
     CurbSpan* left_curbs = nullptr;     // newest first, owned
     CurbSpan* right_curbs = nullptr;    // newest first, owned
+    // Subgrade layers under each side, in layer order (owned): area, 0, start and end offset.
+    MedianSpan* left_layers = nullptr;
+    MedianSpan* right_layers = nullptr;
 };
 
 // A station record of the plain section listing: the two sides' points as they are written.

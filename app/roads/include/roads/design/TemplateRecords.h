@@ -161,12 +161,12 @@ void FreeMedians(RoadDesign* design, Median** list);
 
 // A template snapshot kept for a station range (template series and library): its own copies of
 // the ten template lists, six further step chains, a text buffer.
-struct TemplateSettings;
+struct TemplateSnapshot;
 
 struct TemplateLibraryEntry
 {
     double station = 0.0;
-    TemplateSettings* settings = nullptr; // the entry's template settings, owned
+    TemplateSnapshot* settings = nullptr; // the entry's template settings, owned
     std::int32_t count = 0;               // surface chains of two steps or more
     char* path = nullptr;                 // the template file, owned
     Curb* curbs = nullptr;
