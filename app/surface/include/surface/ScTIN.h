@@ -81,6 +81,28 @@ public:
     void SetEdgeHard(ScEdge* edge);
     void ClearEdgeHard(ScEdge* edge);
 
+    // --- incremental insertion and repair ---------------------------------------
+    // Makes a stored point part of the triangulation: splits the edge it lies
+    // on (two triangles become four) or the triangle it lies in (one becomes
+    // three), then swap-tests the new edges unless noSwap. True when the point
+    // is (now) a corner; allowConnected also tests a point that already has
+    // triangles against the edges near it.
+    virtual bool InsertPoint(int32_t point, int noSwap, int allowConnected, int swapMode);
+    // Inserts every point not yet inserted; the number handed to InsertPoint.
+    virtual int32_t InsertAllPoints(int mode);
+    // Checks and repairs one triangle (see CheckRepairTinyHeightTriangles);
+    // 1 when it was flagged and a short side was collapsed.
+    int CheckTinyTriangle(int32_t triangle, ScValueArray& queue, int countOnly, int boundaryMode,
+                          double factor);
+    // Finds slivers, tiny triangles and broken fans and repairs them: apexes
+    // lying on their opposite side are inserted into it, very short sides
+    // collapsed, overlapping fan triangles examined again or removed. The
+    // number of sides collapsed by the first passes; counts in repairCounts.
+    int CheckRepairTinyHeightTriangles();
+    // Builds the coarse guide surface from every step-th point (inserting each
+    // first when insertFirst) when there are more than step^2 points.
+    virtual void BuildGuideTin(int32_t step, int insertFirst, int onlyInserted, int noSwap);
+
     // --- local edge operations ------------------------------------------------
     // Replaces the edge by two edges through the point lying on it (within the
     // tolerance), which keep its hard and mark flags; the edge's triangles go.
@@ -330,6 +352,12 @@ public:
     // Named texts of the surface ("active", "revision", "mark", ...).
     std::map<std::string, std::string> attributes;
     std::string fileName;
+    // Coarse surface of every n-th point, each guide point carrying its source
+    // point in userData; starts the location of a position near its triangle.
+    std::unique_ptr<ScTIN> guideTin;
+    // Tiny-area, tiny-height and tiny-side triangles and overlapping fan edges
+    // counted by the last repair pass.
+    int32_t repairCounts[4] = {0, 0, 0, 0};
     // Journal of the editing operations, owned by the surface; none unless attached.
     std::unique_ptr<TinJournal> journal;
     ScXYZ loadCenter;

@@ -32,6 +32,7 @@ ScTIN::~ScTIN()
     if (points)
         points->DestroyAll();
     points.reset();
+    guideTin.reset();
     journal.reset();
 }
 
@@ -162,6 +163,10 @@ void ScTIN::RemovePoint(int32_t id)
     for (int32_t p = point->connections.count; p >= 1; --p)
         if (const ScValue e = point->connections.Get(p))
             RemoveEdge(static_cast<int32_t>(e));
+    if (guideTin)
+        if (ScPoint* guide = guideTin->Point(guideTin->FindPointAt({point->x, point->y, point->z})))
+            if (guide->userData == point)
+                guide->userData = nullptr;
     points->RemoveAt(id, 0);
 }
 

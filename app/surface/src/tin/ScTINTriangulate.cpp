@@ -180,6 +180,7 @@ int ScTIN::Triangulate(int breaklines, int /*keepFrame*/, int allHard, int /*ins
         return 0;
     }
     hasFakePoints = 0;
+    CheckRepairTinyHeightTriangles();
     triangulated = 1;
     return 1;
 }
