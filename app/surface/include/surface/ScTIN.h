@@ -99,6 +99,16 @@ public:
     // collapsed, overlapping fan triangles examined again or removed. The
     // number of sides collapsed by the first passes; counts in repairCounts.
     int CheckRepairTinyHeightTriangles();
+    // Forces an existing edge into the triangulation, walking from its first
+    // end to its second across the triangles and filling both sides again.
+    // The number of edges crossed (1 also when it already was a triangle
+    // side); -1 / -2 when it was split at a crossing hard edge / a point on
+    // its way into two hard edges for the caller to embed; -3 when it could
+    // not be embedded (the edge is removed and failedBreaklines raised).
+    virtual int EmbedBreakline(int32_t edge, int noSwap, int useExistingElevation, int clearCrossedHard,
+                               int swapMode);
+    // Embeds the point's hard edges that are not embedded yet.
+    virtual void EmbedBreaklinesAtPoint(int32_t point, int noSwap, int useExistingElevation, int swapMode);
     // Builds the coarse guide surface from every step-th point (inserting each
     // first when insertFirst) when there are more than step^2 points.
     virtual void BuildGuideTin(int32_t step, int insertFirst, int onlyInserted, int noSwap);
