@@ -190,3 +190,21 @@ TEST(ScTINGuide, BuiltOnlyForManyPoints)
     big.RemovePoint(1);
     EXPECT_EQ(g->userData, nullptr);
 }
+
+TEST(ScTINGuide, LocationStartsFromTheGuideSurface)
+{
+    ScTIN tin;
+    tin.quiet = 1;
+    for (int i = 0; i < 60; ++i)
+        for (int j = 0; j < 60; ++j)
+            tin.AddPoint({i * 1.0 + 0.001 * j, j * 1.0 + 0.0013 * i, double(i + j)});
+    ASSERT_EQ(tin.Triangulate(0, 0, 0, 0, 0), 1);
+    tin.BuildGuideTin(50, 0, 0, 0);
+    ASSERT_NE(tin.guideTin, nullptr);
+    tin.cache.Clear();
+    // Positions far apart, each found through the guide: the elevations of
+    // the plane z = x + y (to the grid's skew).
+    for (const auto& [x, y] : {std::pair{3.3, 55.2}, std::pair{57.1, 2.4}, std::pair{30.5, 30.5}})
+        EXPECT_NEAR(tin.ElevationAtPoint({x, y, 0}), x + y, 0.2) << x << " " << y;
+    EXPECT_EQ(tin.ElevationAtPoint({100, 100, 0}), kNoElevation);
+}
