@@ -418,3 +418,53 @@ TEST(ScTINDrape, VertexListsAndLines)
     // on the surface's edge.
     EXPECT_EQ(flat.IntersectLine({5, 5, 120}, {10, 5, 120}, hit), 0);
 }
+
+TEST(ScTINPolylines, CrossingsSplitEdgesAndJoinThePolyline)
+{
+    Square s; // diagonal from (0,0,1) to (10,10,3)
+    ScXYZ a{2, 8, 7}, b{8, 2, 7};
+    ScVertex* line = AppendVertex(&b, AppendVertex(&a, nullptr));
+    EXPECT_EQ(s.tin.EmbedPolylineCrossings(line), 1);
+    ASSERT_EQ(CountVertices(line), 3);
+    EXPECT_NEAR(line->next->x, 5, 1e-9);
+    EXPECT_NEAR(line->next->z, 2, 1e-9) << "elevation along the crossed edge";
+    const int32_t x = s.tin.FindPointAt({5, 5, 0});
+    ASSERT_GT(x, 0);
+    EXPECT_EQ(s.tin.FindEdge(s.p00, s.p11), 0);
+    EXPECT_GT(s.tin.FindEdge(s.p00, x), 0);
+    EXPECT_GT(s.tin.FindEdge(x, s.p11), 0);
+    EXPECT_GT(s.tin.FindEdge(s.tin.FindPointAt(a), x), 0);
+    EXPECT_GT(s.tin.FindEdge(x, s.tin.FindPointAt(b)), 0);
+    FreeTinNodeList(line);
+
+    // A line ending on an edge gains no vertex at its end.
+    Square t;
+    ScXYZ c{2, 8, 0}, d{5, 5, 0};
+    ScVertex* toEdge = AppendVertex(&d, AppendVertex(&c, nullptr));
+    t.tin.EmbedPolylineCrossings(toEdge);
+    EXPECT_EQ(CountVertices(toEdge), 2);
+    FreeTinNodeList(toEdge);
+}
+
+TEST(ScTINPolylines, PolygonEdgesStayInsideThePolygon)
+{
+    // An L of six corners: its plane triangulation has one hull edge across
+    // the notch, which lies outside.
+    const ScXYZ corners[6] = {{0, 0, 0}, {20, 0, 0}, {20, 10, 0}, {10, 10, 0}, {10, 20, 0}, {0, 20, 0}};
+    ScTIN tin;
+    ScVertex* ring = nullptr;
+    for (const ScXYZ& c : corners)
+    {
+        tin.AddPoint(c);
+        ring = AppendVertex(&c, ring);
+    }
+    ring = AppendVertex(&corners[0], ring);
+    EXPECT_EQ(tin.AddPolygonEdges(ring), 7);
+    EXPECT_EQ(tin.EdgeCount(), 6 + 3);
+    EXPECT_EQ(tin.FindEdge(tin.FindPointAt(corners[2]), tin.FindPointAt(corners[4])), 0);
+    FreeTinNodeList(ring);
+
+    ScVertex* two = AppendVertex(&corners[1], AppendVertex(&corners[0], nullptr));
+    EXPECT_EQ(tin.AddPolygonEdges(two), 2);
+    FreeTinNodeList(two);
+}

@@ -90,6 +90,14 @@ public:
     virtual bool InsertPoint(int32_t point, int noSwap, int allowConnected, int swapMode);
     // Inserts every point not yet inserted; the number handed to InsertPoint.
     virtual int32_t InsertAllPoints(int mode);
+    // Splits the surface edges where the polyline crosses them (the polyline
+    // gains a vertex at each crossing) and adds its pieces as edges; the
+    // triangles are left to be rebuilt. The number of crossings that added a
+    // vertex.
+    virtual int EmbedPolylineCrossings(ScVertex* polyline);
+    // Adds, between existing surface points, the inner edges of the plane
+    // triangulation of a closed polyline; the vertex count when below 3.
+    virtual int AddPolygonEdges(ScVertex* polygon);
     // Checks and repairs one triangle (see CheckRepairTinyHeightTriangles);
     // 1 when it was flagged and a short side was collapsed.
     int CheckTinyTriangle(int32_t triangle, ScValueArray& queue, int countOnly, int boundaryMode,
