@@ -32,6 +32,7 @@ struct ScLevelVolume
 };
 
 class ScBufferedFile;
+class ScShape;
 class TinJournal;
 struct ScVertex;
 struct VolumeSettings;
@@ -80,6 +81,14 @@ public:
     int32_t LastEdgeId() const;
     void SetEdgeHard(ScEdge* edge);
     void ClearEdgeHard(ScEdge* edge);
+
+    // --- polylines as edges ---------------------------------------------------
+    // Points at every vertex, joined by edges; the joins that found or made an
+    // edge (two vertices on one point make none).
+    virtual int32_t AddVertexListEdges(const ScVertex* list);
+    // The points of a loop of edges (a shape's members) in chain order, with
+    // straight segments; null when none of its edges exists.
+    virtual ScVertex* LoopToVertexList(const ScShape& shape);
 
     // --- incremental insertion and repair ---------------------------------------
     // Makes a stored point part of the triangulation: splits the edge it lies

@@ -1,3 +1,4 @@
+#include "surface/ScShape.h"
 #include "surface/ScTIN.h"
 #include "surface/ScVertex.h"
 #include "surface/SurfaceKernels.h"
@@ -162,6 +163,32 @@ int ScTIN::AddPolygonEdges(ScVertex* polygon)
         }
     }
     return n;
+}
+
+} // namespace zyvant::surface
+
+namespace zyvant::surface
+{
+
+int32_t ScTIN::AddVertexListEdges(const ScVertex* list)
+{
+    if (CountVertices(list) < 2)
+        return 0;
+    int32_t joins = 0;
+    int32_t previous = 0;
+    for (const ScVertex* v = list; v; v = v->next)
+    {
+        const int32_t id = AddPoint(v->Position(), 1.0);
+        if (v != list && AddEdge(previous, id) != -1)
+            ++joins;
+        previous = id;
+    }
+    return joins;
+}
+
+ScVertex* ScTIN::LoopToVertexList(const ScShape& shape)
+{
+    return BuildShapeOutline(shape, this, false);
 }
 
 } // namespace zyvant::surface
