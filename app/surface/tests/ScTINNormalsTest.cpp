@@ -158,3 +158,32 @@ TEST(ScTINVoronoi, CircumcentresAndVoronoiEdges)
     EXPECT_EQ(tin.TriangleHasPoints(tin.FindPointAt({0, 0, 0}), tin.FindPointAt({10, 10, 0}), 1), 1);
     EXPECT_EQ(tin.TriangleHasPoints(1, 1, 1), 0);
 }
+
+TEST(ScTINMatch, SharedElementsAreMarkedAndLinked)
+{
+    ScTIN a, b;
+    BuildSlopedGrid(a);
+    BuildSlopedGrid(b);
+    // b differs in one corner's elevation: its edges and triangles there do not match.
+    const int32_t moved = b.FindPointAt({20, 20, 0});
+    b.Point(moved)->z += 1.0;
+    a.MatchElements(&b);
+    int points = 0, edges = 0, triangles = 0;
+    for (int32_t id = 1; id <= b.points->count; ++id)
+        if (const ScPoint* p = b.Point(id))
+        {
+            points += p->mark == 1;
+            if (p->mark == 1)
+                EXPECT_EQ(static_cast<const ScPoint*>(p->userData)->userData, p);
+        }
+    for (int32_t id = 1; id <= b.edges->count; ++id)
+        if (const ScTinEdge* e = b.Edge(id))
+            edges += e->code == 1;
+    for (int32_t id = 1; id <= b.faces.count; ++id)
+        if (const ScTriangle* t = b.Triangle(id))
+            triangles += t->attribute2 == 1;
+    EXPECT_EQ(points, 8);
+    EXPECT_EQ(edges, 16 - 3);
+    EXPECT_EQ(triangles, 8 - 2);
+    EXPECT_EQ(a.Point(a.FindPointAt({20, 20, 0}))->mark, 0);
+}

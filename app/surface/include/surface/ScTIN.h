@@ -219,6 +219,10 @@ public:
     // counter-clockwise triangles; 0 (outputs untouched) when there are none.
     virtual int ComputeStatistics(double* surfaceArea, double* planArea, double* meanSlope,
                                   double* meanElevation);
+    // Marks the points, edges and triangles this surface shares with other
+    // (mark, code and second attribute byte 1, else 0) and links each shared
+    // element to its twin through userData.
+    virtual void MatchElements(ScTIN* other);
     // 1 when a and b are two different corners of the triangle.
     virtual int TriangleHasPoints(int32_t a, int32_t b, int32_t triangle);
 

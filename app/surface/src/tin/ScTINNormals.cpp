@@ -337,3 +337,117 @@ int ScTIN::TriangleHasPoints(int32_t a, int32_t b, int32_t triangle)
 }
 
 } // namespace zyvant::surface
+
+namespace zyvant::surface
+{
+
+void ScTIN::MatchElements(ScTIN* other)
+{
+    if (!other)
+        return;
+    for (int32_t id = 1; id <= points->count; ++id)
+        if (ScPoint* p = Point(id))
+        {
+            p->mark = -1;
+            p->userData = nullptr;
+        }
+    const double tol = other->tolerance;
+    for (int32_t id = 1; id <= other->points->count; ++id)
+    {
+        ScPoint* P = other->Point(id);
+        if (!P)
+            continue;
+        P->mark = 0;
+        P->userData = nullptr;
+        ScPoint* Q = Point(FindPointLike(*P));
+        if (!Q)
+            continue;
+        Q->mark = 0;
+        const ScXYZ q = At(Q);
+        if (SegmentEndsWithinTolerance(At(P), &q, tol) && std::fabs(P->z - Q->z) < tol)
+        {
+            P->mark = Q->mark = 1;
+            P->userData = Q;
+            Q->userData = P;
+        }
+    }
+    for (int32_t id = 1; id <= points->count; ++id)
+        if (ScPoint* p = Point(id); p && p->mark == -1)
+            p->mark = 0;
+
+    constexpr int8_t kUnset = -1;
+    for (int32_t id = 1; id <= edges->count; ++id)
+        if (ScTinEdge* e = Edge(id))
+            e->code = kUnset;
+    for (int32_t id = 1; id <= other->edges->count; ++id)
+    {
+        ScTinEdge* e = other->Edge(id);
+        if (!e)
+            continue;
+        e->code = kUnset;
+        e->userData = nullptr;
+        const ScPoint* a = other->Point(e->point1);
+        const ScPoint* b = other->Point(e->point2);
+        if (a && b && a->mark == 1 && b->mark == 1 && a->userData && b->userData)
+        {
+            const auto* pa = static_cast<const ScPoint*>(a->userData);
+            const auto* pb = static_cast<const ScPoint*>(b->userData);
+            if (ScTinEdge* twin = Edge(FindEdge(pa->id, pb->id)))
+            {
+                e->code = twin->code = 1;
+                e->userData = twin;
+                twin->userData = e;
+            }
+        }
+        else
+            e->code = 0;
+        if (e->code == kUnset)
+            e->code = 0;
+    }
+    for (int32_t id = 1; id <= edges->count; ++id)
+        if (ScTinEdge* e = Edge(id); e && e->code == kUnset)
+            e->code = 0;
+
+    constexpr uint8_t kUnsetByte = 255;
+    for (int32_t id = 1; id <= faces.count; ++id)
+        if (ScTriangle* t = Triangle(id))
+            t->attribute2 = kUnsetByte;
+    for (int32_t id = 1; id <= other->faces.count; ++id)
+    {
+        ScTriangle* t = other->Triangle(id);
+        if (!t)
+            continue;
+        t->attribute2 = kUnsetByte;
+        t->userData = nullptr;
+        int32_t twins[3] = {0, 0, 0};
+        bool matched = true;
+        for (int k = 1; k <= 3; ++k)
+        {
+            const ScTinEdge* e = other->Edge(std::abs(t->EdgeRef(k)));
+            if (!e || e->code != 1 || !e->userData)
+            {
+                matched = false;
+                break;
+            }
+            twins[k - 1] = static_cast<const ScTinEdge*>(e->userData)->id;
+        }
+        if (matched)
+        {
+            if (ScTriangle* twin = Triangle(CheckTriangleEdges(twins[0], twins[1], twins[2])))
+            {
+                t->attribute2 = twin->attribute2 = 1;
+                t->userData = twin;
+                twin->userData = t;
+            }
+        }
+        else
+            t->attribute2 = 0;
+        if (t->attribute2 == kUnsetByte)
+            t->attribute2 = 0;
+    }
+    for (int32_t id = 1; id <= faces.count; ++id)
+        if (ScTriangle* t = Triangle(id); t && t->attribute2 == kUnsetByte)
+            t->attribute2 = 0;
+}
+
+} // namespace zyvant::surface
