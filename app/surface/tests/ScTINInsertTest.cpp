@@ -2,6 +2,7 @@
 #include "TinTestSupport.h"
 #include "surface/ScTIN.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -207,4 +208,34 @@ TEST(ScTINGuide, LocationStartsFromTheGuideSurface)
     for (const auto& [x, y] : {std::pair{3.3, 55.2}, std::pair{57.1, 2.4}, std::pair{30.5, 30.5}})
         EXPECT_NEAR(tin.ElevationAtPoint({x, y, 0}), x + y, 0.2) << x << " " << y;
     EXPECT_EQ(tin.ElevationAtPoint({100, 100, 0}), kNoElevation);
+}
+
+// Degenerate input gives a refusal, never a crash.
+TEST(ScTINInsertPoint, DegenerateInputIsRefused)
+{
+    ScTIN tin;
+    tin.quiet = 1;
+    BuildSlopedGrid(tin);
+    const double nan = std::nan("");
+    const int32_t bad = tin.AddPoint({nan, 5, 0});
+    if (bad > 0)
+        EXPECT_FALSE(tin.InsertPoint(bad, 0, 0, 0));
+    ScXYZ out;
+    EXPECT_EQ(tin.IntersectLine({nan, 0, 0}, {5, 5, 0}, out), 0);
+    // Collinear points and a zero-length or repeated breakline.
+    ScTIN line;
+    line.quiet = 1;
+    for (int i = 0; i < 5; ++i)
+        line.AddPoint({i * 1.0, i * 2.0, 0});
+    line.Triangulate(1, 0, 1, 0, 0);
+    EXPECT_EQ(line.TriangleCount(), 0);
+    const int32_t a = tin.FindPointAt({0, 0, 0});
+    EXPECT_EQ(tin.AddEdge(a, a), -1);
+    EXPECT_EQ(tin.EmbedBreakline(9999, 0, 0, 0, 0), -3);
+    ScValueArray queue(4);
+    EXPECT_EQ(tin.CheckTinyTriangle(9999, queue, 0, 0, 5.0), 0);
+    EXPECT_EQ(tin.MergePoints(a, 9999), 0);
+    EXPECT_EQ(tin.SplitEdgeAt(9999, a), 0);
+    EXPECT_EQ(tin.FlipEdge(9999, 1), 0);
+    ExpectConsistent(tin);
 }
