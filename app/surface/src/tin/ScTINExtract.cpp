@@ -1,6 +1,7 @@
 #include "surface/ScTIN.h"
 #include "surface/SurfaceKernels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -98,8 +99,14 @@ bool ScTIN::CheckPointFan(int32_t point, ScValueArray& badTriangles, ScValueArra
     const ScPoint* P = Point(point);
     if (!P)
         return true;
-    std::map<double, int32_t> byAngle;
-    std::map<int32_t, double> lengthOf;
+    // Edges by direction angle; of edges at one angle the last listed stays.
+    struct Spoke
+    {
+        double angle;
+        int32_t edge;
+        double length;
+    };
+    std::vector<Spoke> fan;
     for (int32_t i = P->connections.Next(0); i > 0; i = P->connections.Next(i))
     {
         const ScTinEdge* e = Edge(static_cast<int32_t>(P->connections.Get(i)));
@@ -108,12 +115,26 @@ bool ScTIN::CheckPointFan(int32_t point, ScValueArray& badTriangles, ScValueArra
         const ScPoint* X = Point(e->OtherEnd(point));
         if (!X)
             continue;
-        byAngle[PlaneDirectionAngle(At(P), At(X))] = e->id;
-        lengthOf[e->id] = Distance2DPoints(At(P), At(X));
+        fan.push_back({PlaneDirectionAngle(At(P), At(X)), e->id, Distance2DPoints(At(P), At(X))});
     }
-    if (byAngle.size() < 2)
+    std::stable_sort(fan.begin(), fan.end(),
+                     [](const Spoke& a, const Spoke& b) { return a.angle < b.angle; });
+    std::vector<Spoke> unique;
+    for (const Spoke& s : fan)
+        if (!unique.empty() && unique.back().angle == s.angle)
+            unique.back() = s;
+        else
+            unique.push_back(s);
+    fan.swap(unique);
+    if (fan.size() < 2)
         return true;
-    std::vector<std::pair<double, int32_t>> fan(byAngle.begin(), byAngle.end());
+    const auto lengthOf = [&fan](int32_t edge)
+    {
+        for (const Spoke& s : fan)
+            if (s.edge == edge)
+                return s.length;
+        return 0.0;
+    };
     ScValueArray seen(8);
     bool consistent = true;
     const auto sharedTriangle = [](const ScTinEdge& f, const ScTinEdge& e) -> int32_t
@@ -167,7 +188,7 @@ bool ScTIN::CheckPointFan(int32_t point, ScValueArray& badTriangles, ScValueArra
             gap = std::min(gap, 2.0 * 3.141592653589793 - gap);
         if (!(gap < 1e-6))
             return true;
-        const int32_t longer = lengthOf[f] > lengthOf[en] ? f : en;
+        const int32_t longer = lengthOf(f) > lengthOf(en) ? f : en;
         if (!repairOverlaps)
         {
             if (overlapEdges.Find(longer, 1) == 0)
@@ -182,10 +203,10 @@ bool ScTIN::CheckPointFan(int32_t point, ScValueArray& badTriangles, ScValueArra
     };
     size_t prev = 0;
     for (size_t k = 1; k < fan.size(); ++k)
-        if (pair(fan[prev].first, fan[prev].second, fan[k].first, fan[k].second, false))
+        if (pair(fan[prev].angle, fan[prev].edge, fan[k].angle, fan[k].edge, false))
             prev = k;
     if (prev != 0)
-        pair(fan[prev].first, fan[prev].second, fan[0].first, fan[0].second, true);
+        pair(fan[prev].angle, fan[prev].edge, fan[0].angle, fan[0].edge, true);
     return consistent;
 }
 
