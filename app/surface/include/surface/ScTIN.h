@@ -376,6 +376,7 @@ public:
     int32_t repairAllowed = 1;
     int32_t is3D = 0;
     int32_t locateCalls = 0;
+    int32_t locateCallsWithoutOutline = 0;
     std::vector<std::unique_ptr<ScTIN>> children;
     // Point ids, three by three, of the thin triangles a volume comparison
     // added to this difference surface.

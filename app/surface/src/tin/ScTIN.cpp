@@ -55,6 +55,7 @@ void ScTIN::Reset()
     cache.Clear();
     swapQueue.Clear();
     locateCalls = 0;
+    locateCallsWithoutOutline = 0;
     needsRepair = 0;
 }
 

@@ -179,7 +179,10 @@ int32_t ScTIN::LocateTriangle(const ScXYZ& position, int boundaryMode)
             if (r != -1)
                 return r;
         }
-        ++locateCalls;
+        // Statistics of the lookups that reach the slow paths.
+        if (++locateCalls > 100000)
+            locateCalls = locateCallsWithoutOutline = 0;
+        ++locateCallsWithoutOutline;
     }
     // A walk can stop in a hole or at a concave outline: look at every triangle.
     for (int32_t id = faces.count; id >= 1; --id)
