@@ -152,6 +152,8 @@ public:
     // Refreshes the cached edges and corners from the mesh; false when an
     // edge or corner is missing or the first two edges share no point.
     bool ResolveCorners(ScMesh* mesh);
+    // Corner k (1..3), resolved from the edges when not cached; null when missing.
+    ScPoint* GetCorner(ScMesh* mesh, int k);
     // Edge k (1..3) of the triangle, revalidated by id; null when missing.
     ScTinEdge* GetEdge(ScMesh* mesh, int k);
     // Replaces the first reference of magnitude |oldId| by newId.

@@ -32,6 +32,8 @@ struct ScLevelVolume
 };
 
 class ScBufferedFile;
+class ScShape;
+class TinJournal;
 struct ScVertex;
 struct VolumeSettings;
 
@@ -80,6 +82,83 @@ public:
     void SetEdgeHard(ScEdge* edge);
     void ClearEdgeHard(ScEdge* edge);
 
+    // --- polylines as edges ---------------------------------------------------
+    // Points at every vertex, joined by edges; the joins that found or made an
+    // edge (two vertices on one point make none).
+    virtual int32_t AddVertexListEdges(const ScVertex* list);
+    // The points of a loop of edges (a shape's members) in chain order, with
+    // straight segments; null when none of its edges exists.
+    virtual ScVertex* LoopToVertexList(const ScShape& shape);
+
+    // --- incremental insertion and repair ---------------------------------------
+    // Makes a stored point part of the triangulation: splits the edge it lies
+    // on (two triangles become four) or the triangle it lies in (one becomes
+    // three), then swap-tests the new edges unless noSwap. True when the point
+    // is (now) a corner; allowConnected also tests a point that already has
+    // triangles against the edges near it.
+    virtual bool InsertPoint(int32_t point, int noSwap, int allowConnected, int swapMode);
+    // Inserts every point not yet inserted; the number handed to InsertPoint.
+    virtual int32_t InsertAllPoints(int mode);
+    // Splits the surface edges where the polyline crosses them (the polyline
+    // gains a vertex at each crossing) and adds its pieces as edges; the
+    // triangles are left to be rebuilt. The number of crossings that added a
+    // vertex.
+    virtual int EmbedPolylineCrossings(ScVertex* polyline);
+    // Adds, between existing surface points, the inner edges of the plane
+    // triangulation of a closed polyline; the vertex count when below 3.
+    virtual int AddPolygonEdges(ScVertex* polygon);
+    // Checks and repairs one triangle (see CheckRepairTinyHeightTriangles);
+    // 1 when it was flagged and a short side was collapsed.
+    int CheckTinyTriangle(int32_t triangle, ScValueArray& queue, int countOnly, int boundaryMode,
+                          double factor);
+    // Finds slivers, tiny triangles and broken fans and repairs them: apexes
+    // lying on their opposite side are inserted into it, very short sides
+    // collapsed, overlapping fan triangles examined again or removed. The
+    // number of sides collapsed by the first passes; counts in repairCounts.
+    int CheckRepairTinyHeightTriangles();
+    // Forces an existing edge into the triangulation, walking from its first
+    // end to its second across the triangles and filling both sides again.
+    // The number of edges crossed (1 also when it already was a triangle
+    // side); -1 / -2 when it was split at a crossing hard edge / a point on
+    // its way into two hard edges for the caller to embed; -3 when it could
+    // not be embedded (the edge is removed and failedBreaklines raised).
+    virtual int EmbedBreakline(int32_t edge, int noSwap, int useExistingElevation, int clearCrossedHard,
+                               int swapMode);
+    // Embeds the point's hard edges that are not embedded yet.
+    virtual void EmbedBreaklinesAtPoint(int32_t point, int noSwap, int useExistingElevation, int swapMode);
+    // Builds the coarse guide surface from every step-th point (inserting each
+    // first when insertFirst) when there are more than step^2 points.
+    virtual void BuildGuideTin(int32_t step, int insertFirst, int onlyInserted, int noSwap);
+
+    // --- local edge operations ------------------------------------------------
+    // Replaces the edge by two edges through the point lying on it (within the
+    // tolerance), which keep its hard and mark flags; the edge's triangles go.
+    // The id of the edge from the first end to the point, or 0.
+    virtual int32_t SplitEdgeAt(int32_t edge, int32_t point);
+    // 1 when the edge's quadrilateral is strictly convex at the edge, so that
+    // the other diagonal can replace it (done when perform is set); else 0.
+    virtual int FlipEdge(int32_t edge, int perform);
+    // Plan meeting of edges a and b as segments: 0, 1 (out1) or 2 (overlap
+    // ends); elevations along a.
+    virtual int IntersectEdges(int32_t a, int32_t b, ScXYZ& out1, ScXYZ& out2);
+    virtual void CheckSwapsAtNode(int32_t point, int mode);
+    // Runs the swap test on every parked edge, including those parked meanwhile,
+    // then empties the queue.
+    void FlushSwapQueue(int mode);
+    virtual int NodeHasTriangle(int32_t point);
+    virtual int IsBoundaryNode(int32_t point);
+    // Distinct ids of the triangles on the edges of the point, in edge order.
+    void TrianglesAtPoint(int32_t point, ScValueArray& list);
+    // Exchanges an interior edge for the other diagonal of its quadrilateral
+    // when the empty-circle rule (or a hard diagonal lying across it) asks for
+    // it, keeping edge and triangle ids, then tests the outer edges. Calls
+    // deeper than 100 park the edge in swapQueue. 1 when swapped.
+    virtual int SwapEdge(int32_t edge, int swapMode, int depth);
+    // Collapses the edge a-b into b (a disappears); refused (0, nothing
+    // changed) when repairs are off, a fold or a pinch would follow, or there
+    // is no such edge.
+    virtual int MergePoints(int32_t a, int32_t b);
+
     // --- triangles ------------------------------------------------------
     ScTriangle* NewTriangle(int32_t edge1, int32_t edge2, int32_t edge3);
     int32_t InsertTriangleObject(ScTriangle* triangle, int reuseIds);
@@ -97,6 +176,56 @@ public:
     void TriangleNeighbours(int32_t triangle, int32_t& first, int32_t& second, int32_t& third);
     ScLevelVolume TriangleVolumeAtLevel(int32_t triangle, double level);
 
+    // --- extraction and fan checks ------------------------------------------
+    // Copies the chosen triangles (all, or those listed in `set`; by colour, or
+    // active only) with exactly their edges and points into target, or into a
+    // new surface owned by the caller when target is null. Returns the target.
+    virtual ScTIN* ExtractTriangles(int activeOnly, int byColor, int color, const std::vector<int32_t>* set,
+                                    ScTIN* target);
+    // Walks the edges of a point in direction order: true when every pair of
+    // neighbouring edges shares a triangle or is an open side. Broken pairs add
+    // their triangles to badTriangles; overlapping edges go to overlapEdges or,
+    // with repairOverlaps, are replaced; fillGaps closes open gaps.
+    virtual bool CheckPointFan(int32_t point, ScValueArray& badTriangles, ScValueArray& overlapEdges,
+                               bool repairOverlaps, bool fillGaps);
+
+    // --- normals, slopes and Voronoi geometry ---------------------------------
+    // Unit normal of a triangle (up for counter-clockwise corners); 0 and
+    // (0, 0, 1) when it cannot be had.
+    virtual int TriangleNormal(int32_t triangle, double* out);
+    // Area-weighted unit normal at a point, with the spread of the triangles'
+    // normals about it; fast uses at most eight triangles and single precision.
+    virtual int NodeNormal(int32_t point, double* out, double* spread, int fast);
+    // Area-weighted mean gradient (rise over run) around a point.
+    virtual double NodeSlope(int32_t point);
+    // Single-precision unit normal from up to five triangles at the point.
+    virtual int PointNormal(int32_t id, float* normal);
+    // Mean normal of the triangles at a point, optionally area-weighted and
+    // limited to those facing within minDot of a reference direction.
+    virtual bool PointNormalWeighted(int32_t point, int areaWeighted, int useReference,
+                                     const double* reference, double minDot, double* normal);
+    // New point at the circumcentre of the triangle, not stored; release it
+    // with ReleasePoint. The filtered form refuses a triangle with one steep
+    // lone corner.
+    virtual ScPoint* CircumcenterPoint(int32_t triangle);
+    virtual ScPoint* FilteredCircumcenterPoint(int32_t triangle);
+    // Two-vertex polyline from the circumcentre of the edge's left triangle to
+    // that of its right one; null for a boundary edge. Owned by the caller.
+    virtual ScVertex* VoronoiEdge(int32_t edge);
+    virtual ScVertex* FilteredVoronoiEdge(int32_t edge);
+    // The Voronoi edges of the point's edges, in edge order.
+    virtual std::vector<ScBoundary> EdgePolylinesAtPoint(int32_t point);
+    // Surface and plan area, mean slope and mean elevation of the active
+    // counter-clockwise triangles; 0 (outputs untouched) when there are none.
+    virtual int ComputeStatistics(double* surfaceArea, double* planArea, double* meanSlope,
+                                  double* meanElevation);
+    // Marks the points, edges and triangles this surface shares with other
+    // (mark, code and second attribute byte 1, else 0) and links each shared
+    // element to its twin through userData.
+    virtual void MatchElements(ScTIN* other);
+    // 1 when a and b are two different corners of the triangle.
+    virtual int TriangleHasPoints(int32_t a, int32_t b, int32_t triangle);
+
     // --- location and elevations -------------------------------------------
     // Id of a triangle that holds the position, or -1.
     int32_t LocateTriangle(const ScXYZ& position, int boundaryMode);
@@ -107,6 +236,14 @@ public:
     double ElevationInTriangle(int32_t triangle, const ScXYZ& position);
     // Elevation of the surface at a plan position; kNoElevation outside.
     double ElevationAtPoint(const ScXYZ& position);
+
+    // --- draping --------------------------------------------------------------
+    // Elevations of the surface for every vertex of a list; 0 at the first
+    // vertex off the surface (those before keep their new elevations).
+    virtual int DrapeVertexList(ScVertex* list);
+    // Where the 3D line through A and B meets the surface, searched up to ten
+    // times A-B on either side; 1 and the point, or 0.
+    virtual int IntersectLine(const ScXYZ& A, const ScXYZ& B, ScXYZ& out);
 
     // --- triangulation ----------------------------------------------------
     // Triangulates all points, forcing the hard edges in as breaklines when
@@ -206,6 +343,8 @@ public:
     bool IsTrue3D() const { return is3D != 0; }
     void SetTrue3D(bool value);
     bool IsPoolExhausted() const { return poolExhausted != 0; }
+    // True when a journal is attached and holds a record.
+    bool HasJournalRecords() const;
 
     // Hooks for a derived surface: after a triangle is stored, before one is
     // removed, after an edge is added, before one is removed, after a point
@@ -237,6 +376,7 @@ public:
     int32_t repairAllowed = 1;
     int32_t is3D = 0;
     int32_t locateCalls = 0;
+    int32_t locateCallsWithoutOutline = 0;
     std::vector<std::unique_ptr<ScTIN>> children;
     // Point ids, three by three, of the thin triangles a volume comparison
     // added to this difference surface.
@@ -244,6 +384,14 @@ public:
     // Named texts of the surface ("active", "revision", "mark", ...).
     std::map<std::string, std::string> attributes;
     std::string fileName;
+    // Coarse surface of every n-th point, each guide point carrying its source
+    // point in userData; starts the location of a position near its triangle.
+    std::unique_ptr<ScTIN> guideTin;
+    // Tiny-area, tiny-height and tiny-side triangles and overlapping fan edges
+    // counted by the last repair pass.
+    int32_t repairCounts[4] = {0, 0, 0, 0};
+    // Journal of the editing operations, owned by the surface; none unless attached.
+    std::unique_ptr<TinJournal> journal;
     ScXYZ loadCenter;
     double loadRadius = kNoValue * kNoValue;
     int32_t loadMaxPoints = 2147483647;

@@ -12,6 +12,8 @@
 namespace zyvant::surface
 {
 
+class ScPoint;
+
 struct ScVertex
 {
     double x = 0, y = 0, z = 0;
@@ -31,6 +33,8 @@ ScVertex* NewVertexFromPoint(double x, double y, double z);
 void FreeVertex(ScVertex* vertex);
 void FreeTinNodeList(ScVertex* list);
 ScVertex* PrependVertex(const ScXYZ& position, ScVertex* list, double bulge);
+// As PrependVertex at the point's position; list unchanged for a null point.
+ScVertex* PrependPointVertex(ScVertex* list, const ScPoint* point, double bulge);
 ScVertex* AppendVertex(const ScXYZ* position, ScVertex* list);
 int32_t CountVertices(const ScVertex* list);
 ScVertex* LastVertex(ScVertex* list);

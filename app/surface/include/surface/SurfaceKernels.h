@@ -69,6 +69,9 @@ bool AngleInArcSector(const ScXYZ& centre, const ScXYZ& X, double start, double 
 // the segment (-1e-6 < t < 1.000001).
 bool FootOnSegment(const ScXYZ& A, const ScXYZ& B, const ScXYZ& P, ScXYZ& out, int n);
 bool PointOnSegment(const ScXYZ& A, const ScXYZ& B, const ScXYZ& P, double tol, bool byFoot);
+// P lies on A-B in plan (the lengths A-P and P-B add up to A-B within tol / 2)
+// and farther than tol from both ends.
+bool PointStrictlyInsideSegment(const ScXYZ& A, const ScXYZ& B, const ScXYZ& X, double tol);
 // 0, 1 (a crossing or a touching overlap) or 2 (an overlap: its two ends)
 // points where A-B and C-D meet in plan; elevations come from A-B.
 int IntersectSegmentsXY(const ScXYZ& A, const ScXYZ& B, const ScXYZ& C, const ScXYZ& D, ScXYZ& out1,

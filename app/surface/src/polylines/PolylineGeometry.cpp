@@ -9,9 +9,6 @@
 namespace zyvant::surface
 {
 
-namespace
-{
-
 bool PointStrictlyInsideSegment(const ScXYZ& A, const ScXYZ& B, const ScXYZ& P, double tol)
 {
     if (SegmentEndsWithinTolerance(P, &A, tol) || SegmentEndsWithinTolerance(P, &B, tol))
@@ -21,8 +18,6 @@ bool PointStrictlyInsideSegment(const ScXYZ& A, const ScXYZ& B, const ScXYZ& P, 
         return false;
     return std::fabs((Distance2DPoints(A, B) - ap) - bp) < tol / 2;
 }
-
-} // namespace
 
 int PointInVertexPolygon(const ScXYZ& P, const ScVertex* ring)
 {

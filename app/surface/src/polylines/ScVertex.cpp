@@ -1,6 +1,7 @@
 // Vertex lists: creation, copying, joining, reversal, closing and merging.
 #include "surface/ScVertex.h"
 
+#include "surface/ScElement.h"
 #include "surface/SurfaceKernels.h"
 
 #include <cmath>
@@ -49,6 +50,13 @@ ScVertex* PrependVertex(const ScXYZ& position, ScVertex* list, double bulge)
     v->bulge = bulge;
     v->next = list;
     return v;
+}
+
+ScVertex* PrependPointVertex(ScVertex* list, const ScPoint* point, double bulge)
+{
+    if (!point)
+        return list;
+    return PrependVertex({point->x, point->y, point->z}, list, bulge);
 }
 
 ScVertex* AppendVertex(const ScXYZ* position, ScVertex* list)

@@ -228,6 +228,15 @@ ScTinEdge* ScTriangle::GetEdge(ScMesh* mesh, int k)
     return mesh->Edge(std::abs(edge3));
 }
 
+ScPoint* ScTriangle::GetCorner(ScMesh* mesh, int k)
+{
+    if (k < 1 || k > 3)
+        return nullptr;
+    if ((!corner1 || !corner2 || !corner3) && mesh)
+        ResolveCorners(mesh);
+    return k == 1 ? corner1 : (k == 2 ? corner2 : corner3);
+}
+
 void ScTriangle::ReplaceEdge(ScMesh* mesh, int32_t oldId, int32_t newId)
 {
     const int32_t m = std::abs(oldId);

@@ -1,6 +1,8 @@
 #include "surface/ScTIN.h"
 
+#include "surface/JournalScope.h"
 #include "surface/SurfaceSupport.h"
+#include "surface/TinJournal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +32,8 @@ ScTIN::~ScTIN()
     if (points)
         points->DestroyAll();
     points.reset();
+    guideTin.reset();
+    journal.reset();
 }
 
 void ScTIN::Reset()
@@ -51,6 +55,7 @@ void ScTIN::Reset()
     cache.Clear();
     swapQueue.Clear();
     locateCalls = 0;
+    locateCallsWithoutOutline = 0;
     needsRepair = 0;
 }
 
@@ -74,6 +79,9 @@ void ScTIN::SetTrue3D(bool value)
 
 int32_t ScTIN::AddPoint(const ScXYZ& position, double toleranceFactor)
 {
+    JournalScope scope(this, 0, 0);
+    if (scope.NamesAll())
+        scope.SetName("create_point");
     const double tol = tolerance * toleranceFactor;
     if (const int32_t found = points->FindPointAt(position.x, position.y, position.z, tol))
     {
@@ -150,11 +158,22 @@ void ScTIN::RemovePoint(int32_t id)
     ScPoint* point = Point(id);
     if (!point)
         return;
+    JournalScope scope(this, 0, 0);
+    scope.SetName("remove_point");
     NotifyPointRemoving(id, point);
     for (int32_t p = point->connections.count; p >= 1; --p)
         if (const ScValue e = point->connections.Get(p))
             RemoveEdge(static_cast<int32_t>(e));
+    if (guideTin)
+        if (ScPoint* guide = guideTin->Point(guideTin->FindPointAt({point->x, point->y, point->z})))
+            if (guide->userData == point)
+                guide->userData = nullptr;
     points->RemoveAt(id, 0);
+}
+
+bool ScTIN::HasJournalRecords() const
+{
+    return journal && journal->root;
 }
 
 // --- surface -----------------------------------------------------------------

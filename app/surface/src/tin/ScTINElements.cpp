@@ -1,4 +1,5 @@
 #include "core/util/GeometryPrimitives.h"
+#include "surface/JournalScope.h"
 #include "surface/ScTIN.h"
 
 #include <algorithm>
@@ -152,14 +153,22 @@ int32_t ScTIN::LastEdgeId() const
 
 void ScTIN::SetEdgeHard(ScEdge* edge)
 {
-    if (edge)
-        edge->SetHard();
+    if (!edge)
+        return;
+    edge->SetHard();
+    JournalScope scope(this, 0, 0);
+    if (scope.NamesAll() && Point(edge->point1) && Point(edge->point2))
+        scope.SetName("edge_set_hard");
 }
 
 void ScTIN::ClearEdgeHard(ScEdge* edge)
 {
-    if (edge)
-        edge->ClearHard();
+    if (!edge)
+        return;
+    edge->ClearHard();
+    JournalScope scope(this, 0, 0);
+    if (Point(edge->point1) && Point(edge->point2))
+        scope.SetName("edge_clear_hard");
 }
 
 // --- triangles ---------------------------------------------------------------
@@ -314,6 +323,9 @@ void ScTIN::RemoveTriangle(int32_t id, int removeFreeEdges)
     ScTriangle* t = Triangle(id);
     if (!t)
         return;
+    JournalScope scope(this, 0, 0);
+    if (scope.record && t->ResolveCorners(this) && t->corner1 && t->corner2 && t->corner3)
+        scope.SetName("remove_shape");
     NotifyTriangleRemoving(id, t);
     const int32_t refs[3] = {t->edge1, t->edge2, t->edge3};
     for (const int32_t ref : refs)

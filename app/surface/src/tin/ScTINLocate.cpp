@@ -128,6 +128,33 @@ int32_t ScTIN::LocateTriangle(const ScXYZ& position, int boundaryMode)
 {
     if (!IsTrue3D())
     {
+        // The coarse guide surface names a point of this surface near the
+        // position; a walk from it ends close by.
+        if (guideTin)
+        {
+            const int32_t g = guideTin->LocateTriangle(position, 0);
+            int32_t c[3] = {0, 0, 0};
+            if (g != -1 && guideTin->TriangleVertices(g, c[0], c[1], c[2]))
+            {
+                const ScPoint* start = nullptr;
+                double best = 9.75e15;
+                for (const int32_t id : c)
+                {
+                    const ScPoint* gp = guideTin->Point(id);
+                    if (!gp || !gp->userData || (gp->mark & 0x02))
+                        continue;
+                    const double dx = gp->x - position.x, dy = gp->y - position.y;
+                    if (dx * dx + dy * dy < best)
+                    {
+                        best = dx * dx + dy * dy;
+                        start = static_cast<const ScPoint*>(gp->userData);
+                    }
+                }
+                if (start)
+                    if (const int32_t r = WalkToPoint(start, position, boundaryMode); r != -1)
+                        return r;
+            }
+        }
         // Newest cached triangles first: nearby lookups follow each other.
         int walks = 0;
         int handled = 0;
@@ -152,7 +179,10 @@ int32_t ScTIN::LocateTriangle(const ScXYZ& position, int boundaryMode)
             if (r != -1)
                 return r;
         }
-        ++locateCalls;
+        // Statistics of the lookups that reach the slow paths.
+        if (++locateCalls > 100000)
+            locateCalls = locateCallsWithoutOutline = 0;
+        ++locateCallsWithoutOutline;
     }
     // A walk can stop in a hole or at a concave outline: look at every triangle.
     for (int32_t id = faces.count; id >= 1; --id)

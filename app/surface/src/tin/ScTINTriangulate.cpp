@@ -1,3 +1,4 @@
+#include "surface/JournalScope.h"
 #include "surface/ScTIN.h"
 #include "surface/SurfaceSupport.h"
 #include "surface/Triangulator.h"
@@ -19,6 +20,8 @@ void ScTIN::RemoveFakePoints()
 {
     if (!hasFakePoints)
         return;
+    JournalScope scope(this, 1, 0);
+    scope.SetName("removing_fake_points");
     for (int32_t id = 1; id <= points->count; ++id)
         if (const ScPoint* p = Point(id); p && (p->mark & 2))
             RemovePoint(id);
@@ -33,15 +36,21 @@ int ScTIN::Triangulate(int breaklines, int /*keepFrame*/, int allHard, int /*ins
         SurfaceLogMessage(kNot3D, __LINE__);
         return 0;
     }
-    for (int32_t id = 1; id <= edges->count; ++id)
-        if (ScTinEdge* e = Edge(id))
-        {
-            e->cell = 0;
-            if (allHard)
-                SetEdgeHard(e);
-        }
+    {
+        JournalScope hardEdges(this, 0, 0);
+        hardEdges.SetName("hard_edges");
+        for (int32_t id = 1; id <= edges->count; ++id)
+            if (ScTinEdge* e = Edge(id))
+            {
+                e->cell = 0;
+                if (allHard)
+                    SetEdgeHard(e);
+            }
+    }
     if (TriangleCount() > 0 && !quiet)
         SurfaceLogMessage(L"\nWarning: triangulate called on a non-empty triangulation!");
+    JournalScope scope(this, 1, 0);
+    scope.SetName("triangulate");
     const int32_t pointCount = PointCount();
     if (pointCount < 2)
         return 0;
@@ -171,6 +180,7 @@ int ScTIN::Triangulate(int breaklines, int /*keepFrame*/, int allHard, int /*ins
         return 0;
     }
     hasFakePoints = 0;
+    CheckRepairTinyHeightTriangles();
     triangulated = 1;
     return 1;
 }

@@ -2,6 +2,10 @@
 #include "surface/SurfaceSupport.h"
 #include "surface/Triangulator.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 namespace zyvant::surface
 {
 
@@ -12,6 +16,20 @@ void Triangulator::FindPointsOnBreaklines()
     BreaklineSegment* tail = segments_;
     while (tail && tail->next)
         tail = tail->next;
+    // The points sorted by y, each with its place in the point list: a
+    // segment looks only at the points within its own y range and, of those
+    // lying on it, takes the first in list order.
+    struct Entry
+    {
+        double y;
+        size_t order;
+        TriangulatorPoint* point;
+    };
+    std::vector<Entry> byY;
+    size_t order = 0;
+    for (TriangulatorPoint* r = points_; r; r = r->next)
+        byY.push_back({r->y, order++, r});
+    std::sort(byY.begin(), byY.end(), [](const Entry& a, const Entry& b) { return a.y < b.y; });
     for (BreaklineSegment* seg = segments_; seg; seg = seg->next)
     {
         for (;;)
@@ -29,20 +47,26 @@ void Triangulator::FindPointsOnBreaklines()
             const double xLo = hi->x < lo->x ? hi->x : lo->x;
             const double xHi = hi->x < lo->x ? lo->x : hi->x;
             TriangulatorPoint* on = nullptr;
-            for (TriangulatorPoint* r = points_; r && !on; r = r->next)
+            size_t onOrder = SIZE_MAX;
+            auto it = std::lower_bound(byY.begin(), byY.end(), lo->y,
+                                       [](const Entry& e, double y) { return e.y < y; });
+            for (; it != byY.end() && !(it->y > hi->y); ++it)
             {
-                if (r == hi || r == lo || r->y > hi->y || r->y < lo->y)
+                TriangulatorPoint* r = it->point;
+                if (r == hi || r == lo || it->order > onOrder)
                     continue;
+                bool hit = false;
                 if (vertical)
-                {
-                    if (r->x == hi->x)
-                        on = r;
-                }
+                    hit = r->x == hi->x;
                 else
                 {
                     const double v = r->y - m * r->x;
-                    if (v >= c - 1e-6 && v <= c + 1e-6 && r->x > xLo && r->x < xHi)
-                        on = r;
+                    hit = v >= c - 1e-6 && v <= c + 1e-6 && r->x > xLo && r->x < xHi;
+                }
+                if (hit)
+                {
+                    on = r;
+                    onOrder = it->order;
                 }
             }
             if (!on)
