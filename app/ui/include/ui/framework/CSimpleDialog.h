@@ -10,8 +10,11 @@
 // removed, so readings never pile up behind the user's input.
 #include <functional>
 #include <map>
+#include <memory>
+#include <ui/controls/CCEPopUpMenu.h>
 #include <ui/core/QXCoreSimpleDialog.h>
 #include <ui/framework/ControlBindings.h>
+#include <vector>
 
 class CSimpleDialog : public QXCoreSimpleDialog
 {
@@ -77,6 +80,140 @@ public:
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // A control object registered for the notifying control answers first.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    // Enters (id, object) into the notification map; without add removes id.
+    void AddNotifyObject(BOOL add, UINT id, CWnd* object);
+
+    // ---- Mouse and colour hooks of screens ----
+    // m_nHookOptions: bit 0 asks OnCtlColorHook, bit 1 OnLButtonUpHook, bit 3
+    // OnLButtonDblClkHook. m_nHookTiming: mouse-up 0x2 before the default
+    // handling, 0x4 after it, 0x8 both; double-click 0x80, 0x100, 0x200.
+    int m_nHookOptions = 0;
+    int m_nHookTiming = 0;
+    // TRUE with *brush set colours the control with that brush.
+    virtual BOOL OnCtlColorHook(HDC dc, CWnd* window, UINT type, HBRUSH* brush)
+    {
+        (void)dc, (void)window, (void)type, (void)brush;
+        return FALSE;
+    }
+    virtual void OnLButtonUpHook(UINT flags, int x, int y, BOOL before)
+    {
+        (void)flags, (void)x, (void)y, (void)before;
+    }
+    virtual void OnLButtonDblClkHook(UINT flags, int x, int y, BOOL before)
+    {
+        (void)flags, (void)x, (void)y, (void)before;
+    }
+    void OnLButtonUp(UINT flags, POINT point);
+    void OnLButtonDblClk(UINT flags, POINT point);
+    HBRUSH OnCtlColor(HDC dc, CWnd* window, UINT type);
+
+    // ---- Hooks the screens and the property sheet override ----
+    // Property sheets move to the next (1) or previous (255) page.
+    virtual int NavigatePages(int direction)
+    {
+        (void)direction;
+        return 0;
+    }
+    virtual int GetListItemText(int item, int column, wchar_t* buffer, int size)
+    {
+        (void)item, (void)column, (void)buffer, (void)size;
+        return 0;
+    }
+    virtual void OnCommand33146() {}
+    virtual void OnPaintScreen() { QXCoreSimpleDialog::OnPaint(); }
+    void OnPaint() { OnPaintScreen(); }
+    // The field menu commands 61600 to 61630.
+    virtual void OnFieldMenuCommand(UINT id) { (void)id; }
+
+    // ---- Core hooks answered by the screen base ----
+    // The program-wide command block: bar presses are refused while it is set.
+    BOOL IsApplicationBusy() override;
+    static void SetCommandInputBlocked(BOOL blocked);
+    // Kind 1: the parent is the program's property sheet; kind 2: its
+    // calculator sheet. The parent then owns the Escape key.
+    BOOL IsDialogKind(int kind) override;
+    // The program-wide mode word.
+    static BOOL IsCurrentModeValue(int value);
+    static void SetProgramModeWord(int value);
+    // sign(height) * ((|height| * dpiY + 48) / 96) with scale; else height.
+    int GetFontHeight(int height, BOOL scale) override;
+    int ScaleWidth(int width) const { return width; }
+    // The companion control of a field (its id plus 10000) among the
+    // screen's companion controls; with kind 1 only a combo box counts.
+    CWnd* GetCompanionControl(UINT fieldId, int kind, int* index) override;
+    // The screen's control object for id, from the object maps in attach order.
+    CWnd* GetFieldObject(UINT id, BOOL alternateList) override;
+    // The group button carrying the control id, or with rows the field menu button.
+    CWnd* FindGroupControl(UINT id, BOOL rows);
+    CWnd* GetGroupButton(int index);
+    // The caption button carrying the command; 5012 gives the menu button.
+    CWnd* FindCaptionButton(UINT commandId);
+    // The first bar's button at index when the mode pair is the screen's;
+    // with stripToo the icon strip is looked up first.
+    CWnd* GetBarButton(int barMode, int subMode, int index, BOOL stripToo);
+    // Kind 2: the menu button; kind 1: the battery button in battery mode 1.
+    CWnd* GetCaptionControl(int kind);
+    // Gives the focus back to the newest screen of the window stack.
+    void RestoreActiveFocus();
+    // Hides the input panel, brings the screen forward and makes it full
+    // screen without the task bar.
+    void EnterFullScreen();
+    // The dialog font with its height moved 2 towards zero when its magnitude
+    // exceeds 3; the screen owns it.
+    HFONT CreateSmallFont();
+    // Focuses control, posts WM_COMMAND command to the screen and lets
+    // pending messages through. FALSE when either window is missing.
+    BOOL FocusAndPostCommand(UINT command, CWnd* control);
+    // A bar or icon-strip press; TRUE when handled.
+    virtual BOOL OnBarButton(int barMode, int subMode, int index, BOOL byId, UINT commandId, LPARAM control);
+    // Command 32945 of the battery button: a refused press is swallowed;
+    // otherwise the button's command goes to the main frame.
+    BOOL OnBatteryButtonCommand(UINT command, LPARAM control);
+    // The screen's owner-drawn menu selected by the item's menu index
+    // measures it; 0 outside the menu list.
+    int MeasureMenuItem(MEASUREITEMSTRUCT* item) override;
+
+    // ---- Buttons and controls the screen creates (owned) ----
+    int m_nBarMode = 0;
+    int m_nBarSubMode = 0;
+    int m_nInstrumentFlag = 0;
+    CSimpleDialog* m_pPreviousInstrumentScreen = nullptr;
+    static CSimpleDialog* GetInstrumentScreen();
+    // The first bar (index = bar type 0 to 7) and the caption's icon strip.
+    std::vector<std::unique_ptr<CWnd>> m_arrFirstBarButtons;
+    std::vector<std::unique_ptr<CWnd>> m_arrStripButtons;
+    // The caption buttons by position, the group buttons (at most 20) and
+    // the field menu buttons.
+    std::vector<std::unique_ptr<CWnd>> m_arrCaptionButtons;
+    std::vector<std::unique_ptr<CWnd>> m_arrGroupButtons;
+    std::vector<std::unique_ptr<CWnd>> m_arrFieldMenuButtons;
+    // Labels and combo boxes beside fields: id of the field plus 10000.
+    std::vector<std::unique_ptr<CWnd>> m_arrCompanionControls;
+    std::vector<std::unique_ptr<CWnd>> m_arrCaptionIndicators;
+    std::unique_ptr<CWnd> m_pMenuButton;
+    std::unique_ptr<CWnd> m_pBatteryButton;
+    int m_nBatteryMode = 0;
+    // The command the battery button currently carries.
+    UINT m_nBatteryCommand = 0;
+    // The screen's owner-drawn pop-up menus, one per owner control.
+    std::vector<std::unique_ptr<CCEPopUpMenu>> m_arrMenus;
+    // The index of owner's menu in the menu list, or -1.
+    int FindMenuIndex(CWnd* owner) const;
+    // Opens owner's menu at its place with its track flags; 0 when owner has
+    // no menu or its item list is not the menu's.
+    UINT ShowMenuForOwner(CWnd* owner);
+    // Detaches the item list kept for owner's menu.
+    void ClearMenuAttachment(CWnd* owner);
+    static constexpr UINT kMenuButtonCommand = 5012;
+    static constexpr UINT kBatteryCommand = 32945;
+    static constexpr UINT kFirstBarCommand = 61551;
+    static constexpr UINT kFirstGroupCommand = 61511;
+    static constexpr int kMaxGroupButtons = 20;
+    // Runs the current command of the group button at id - 61511 through
+    // the screen's command handlers.
+    void OnGroupCommand(UINT id);
 
     // ---- Bound variables (registered before OnInitDialog attaches them) ----
     BOOL BindCheckBox(int id, BoundInt& variable) { return m_bindings.BindCheckBox(id, variable); }
@@ -150,8 +287,11 @@ protected:
     // user input waits, one queued duplicate of message is removed.
     BOOL ScreenWorkAllowed(UINT message);
     void UnregisterFromStack();
+    void OnOKCommand() { OnOK(); }
 
 private:
+    CFont m_smallFont;
+    std::map<UINT, CWnd*> m_notifyObjects;
     CWnd* InsertControlObject(int map, UINT id, CWnd* object);
     LRESULT RunInstrumentHandler(UINT message);
     // Job gate closed or re-entered: 0; otherwise runs work and answers 1.
