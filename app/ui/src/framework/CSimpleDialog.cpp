@@ -11,6 +11,7 @@
 #include <platform/controls/Edit.h>
 #include <platform/framework/RuntimeClass.h>
 #include <platform/framework/WinApp.h>
+#include <ui/controls/CFixedStatic.h>
 #include <ui/framework/AppWindowList.h>
 #include <ui/framework/CSimpleDialog.h>
 #include <ui/framework/InstrumentMessageServices.h>
@@ -1007,4 +1008,15 @@ void CSimpleDialog::ClearMenuAttachment(CWnd* owner)
     const int index = FindButtonMenu(static_cast<UINT>(owner->GetDlgCtrlID()));
     if (index >= 0)
         SetButtonMenu(nullptr, index);
+}
+
+BOOL CSimpleDialog::OnSetControlText(CWnd* control, UINT id, CString& text, const wchar_t* second, int a,
+                                     int b)
+{
+    (void)id, (void)second, (void)a, (void)b;
+    auto* label = dynamic_cast<CFixedStatic*>(control);
+    if (label == nullptr)
+        return FALSE;
+    label->SetText(text);
+    return TRUE;
 }

@@ -1,5 +1,6 @@
 #include <core/util/SystemUtilities.h>
 #include <platform/Shell.h>
+#include <ui/controls/CFixedStatic.h>
 #include <ui/framework/CSimpleDialog.h>
 #include <ui/framework/CSimplePropertyPage.h>
 #include <ui/layout/DisplayMetrics.h>
@@ -255,4 +256,15 @@ void CSimplePropertyPage::RegisterAsInstrumentPage()
 CSimplePropertyPage* CSimplePropertyPage::GetInstrumentPage()
 {
     return g_instrumentPage;
+}
+
+BOOL CSimplePropertyPage::OnSetControlText(CWnd* control, UINT id, CString& text, const wchar_t* second,
+                                           int a, int b)
+{
+    (void)id, (void)second, (void)a, (void)b;
+    auto* label = dynamic_cast<CFixedStatic*>(control);
+    if (label == nullptr)
+        return FALSE;
+    label->SetText(text);
+    return TRUE;
 }

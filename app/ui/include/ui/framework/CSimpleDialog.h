@@ -127,6 +127,19 @@ public:
     // The field menu commands 61600 to 61630.
     virtual void OnFieldMenuCommand(UINT id) { (void)id; }
 
+    // A fitted label of the screen was pressed (down 1, cookie -1) or its
+    // pressed look dropped (down 0 with what the press gave); -1 by default.
+    virtual int OnStaticPressed(UINT id, int down, int cookie)
+    {
+        (void)id, (void)down, (void)cookie;
+        return -1;
+    }
+    // A fitted label of the screen was released after a press.
+    virtual void OnStaticClicked(UINT id) { (void)id; }
+    // A fitted label shows the text fitted to its width.
+    BOOL OnSetControlText(CWnd* control, UINT id, CString& text, const wchar_t* second, int a,
+                          int b) override;
+
     // ---- Core hooks answered by the screen base ----
     // The program-wide command block: bar presses are refused while it is set.
     BOOL IsApplicationBusy() override;

@@ -52,6 +52,19 @@ public:
         return 0;
     }
 
+    // A fitted label of the screen was pressed (down 1, cookie -1) or its
+    // pressed look dropped (down 0 with what the press gave); -1 by default.
+    virtual int OnStaticPressed(UINT id, int down, int cookie)
+    {
+        (void)id, (void)down, (void)cookie;
+        return -1;
+    }
+    // A fitted label of the screen was released after a press.
+    virtual void OnStaticClicked(UINT id) { (void)id; }
+    // A fitted label shows the text fitted to its width.
+    BOOL OnSetControlText(CWnd* control, UINT id, CString& text, const wchar_t* second, int a,
+                          int b) override;
+
     // ---- Core hooks answered by the page base ----
     // The companion control of a field (id plus 10000) among the page's
     // companion controls; with kind 1 only a combo box counts.
