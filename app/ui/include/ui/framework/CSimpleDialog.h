@@ -134,6 +134,9 @@ public:
         (void)id, (void)down, (void)cookie;
         return -1;
     }
+    // A bar button of the screen was pressed (phase 1), released (0) or
+    // repeats while held (2).
+    virtual void OnBarButtonEvent(int commandId, int phase) { (void)commandId, (void)phase; }
     // A fitted label of the screen was released after a press.
     virtual void OnStaticClicked(UINT id) { (void)id; }
     // A fitted label shows the text fitted to its width.
