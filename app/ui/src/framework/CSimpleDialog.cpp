@@ -135,14 +135,30 @@ const char* HandlerLogText(UINT message)
 }
 } // namespace
 
+namespace
+{
+// The layout words every screen starts with, scaled for the display.
+void SetLayoutWords(CSimpleDialog& screen)
+{
+    const DisplayMetrics& metrics = GetDisplayMetrics();
+    screen.m_nCaptionStringId = 1120;
+    screen.m_nRowHeight = metrics.GetScaledRowHeight();
+    screen.m_nPixelUnit = metrics.Unit();
+    screen.m_nPixelUnitY = metrics.UnitY();
+    // A third of the row pitch between bar buttons.
+    screen.m_nBarButtonGap = metrics.ScaleX(30) / 3;
+    screen.m_nScreenMode = metrics.GetScreenMode();
+}
+} // namespace
+
 CSimpleDialog::CSimpleDialog(UINT templateId, CWnd* parent) : QXCoreSimpleDialog(templateId, parent)
 {
-    m_nCaptionStringId = 1120;
+    SetLayoutWords(*this);
 }
 
 CSimpleDialog::CSimpleDialog() : QXCoreSimpleDialog()
 {
-    m_nCaptionStringId = 1120;
+    SetLayoutWords(*this);
 }
 
 CSimpleDialog::~CSimpleDialog()
@@ -257,6 +273,7 @@ BOOL CSimpleDialog::InitDialogWithTitleText(const CString& caption, int captionS
         }
         else if (m_nBarMode == 1)
             m_nInstrumentFlag = 1;
+        CreateBars();
     }
     SetActiveWindow();
     return result;

@@ -227,6 +227,50 @@ public:
     static constexpr UINT kFirstBarCommand = 61551;
     static constexpr UINT kFirstGroupCommand = 61511;
     static constexpr int kMaxGroupButtons = 20;
+    // ---- The first bar: up to eight multi-state bar buttons, one per type ----
+    // Builds the bars the bar flags ask for; run by InitDialogWithTitle.
+    void CreateBars();
+    // FALSE when refused: another mode pair, no states, a missing icon or
+    // command list (third icons are needed with optionB), type 8 or more.
+    BOOL AddFirstBarButton(int barMode, int subMode, int type, int rowKind, int stateCount, RECT& rect,
+                           int optionA, int optionB, int style, const int* firstIcons, const int* secondIcons,
+                           const int* thirdIcons, const int* commands, BOOL visible);
+    // The shown buttons from the caption's right end leftwards; 1 when a
+    // button moved or the type-1 button holds the bar.
+    int PlaceFirstBar(int* leftmost);
+    // Puts the battery button's right edge at right (computed from the
+    // caption area when 0); 1 when it moved.
+    int PlaceBatteryButton(int right);
+    // The caption area left for the title; 1 when it changed.
+    int ComputeClientArea(BOOL fromBars);
+    void RelayoutBars(int reason, int x, BOOL redraw);
+    void RelayoutCaption(int kind, BOOL redraw, BOOL onlyIndicator, BOOL keep, BOOL fullRedraw, BOOL force,
+                         BOOL rememberWindow);
+    void OnLayoutChanged();
+    // Runs a shown first-bar button's press as if the user pressed it.
+    void PressBarButton(int barMode, int subMode, int index);
+    void RedrawBars(int barMode, int subMode, BOOL force, const RECT* rect);
+    // Destroys the first bar's and the strip's buttons and the battery
+    // button; with keep the battery button stays.
+    void DestroyBars(BOOL keep);
+    BOOL IsAnyBarButtonBusy() const;
+    void SetBarButtonHighlight(int barMode, int subMode, int index, BOOL on);
+    void SetBarButtonCommand(int barMode, int subMode, int index, int command, int state);
+    // 1 when a strip button changed visibility.
+    int SwapStripButtons(BOOL first);
+    BOOL IsAnyIndicatorShown(BOOL leftSide) const;
+    // Visibility of the first bar's buttons: -1 none, 0 hidden, 1 shown.
+    std::vector<int> m_arrFirstBarStates;
+    std::vector<int> m_arrFirstBarWidths;
+    std::vector<int> m_arrStripStates;
+    int m_nFirstBarCount = 0;
+    RECT m_rcCaptionArea{0, 0, 0, 0};
+    BOOL m_bHasInstrumentBar = FALSE;
+    // The window whose caption was laid out last.
+    static HWND GetLastCaptionWindow();
+    // TRUE while a press made by PressBarButton runs.
+    static BOOL IsSyntheticPress();
+
     // Runs the current command of the group button at id - 61511 through
     // the screen's command handlers.
     void OnGroupCommand(UINT id);
