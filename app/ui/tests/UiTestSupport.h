@@ -30,6 +30,11 @@ protected:
                 out << in.rdbuf() << "\n";
             }
         }
+        // Icons the test screens name sit beside the source.
+        icon_file_ = (std::filesystem::path(source_file_).parent_path() / "dot16.png").string();
+        std::error_code copied;
+        std::filesystem::copy_file(std::string(ZYVANT_TEST_DATA) + "/dot16.png", icon_file_,
+                                   std::filesystem::copy_options::overwrite_existing, copied);
         std::string error;
         ASSERT_TRUE(CompileResourceFile(source_file_, module_file_, error)) << error;
         module_ = LoadResourceModule(module_file_, &error);
@@ -48,6 +53,7 @@ protected:
     }
     std::string module_file_;
     std::string source_file_;
+    std::string icon_file_;
     HINSTANCE module_ = nullptr;
     HINSTANCE previous_ = nullptr;
 };

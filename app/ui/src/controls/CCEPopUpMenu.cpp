@@ -21,6 +21,9 @@ CCEPopUpMenu::~CCEPopUpMenu()
 {
     if (m_hMenu != nullptr)
         DestroyMenu();
+    for (auto& alternative : m_alternatives)
+        if (alternative->icon != nullptr)
+            ::DestroyIcon(alternative->icon);
 }
 
 std::unique_ptr<CCEPopUpMenu> CreatePopUpMenu(int firstParam, int secondParam, int trackFlags, int x, int y)
@@ -78,4 +81,21 @@ void DestroyMenuObject(std::unique_ptr<CCEPopUpMenu>& slot)
 BOOL IsPlainCommandCode(int code)
 {
     return code == 0 || code == 5 || code == 768 || code == 1024;
+}
+
+BOOL CCEPopUpMenu::AppendDrawnItem(UINT command, HICON icon, UINT textId, char key)
+{
+    if (m_hMenu == nullptr)
+        return FALSE;
+    auto alternative = std::make_unique<PopUpAlternative>();
+    alternative->icon = icon;
+    alternative->stringId = textId;
+    alternative->accelerator = key;
+    auto item = std::make_unique<PopUpItemData>();
+    item->alternatives = alternative.get();
+    if (!AppendMenu(MF_OWNERDRAW, command, reinterpret_cast<LPCWSTR>(item.get())))
+        return FALSE;
+    m_alternatives.push_back(std::move(alternative));
+    m_items.push_back(std::move(item));
+    return TRUE;
 }

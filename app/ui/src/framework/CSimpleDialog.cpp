@@ -1,3 +1,5 @@
+#include "GroupButtons.h"
+
 #include <basekit/DebugLog.h>
 #include <basekit/String.h>
 #include <basekit/TextEncoding.h>
@@ -166,7 +168,7 @@ CSimpleDialog::~CSimpleDialog()
     for (auto& map : m_controlMaps)
         map.clear();
     m_notifyObjects.clear();
-    m_arrMenus.clear();
+    FreeScreenMenus();
     UnregisterFromStack();
     if (g_fullScreenHolder == this)
         g_fullScreenHolder = nullptr;
@@ -983,9 +985,7 @@ void CSimpleDialog::OnGroupCommand(UINT id)
     CWnd* button = GetGroupButton(static_cast<int>(id - kFirstGroupCommand));
     if (button == nullptr || button->m_hWnd == nullptr)
         return;
-    // The button's control id is the command it carries now.
-    const UINT command = static_cast<UINT>(button->GetDlgCtrlID());
-    m_handlers.DispatchCommand(command, CN_COMMAND);
+    m_handlers.DispatchCommand(static_cast<UINT>(GroupButtons::CurrentCommand(button)), CN_COMMAND);
 }
 
 CSimpleDialog* CSimpleDialog::GetInstrumentScreen()

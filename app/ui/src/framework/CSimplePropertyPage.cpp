@@ -1,3 +1,5 @@
+#include "GroupButtons.h"
+
 #include <core/util/SystemUtilities.h>
 #include <platform/Shell.h>
 #include <ui/controls/CFixedStatic.h>
@@ -134,7 +136,7 @@ void CSimplePropertyPage::OnGroupCommand(UINT id)
     CWnd* button = GetGroupButton(static_cast<int>(id - kFirstGroupCommand));
     if (button == nullptr || button->m_hWnd == nullptr)
         return;
-    m_handlers.DispatchCommand(static_cast<UINT>(button->GetDlgCtrlID()), CN_COMMAND);
+    m_handlers.DispatchCommand(static_cast<UINT>(GroupButtons::CurrentCommand(button)), CN_COMMAND);
 }
 
 void CSimplePropertyPage::EnterFullScreen()
@@ -267,4 +269,29 @@ BOOL CSimplePropertyPage::OnSetControlText(CWnd* control, UINT id, CString& text
         return FALSE;
     label->SetText(text);
     return TRUE;
+}
+
+int CSimplePropertyPage::AddFieldMenuButtons(int flags, UINT controlId, UINT id1, UINT id2, int alignment,
+                                             UINT id3, UINT id4, UINT id5)
+{
+    const UINT ids[5] = {id1, id2, id3, id4, id5};
+    return GroupButtons::AddFieldMenuButtons(*this, m_arrFieldMenuButtons, flags, controlId, ids, alignment);
+}
+
+int CSimplePropertyPage::AddControlGroup(int rowKind, int stateCount, CommandCallback* const* handlers,
+                                         const int* firstIcons, const int* secondIcons, const int* thirdIcons,
+                                         const int* commands, BOOL numbering, const RECT* rect)
+{
+    (void)rowKind;
+    return GroupButtons::AddControlGroup(*this, m_arrGroupButtons, m_handlers, &m_nNextGroupCommand,
+                                         stateCount, handlers, firstIcons, secondIcons, thirdIcons, commands,
+                                         numbering, rect);
+}
+
+int CSimplePropertyPage::AddControlButton(int rowKind, CommandCallback* handler, int firstIcon,
+                                          int secondIcon, int thirdIcon, int command, BOOL numbering,
+                                          const RECT* rect)
+{
+    return AddControlGroup(rowKind, 1, &handler, &firstIcon, &secondIcon,
+                           thirdIcon != 0 ? &thirdIcon : nullptr, &command, numbering, rect);
 }

@@ -22,6 +22,11 @@ public:
     int m_nTrackFlags = 0;
     int m_nX = 0;
     int m_nY = 0;
+    // What the drawn items show, one per item.
+    std::vector<std::unique_ptr<PopUpItemData>> m_items;
+    std::vector<std::unique_ptr<PopUpAlternative>> m_alternatives;
+    // Appends a drawn item for command with its icon, text and key.
+    BOOL AppendDrawnItem(UINT command, HICON icon, UINT textId, char key);
 };
 
 // A new menu with an empty pop-up menu handle and the values given; null

@@ -271,6 +271,40 @@ public:
     // TRUE while a press made by PressBarButton runs.
     static BOOL IsSyntheticPress();
 
+    // ---- Field menu buttons, control groups and the screen menu ----
+    // Flag bits 0x1 to 0x10 ask for the buttons of slots 1 to 5 beside the
+    // control (ids 61600-61609, 61610-61619, 61620-61624, 61625-61629,
+    // 61630). 0 when made (or refused at once), 1 when one failed.
+    int AddFieldMenuButtons(int flags, UINT controlId, UINT id1, UINT id2, int alignment, UINT id3 = 0,
+                            UINT id4 = 0, UINT id5 = 0);
+    // A bar button with command states; with numbering it takes the next
+    // group command and its commands are entered with their handlers. The
+    // group's index, or -1 (at most 20 groups).
+    int AddControlGroup(int rowKind, int stateCount, CommandCallback* const* handlers, const int* firstIcons,
+                        const int* secondIcons, const int* thirdIcons, const int* commands,
+                        BOOL numbering = TRUE, const RECT* rect = nullptr);
+    int AddControlButton(int rowKind, CommandCallback* handler, int firstIcon, int secondIcon, int thirdIcon,
+                         int command, BOOL numbering = TRUE, const RECT* rect = nullptr);
+    void SetGroupButtonState(int index, int state);
+    int GetGroupButtonCommand(int index);
+    // The caption button with the id takes the icon when it has none.
+    void SetCaptionButtonIcon(UINT buttonId, int iconId);
+    // The menu of button (made when missing); its index in the menu list.
+    int CreateScreenMenu(CWnd* button, int width, int x = 0, int y = 0);
+    // Fills button's menu with the entries; a separator follows each entry
+    // whose 1-based position is listed. 1 when filled.
+    int FillScreenMenu(CWnd* button, const UINT* commands, const int* icons, const UINT* texts,
+                       const char* keys, int count, const std::vector<int>& separators);
+    void FreeScreenMenus();
+    // Builds the menu button's menu: the main-screen entries, or the
+    // screen's own entries with those of its menu level.
+    virtual void BuildScreenMenu(int kind, int option);
+    UINT m_nNextGroupCommand = kFirstGroupCommand;
+    // -1: no menu level; 1 to 4 add their level's entry.
+    int m_nMenuLevel = -1;
+    BOOL m_bMainMenuScreen = FALSE;
+    BOOL m_bFixedMenu = FALSE;
+
     // Runs the current command of the group button at id - 61511 through
     // the screen's command handlers.
     void OnGroupCommand(UINT id);
@@ -361,3 +395,7 @@ private:
     std::map<UINT, CWnd*> m_controlMaps[kControlMapCount];
     HWND m_hRegisteredWindow = nullptr;
 };
+
+// Places each panel in rect (when given) at the top, shows only the
+// selected one, and with a centre flag centres the panel's children in it.
+void ArrangeTabPanels(HWND* panels, int count, int selected, BOOL centre, const RECT* rect, BOOL centreToo);

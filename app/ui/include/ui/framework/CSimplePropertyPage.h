@@ -94,6 +94,15 @@ public:
     std::vector<std::unique_ptr<CWnd>> m_arrCompanionControls;
     std::unique_ptr<CWnd> m_pOwnedObject;
     static constexpr UINT kFirstGroupCommand = 61531;
+    UINT m_nNextGroupCommand = kFirstGroupCommand;
+    // As the screen base's: buttons beside a field and control groups.
+    int AddFieldMenuButtons(int flags, UINT controlId, UINT id1, UINT id2, int alignment, UINT id3 = 0,
+                            UINT id4 = 0, UINT id5 = 0);
+    int AddControlGroup(int rowKind, int stateCount, CommandCallback* const* handlers, const int* firstIcons,
+                        const int* secondIcons, const int* thirdIcons, const int* commands,
+                        BOOL numbering = TRUE, const RECT* rect = nullptr);
+    int AddControlButton(int rowKind, CommandCallback* handler, int firstIcon, int secondIcon, int thirdIcon,
+                         int command, BOOL numbering = TRUE, const RECT* rect = nullptr);
     // Destroys the group and field menu buttons and the page's owned object.
     void ReleaseGroups();
     virtual void OnCommand33146() {}
