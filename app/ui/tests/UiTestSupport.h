@@ -19,8 +19,11 @@ protected:
         module_file_ = (std::filesystem::temp_directory_path() /
                         ("app-ui-" + std::to_string(getpid()) + "-" + info->name() + ".zrm"))
                            .string();
-        // The framework's own resources and the test screens in one module.
-        source_file_ = module_file_ + ".zres";
+        // The framework's own resources and the test screens in one module,
+        // compiled in a folder of the test's own beside the icons it names.
+        source_dir_ = module_file_ + ".d";
+        std::filesystem::create_directories(source_dir_);
+        source_file_ = (std::filesystem::path(source_dir_) / "screens.zres").string();
         {
             std::ofstream out(source_file_);
             for (const std::string& part :
@@ -31,9 +34,9 @@ protected:
             }
         }
         // Icons the test screens name sit beside the source.
-        icon_file_ = (std::filesystem::path(source_file_).parent_path() / "dot16.png").string();
         std::error_code copied;
-        std::filesystem::copy_file(std::string(ZYVANT_TEST_DATA) + "/dot16.png", icon_file_,
+        std::filesystem::copy_file(std::string(ZYVANT_TEST_DATA) + "/dot16.png",
+                                   std::filesystem::path(source_dir_) / "dot16.png",
                                    std::filesystem::copy_options::overwrite_existing, copied);
         std::string error;
         ASSERT_TRUE(CompileResourceFile(source_file_, module_file_, error)) << error;
@@ -49,11 +52,11 @@ protected:
         if (module_)
             UnregisterResourceModule(module_);
         std::filesystem::remove(module_file_);
-        std::filesystem::remove(source_file_);
+        std::filesystem::remove_all(source_dir_);
     }
     std::string module_file_;
     std::string source_file_;
-    std::string icon_file_;
+    std::string source_dir_;
     HINSTANCE module_ = nullptr;
     HINSTANCE previous_ = nullptr;
 };
