@@ -19,8 +19,11 @@ protected:
         module_file_ = (std::filesystem::temp_directory_path() /
                         ("app-ui-" + std::to_string(getpid()) + "-" + info->name() + ".zrm"))
                            .string();
-        // The framework's own resources and the test screens in one module.
-        source_file_ = module_file_ + ".zres";
+        // The framework's own resources and the test screens in one module,
+        // compiled in a folder of the test's own beside the icons it names.
+        source_dir_ = module_file_ + ".d";
+        std::filesystem::create_directories(source_dir_);
+        source_file_ = (std::filesystem::path(source_dir_) / "screens.zres").string();
         {
             std::ofstream out(source_file_);
             for (const std::string& part :
@@ -30,6 +33,11 @@ protected:
                 out << in.rdbuf() << "\n";
             }
         }
+        // Icons the test screens name sit beside the source.
+        std::error_code copied;
+        std::filesystem::copy_file(std::string(ZYVANT_TEST_DATA) + "/dot16.png",
+                                   std::filesystem::path(source_dir_) / "dot16.png",
+                                   std::filesystem::copy_options::overwrite_existing, copied);
         std::string error;
         ASSERT_TRUE(CompileResourceFile(source_file_, module_file_, error)) << error;
         module_ = LoadResourceModule(module_file_, &error);
@@ -44,10 +52,11 @@ protected:
         if (module_)
             UnregisterResourceModule(module_);
         std::filesystem::remove(module_file_);
-        std::filesystem::remove(source_file_);
+        std::filesystem::remove_all(source_dir_);
     }
     std::string module_file_;
     std::string source_file_;
+    std::string source_dir_;
     HINSTANCE module_ = nullptr;
     HINSTANCE previous_ = nullptr;
 };

@@ -13,6 +13,7 @@ IMPLEMENT_DYNAMIC(QXCoreSimpleDialog, CDialog)
 
 BEGIN_MESSAGE_MAP(QXCoreSimpleDialog, CDialog)
 ON_WM_PAINT()
+ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
 
 QXCoreSimpleDialog::QXCoreSimpleDialog() : CDialog()
@@ -72,6 +73,74 @@ void QXCoreSimpleDialog::ResetMembers()
     m_nCaptionBarHeight = 0;
     m_bDarkCaption = 0;
     m_nSwipeFlags = 0;
+}
+
+BOOL QXCoreSimpleDialog::AcceptCommandClick()
+{
+    if (m_dwLastClickTick == 0 || IsApplicationBusy())
+    {
+        OnCommandRefused();
+        return FALSE;
+    }
+    const DWORD now = GetMessageClockTicks();
+    if (now != 0 && now > m_dwLastClickTick && now - m_dwLastClickTick < 500)
+    {
+        OnCommandRefused();
+        return FALSE;
+    }
+    m_dwLastClickTick = GetMessageClockTicks();
+    return TRUE;
+}
+
+void QXCoreSimpleDialog::SetListRowHeight(UINT listId, int rows)
+{
+    for (const auto& entry : m_arrListRowHeights)
+        if (entry.first == listId)
+            return;
+    m_arrListRowHeights.emplace_back(listId, rows);
+}
+
+int QXCoreSimpleDialog::FindListRowHeight(UINT listId, int* rows) const
+{
+    if (rows)
+        *rows = 1;
+    for (size_t i = 0; i < m_arrListRowHeights.size(); ++i)
+        if (m_arrListRowHeights[i].first == listId)
+        {
+            if (rows)
+                *rows = m_arrListRowHeights[i].second;
+            return static_cast<int>(i);
+        }
+    return -1;
+}
+
+void QXCoreSimpleDialog::OnMeasureItem(int id, MEASUREITEMSTRUCT* item)
+{
+    if (item != nullptr && item->CtlType == ODT_MENU && item->itemData != 0 && MeasureMenuItem(item) != 0)
+        return;
+    int rows = 1;
+    if (item != nullptr && item->CtlType == ODT_LISTVIEW && FindListRowHeight(item->CtlID, &rows) >= 0 &&
+        m_hWnd != nullptr)
+    {
+        HDC dc = ::GetDC(m_hWnd);
+        HFONT font = reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
+        if (font == nullptr)
+            font = static_cast<HFONT>(::GetStockObject(SYSTEM_FONT));
+        HGDIOBJ previous = ::SelectObject(dc, font);
+        TEXTMETRICW metrics{};
+        ::GetTextMetricsW(dc, &metrics);
+        ::SelectObject(dc, previous);
+        ::ReleaseDC(m_hWnd, dc);
+        int height = metrics.tmHeight + metrics.tmInternalLeading + m_nPixelUnit;
+        if (rows > 1 && rows <= 10)
+            height *= rows;
+        else if (rows > 10)
+            height = static_cast<int>(rows * 0.1 * height);
+        AdjustListItemHeight(&height, 0);
+        item->itemHeight = static_cast<UINT>(height);
+        return;
+    }
+    CDialog::OnMeasureItem(id, item);
 }
 
 BOOL QXCoreSimpleDialog::OnInitDialog()

@@ -4,6 +4,7 @@
 #include <platform/Gdi.h>
 #include <platform/controls/Button.h>
 #include <platform/controls/Edit.h>
+#include <ui/core/KeyboardNavigation.h>
 #include <ui/core/QXCoreSimplePropertyPage.h>
 
 IMPLEMENT_DYNAMIC(QXCoreSimplePropertyPage, CPropertyPage)
@@ -203,4 +204,49 @@ void QXCoreSimplePropertyPage::ResetControlRegistry()
     m_listBitmapStatics.clear();
     m_listIconStatics.clear();
     m_listRowHeights.clear();
+}
+
+BOOL QXCoreSimplePropertyPage::PreTranslateMessage(MSG* msg)
+{
+    if (msg == nullptr || m_hWnd == nullptr || msg->message != WM_KEYDOWN)
+        return CPropertyPage::PreTranslateMessage(msg);
+    if (msg->wParam == VK_F11)
+        return TRUE;
+    HWND focus = ::GetFocus();
+    if (focus == nullptr)
+        return CPropertyPage::PreTranslateMessage(msg);
+    if (msg->wParam == VK_RETURN && IsWindowOfClass(focus, "syslistview32"))
+        return FALSE;
+    if (OnPageKeyDown(msg, focus) != 0)
+        return TRUE;
+    const bool arrow =
+        msg->wParam == VK_UP || msg->wParam == VK_DOWN || msg->wParam == VK_LEFT || msg->wParam == VK_RIGHT;
+    if (!arrow || (focus != m_hWnd && !::IsChild(m_hWnd, focus)))
+        return CPropertyPage::PreTranslateMessage(msg);
+    if (m_nNoArrowNavigationTemplateId != 0 &&
+        m_nNoArrowNavigationTemplateId == static_cast<UINT>(m_nIDTemplate))
+        return CPropertyPage::PreTranslateMessage(msg);
+    const bool vertical = msg->wParam == VK_UP || msg->wParam == VK_DOWN;
+    const bool backward = msg->wParam == VK_UP || msg->wParam == VK_LEFT;
+    // Left and Right move the caret of a field; lists keep the arrows for
+    // their selection.
+    if (!vertical && IsWindowOfClass(focus, "edit"))
+        return CPropertyPage::PreTranslateMessage(msg);
+    if (vertical && IsWindowOfClass(focus, "listbox") &&
+        KeyboardNavigation::MoveListBoxSelection(focus, backward ? -1 : 1))
+        return TRUE;
+    HWND first = nullptr;
+    HWND last = nullptr;
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT))
+        if (KeyboardNavigation::IsNavigationTarget(child))
+        {
+            if (first == nullptr)
+                first = child;
+            last = child;
+        }
+    if ((backward && focus == first) || (!backward && focus == last) ||
+        !KeyboardNavigation::MoveFocus(m_hWnd, focus, backward))
+        OnNavigateOffPage();
+    return TRUE;
 }

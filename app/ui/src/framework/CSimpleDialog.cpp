@@ -1,21 +1,38 @@
+#include "GroupButtons.h"
+
 #include <basekit/DebugLog.h>
 #include <basekit/String.h>
 #include <basekit/TextEncoding.h>
+#include <core/util/SystemUtilities.h>
+#include <cstdlib>
 #include <devcore/ports/RTCM3Parser.h>
 #include <platform/CheckedFormat.h>
 #include <platform/MessageBox.h>
+#include <platform/Shell.h>
 #include <platform/controls/Button.h>
 #include <platform/controls/Edit.h>
+#include <platform/framework/RuntimeClass.h>
 #include <platform/framework/WinApp.h>
+#include <ui/controls/CFixedStatic.h>
 #include <ui/framework/AppWindowList.h>
 #include <ui/framework/CSimpleDialog.h>
 #include <ui/framework/InstrumentMessageServices.h>
+#include <ui/layout/DisplayMetrics.h>
 #include <ui/layout/ScreenPlacement.h>
+#include <ui/utility/IconsAndFonts.h>
 
 IMPLEMENT_DYNAMIC(CSimpleDialog, QXCoreSimpleDialog)
 
 BEGIN_MESSAGE_MAP(CSimpleDialog, QXCoreSimpleDialog)
+ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_PAINT()
+ON_WM_CTLCOLOR()
 ON_WM_DESTROY()
+ON_COMMAND(5013, &CSimpleDialog::OnOKCommand)
+ON_COMMAND(33146, &CSimpleDialog::OnCommand33146)
+ON_COMMAND_RANGE(61600, 61630, &CSimpleDialog::OnFieldMenuCommand)
+ON_COMMAND_RANGE(61511, 61531, &CSimpleDialog::OnGroupCommand)
 END_MESSAGE_MAP()
 
 namespace
@@ -62,10 +79,13 @@ struct InstrumentHandlerState
     int messagesOff = 0;
     int jobGateOpen = 0;
     int deferredPending = 0;
+    int commandBlocked = 0;
+    int modeWord = 0;
     String last1029;
 };
 
 CSimpleDialog* g_fullScreenHolder = nullptr;
+CSimpleDialog* g_instrumentScreen = nullptr;
 
 InstrumentHandlerState& Handlers()
 {
@@ -117,23 +137,61 @@ const char* HandlerLogText(UINT message)
 }
 } // namespace
 
+namespace
+{
+// The layout words every screen starts with, scaled for the display.
+void SetLayoutWords(CSimpleDialog& screen)
+{
+    const DisplayMetrics& metrics = GetDisplayMetrics();
+    screen.m_nCaptionStringId = 1120;
+    screen.m_nRowHeight = metrics.GetScaledRowHeight();
+    screen.m_nPixelUnit = metrics.Unit();
+    screen.m_nPixelUnitY = metrics.UnitY();
+    // A third of the row pitch between bar buttons.
+    screen.m_nBarButtonGap = metrics.ScaleX(30) / 3;
+    screen.m_nScreenMode = metrics.GetScreenMode();
+}
+} // namespace
+
 CSimpleDialog::CSimpleDialog(UINT templateId, CWnd* parent) : QXCoreSimpleDialog(templateId, parent)
 {
-    m_nCaptionStringId = 1120;
+    SetLayoutWords(*this);
 }
 
 CSimpleDialog::CSimpleDialog() : QXCoreSimpleDialog()
 {
-    m_nCaptionStringId = 1120;
+    SetLayoutWords(*this);
 }
 
 CSimpleDialog::~CSimpleDialog()
 {
     for (auto& map : m_controlMaps)
         map.clear();
+    m_notifyObjects.clear();
+    FreeScreenMenus();
     UnregisterFromStack();
     if (g_fullScreenHolder == this)
         g_fullScreenHolder = nullptr;
+    if (g_instrumentScreen == this)
+        g_instrumentScreen = m_pPreviousInstrumentScreen;
+    // Windows of buttons still alive go with their objects.
+    auto release = [](std::vector<std::unique_ptr<CWnd>>& list)
+    {
+        for (auto& control : list)
+            if (control && control->m_hWnd != nullptr && ::IsWindow(control->m_hWnd))
+                control->DestroyWindow();
+        list.clear();
+    };
+    release(m_arrCaptionButtons);
+    release(m_arrCaptionIndicators);
+    release(m_arrCompanionControls);
+    release(m_arrGroupButtons);
+    release(m_arrFieldMenuButtons);
+    release(m_arrFirstBarButtons);
+    release(m_arrStripButtons);
+    for (auto* single : {&m_pMenuButton, &m_pBatteryButton})
+        if (*single && (*single)->m_hWnd != nullptr && ::IsWindow((*single)->m_hWnd))
+            (*single)->DestroyWindow();
 }
 
 void CSimpleDialog::SetInstrumentMessagesOff(BOOL off)
@@ -206,6 +264,19 @@ BOOL CSimpleDialog::InitDialogWithTitleText(const CString& caption, int captionS
     SetWindowText(caption.GetString());
     m_bCaptionReady = TRUE;
     m_bHasBars = m_nBarFlags != 0 ? TRUE : FALSE;
+    if (m_nBarFlags != 0)
+    {
+        // A top-level screen with bars becomes the current instrument
+        // screen; the one it replaces comes back when it goes.
+        if (m_nBarMode == 0 && g_instrumentScreen != this)
+        {
+            m_pPreviousInstrumentScreen = g_instrumentScreen;
+            g_instrumentScreen = this;
+        }
+        else if (m_nBarMode == 1)
+            m_nInstrumentFlag = 1;
+        CreateBars();
+    }
     SetActiveWindow();
     return result;
 }
@@ -227,6 +298,8 @@ void CSimpleDialog::UnregisterFromStack()
 void CSimpleDialog::OnDestroy()
 {
     m_bDestroying = TRUE;
+    if (g_instrumentScreen == this)
+        g_instrumentScreen = m_pPreviousInstrumentScreen;
     if (g_fullScreenHolder == this)
         g_fullScreenHolder = nullptr;
     OnScreenDestroy();
@@ -284,7 +357,25 @@ LRESULT CSimpleDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL CSimpleDialog::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    const UINT id = LOWORD(wParam);
     const UINT code = HIWORD(wParam);
+    if (id >= kFirstBarCommand && id < kFirstBarCommand + m_arrFirstBarButtons.size())
+    {
+        if (OnBarButton(m_nBarMode, m_nBarSubMode, static_cast<int>(id - kFirstBarCommand), FALSE, 0, lParam))
+            return TRUE;
+    }
+    else if ((id == 61211 || id == 61304 || (id >= 61309 && id <= 61314)) && !m_arrStripButtons.empty())
+    {
+        if (id >= 61309)
+        {
+            RestoreActiveFocus();
+            return TRUE;
+        }
+        if (OnBarButton(m_nBarMode, m_nBarSubMode, 0, TRUE, id, lParam))
+            return TRUE;
+    }
+    else if (id == kBatteryCommand && OnBatteryButtonCommand(id, lParam))
+        return TRUE;
     if (m_bindings.HasBindings() &&
         (code == BN_CLICKED || code == BN_DOUBLECLICKED || code == EN_CHANGE || code == EN_UPDATE))
         TakeControlState(static_cast<int>(LOWORD(wParam)));
@@ -630,4 +721,319 @@ LRESULT CSimpleDialog::OnMsgReportRTCM3_1029(WPARAM, LPARAM)
     parser->Clear1029Message();
     h.busy1549 = 0;
     return 1;
+}
+
+// ---- Notifications, mouse and colour hooks ----
+
+void CSimpleDialog::AddNotifyObject(BOOL add, UINT id, CWnd* object)
+{
+    if (!add)
+    {
+        m_notifyObjects.erase(id);
+        return;
+    }
+    if (id != 0 && object != nullptr)
+        m_notifyObjects.emplace(id, object);
+}
+
+BOOL CSimpleDialog::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header != nullptr)
+    {
+        auto it = m_notifyObjects.find(static_cast<UINT>(header->idFrom));
+        if (it != m_notifyObjects.end() && it->second->OnChildNotify(WM_NOTIFY, wParam, lParam, pResult))
+        {
+            if (pResult)
+                *pResult = 0;
+            return TRUE;
+        }
+    }
+    return QXCoreSimpleDialog::OnNotify(wParam, lParam, pResult);
+}
+
+void CSimpleDialog::OnLButtonUp(UINT flags, POINT point)
+{
+    const bool hooked = (m_nHookOptions & 0x2) != 0;
+    if (hooked && (m_nHookTiming & (0x2 | 0x8)) != 0)
+        OnLButtonUpHook(flags, point.x, point.y, TRUE);
+    QXCoreSimpleDialog::OnLButtonUp(flags, point);
+    if (hooked && (m_nHookTiming & (0x4 | 0x8)) != 0)
+        OnLButtonUpHook(flags, point.x, point.y, FALSE);
+}
+
+void CSimpleDialog::OnLButtonDblClk(UINT flags, POINT point)
+{
+    const bool hooked = (m_nHookOptions & 0x8) != 0;
+    if (hooked && (m_nHookTiming & (0x80 | 0x200)) != 0)
+        OnLButtonDblClkHook(flags, point.x, point.y, TRUE);
+    QXCoreSimpleDialog::OnLButtonDblClk(flags, point);
+    if (hooked && (m_nHookTiming & (0x100 | 0x200)) != 0)
+        OnLButtonDblClkHook(flags, point.x, point.y, FALSE);
+}
+
+HBRUSH CSimpleDialog::OnCtlColor(HDC dc, CWnd* window, UINT type)
+{
+    if ((m_nHookOptions & 0x1) != 0)
+    {
+        HBRUSH brush = nullptr;
+        if (OnCtlColorHook(dc, window, type, &brush))
+            return brush;
+    }
+    return QXCoreSimpleDialog::OnCtlColor(dc, window, type);
+}
+
+// ---- Core hooks ----
+
+BOOL CSimpleDialog::IsApplicationBusy()
+{
+    return Handlers().commandBlocked != 0;
+}
+
+void CSimpleDialog::SetCommandInputBlocked(BOOL blocked)
+{
+    Handlers().commandBlocked = blocked ? 1 : 0;
+}
+
+BOOL CSimpleDialog::IsCurrentModeValue(int value)
+{
+    return Handlers().modeWord == value;
+}
+
+void CSimpleDialog::SetProgramModeWord(int value)
+{
+    Handlers().modeWord = value;
+}
+
+BOOL CSimpleDialog::IsDialogKind(int kind)
+{
+    if (m_hWnd == nullptr || (kind != 1 && kind != 2))
+        return FALSE;
+    CWnd* parent = GetParent();
+    if (parent == nullptr)
+        return FALSE;
+    // The program's property sheets, by their class names.
+    const CRuntimeClass* sheet =
+        CRuntimeClass::FromName(kind == 1 ? L"CPropertySheetCE" : L"CPropertySheetCECalc");
+    return sheet != nullptr && parent->GetRuntimeClass()->IsDerivedFrom(sheet) ? TRUE : FALSE;
+}
+
+int CSimpleDialog::GetFontHeight(int height, BOOL scale)
+{
+    if (!scale)
+        return height;
+    const int dpiY = GetDisplayMetrics().GetLogPixelsY();
+    const int magnitude = (std::abs(height) * dpiY + 48) / 96;
+    return height < 0 ? -magnitude : magnitude;
+}
+
+CWnd* CSimpleDialog::GetCompanionControl(UINT fieldId, int kind, int* index)
+{
+    if (index)
+        *index = -1;
+    for (size_t i = 0; i < m_arrCompanionControls.size(); ++i)
+    {
+        CWnd* control = m_arrCompanionControls[i].get();
+        if (control == nullptr || control->m_hWnd == nullptr ||
+            control->GetDlgCtrlID() != static_cast<int>(fieldId + 10000))
+            continue;
+        if (kind == 1 && !IsWindowOfClass(control->m_hWnd, "combobox"))
+            continue;
+        if (index)
+            *index = static_cast<int>(i);
+        return control;
+    }
+    return nullptr;
+}
+
+CWnd* CSimpleDialog::GetFieldObject(UINT id, BOOL alternateList)
+{
+    if (alternateList)
+    {
+        auto it = m_controlMaps[kControlMapCount - 1].find(id);
+        return it != m_controlMaps[kControlMapCount - 1].end() ? it->second : nullptr;
+    }
+    for (int map = 0; map < kControlMapCount - 1; ++map)
+    {
+        auto it = m_controlMaps[map].find(id);
+        if (it != m_controlMaps[map].end())
+            return it->second;
+    }
+    return nullptr;
+}
+
+CWnd* CSimpleDialog::FindGroupControl(UINT id, BOOL rows)
+{
+    const auto& list = rows ? m_arrFieldMenuButtons : m_arrGroupButtons;
+    for (const auto& button : list)
+        if (button && button->m_hWnd != nullptr && button->GetDlgCtrlID() == static_cast<int>(id))
+            return button.get();
+    return nullptr;
+}
+
+CWnd* CSimpleDialog::GetGroupButton(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_arrGroupButtons.size()))
+        return nullptr;
+    return m_arrGroupButtons[static_cast<size_t>(index)].get();
+}
+
+CWnd* CSimpleDialog::FindCaptionButton(UINT commandId)
+{
+    if (commandId == kMenuButtonCommand)
+        return m_pMenuButton.get();
+    for (const auto& button : m_arrCaptionButtons)
+        if (button && button->m_hWnd != nullptr && button->GetDlgCtrlID() == static_cast<int>(commandId))
+            return button.get();
+    return nullptr;
+}
+
+CWnd* CSimpleDialog::GetBarButton(int barMode, int subMode, int index, BOOL stripToo)
+{
+    if (stripToo && index >= 0 && index < static_cast<int>(m_arrStripButtons.size()) &&
+        m_arrStripButtons[static_cast<size_t>(index)])
+        return m_arrStripButtons[static_cast<size_t>(index)].get();
+    if (barMode != m_nBarMode || subMode != m_nBarSubMode || index < 0 ||
+        index >= static_cast<int>(m_arrFirstBarButtons.size()))
+        return nullptr;
+    return m_arrFirstBarButtons[static_cast<size_t>(index)].get();
+}
+
+CWnd* CSimpleDialog::GetCaptionControl(int kind)
+{
+    if (kind == 2)
+        return m_pMenuButton.get();
+    if (kind == 1 && m_nBatteryMode == 1)
+        return m_pBatteryButton.get();
+    return nullptr;
+}
+
+void CSimpleDialog::RestoreActiveFocus()
+{
+    HWND top = FindTopAppWindow();
+    if (top != nullptr && ::IsWindow(top))
+        ::SetFocus(top);
+}
+
+void CSimpleDialog::EnterFullScreen()
+{
+    if (m_hWnd == nullptr)
+        return;
+    SHSipPreference(m_hWnd, SIP_DOWN);
+    ::SetForegroundWindow(m_hWnd);
+    SHFullScreen(m_hWnd, SHFS_HIDETASKBAR);
+}
+
+HFONT CSimpleDialog::CreateSmallFont()
+{
+    if (m_smallFont.m_hObject == nullptr && m_hWnd != nullptr)
+        CreateSmallerFont(&m_smallFont, m_hWnd);
+    return static_cast<HFONT>(m_smallFont.m_hObject);
+}
+
+BOOL CSimpleDialog::FocusAndPostCommand(UINT command, CWnd* control)
+{
+    if (m_hWnd == nullptr || control == nullptr || control->m_hWnd == nullptr || !::IsWindow(control->m_hWnd))
+        return FALSE;
+    control->SetFocus();
+    PostMessage(WM_COMMAND, command, reinterpret_cast<LPARAM>(control->m_hWnd));
+    PumpMessagesCheckCancel(m_hWnd, false);
+    return TRUE;
+}
+
+BOOL CSimpleDialog::OnBarButton(int barMode, int subMode, int index, BOOL byId, UINT commandId,
+                                LPARAM control)
+{
+    (void)barMode, (void)subMode, (void)index, (void)byId, (void)commandId, (void)control;
+    return FALSE;
+}
+
+BOOL CSimpleDialog::OnBatteryButtonCommand(UINT command, LPARAM control)
+{
+    (void)control;
+    if (command != kBatteryCommand)
+        return FALSE;
+    // A press the repeat guard refuses is swallowed.
+    if (!AcceptCommandClick())
+        return TRUE;
+    CWnd* button = m_pBatteryButton.get();
+    if (button != nullptr && button->m_hWnd != nullptr)
+        button->EnableWindow(FALSE);
+    if (CWnd* main = AfxGetMainWnd(); main != nullptr && main->m_hWnd != nullptr && m_nBatteryCommand != 0)
+        main->SendMessage(WM_COMMAND, m_nBatteryCommand, 0);
+    if (button != nullptr && button->m_hWnd != nullptr)
+        button->EnableWindow(TRUE);
+    return TRUE;
+}
+
+int CSimpleDialog::MeasureMenuItem(MEASUREITEMSTRUCT* item)
+{
+    if (item == nullptr)
+        return 0;
+    // The menu that holds the item's command measures it.
+    for (auto& menu : m_arrMenus)
+        if (menu && menu->m_hMenu != nullptr && menu->GetMenuState(item->itemID, MF_BYCOMMAND) != 0xFFFFFFFFu)
+        {
+            menu->MeasureItem(item);
+            return 1;
+        }
+    return 0;
+}
+
+void CSimpleDialog::OnGroupCommand(UINT id)
+{
+    CWnd* button = GetGroupButton(static_cast<int>(id - kFirstGroupCommand));
+    if (button == nullptr || button->m_hWnd == nullptr)
+        return;
+    m_handlers.DispatchCommand(static_cast<UINT>(GroupButtons::CurrentCommand(button)), CN_COMMAND);
+}
+
+CSimpleDialog* CSimpleDialog::GetInstrumentScreen()
+{
+    return g_instrumentScreen;
+}
+
+// ---- Screen menus ----
+
+int CSimpleDialog::FindMenuIndex(CWnd* owner) const
+{
+    if (owner == nullptr)
+        return -1;
+    for (size_t i = 0; i < m_arrMenus.size(); ++i)
+        if (m_arrMenus[i] && m_arrMenus[i]->m_pOwner == owner)
+            return static_cast<int>(i);
+    return -1;
+}
+
+UINT CSimpleDialog::ShowMenuForOwner(CWnd* owner)
+{
+    const int index = FindMenuIndex(owner);
+    if (index < 0 || owner->m_hWnd == nullptr)
+        return 0;
+    if (FindButtonMenu(static_cast<UINT>(owner->GetDlgCtrlID())) != index)
+        return 0;
+    CCEPopUpMenu* menu = m_arrMenus[static_cast<size_t>(index)].get();
+    menu->m_position = POINT{menu->m_nX, menu->m_nY};
+    menu->m_track_flags = menu->m_nTrackFlags;
+    return menu->TrackAt(this);
+}
+
+void CSimpleDialog::ClearMenuAttachment(CWnd* owner)
+{
+    if (owner == nullptr || owner->m_hWnd == nullptr)
+        return;
+    const int index = FindButtonMenu(static_cast<UINT>(owner->GetDlgCtrlID()));
+    if (index >= 0)
+        SetButtonMenu(nullptr, index);
+}
+
+BOOL CSimpleDialog::OnSetControlText(CWnd* control, UINT id, CString& text, const wchar_t* second, int a,
+                                     int b)
+{
+    (void)id, (void)second, (void)a, (void)b;
+    auto* label = dynamic_cast<CFixedStatic*>(control);
+    if (label == nullptr)
+        return FALSE;
+    label->SetText(text);
+    return TRUE;
 }

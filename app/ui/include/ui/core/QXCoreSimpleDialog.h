@@ -254,6 +254,26 @@ public:
     virtual void OnActivated() {}
     virtual void OnClickActivated() {}
     virtual void DisarmCommandClicks() { m_dwLastClickTick = 0; }
+    // Owner-drawn menu items: non-zero when the screen measured the item.
+    virtual int MeasureMenuItem(MEASUREITEMSTRUCT* item)
+    {
+        (void)item;
+        return 0;
+    }
+    // May change the height measured for a list with a registered row count.
+    virtual void AdjustListItemHeight(int* height, int reserved) { (void)height, (void)reserved; }
+
+    // ---- Bar command guard ----
+    // Refuses a bar command while the guard is not armed, while the program
+    // is busy, or within 500 ms of the last accepted one (OnCommandRefused
+    // runs then); otherwise arms it with the current tick.
+    BOOL AcceptCommandClick();
+    // Row heights of owner-drawn list views: rows up to 10 are whole rows,
+    // from 11 on they count tenths of a row. The first registration stays.
+    void SetListRowHeight(UINT listId, int rows);
+    // The index of the list's pair or -1; rows is 1 when none is registered.
+    int FindListRowHeight(UINT listId, int* rows) const;
+    void OnMeasureItem(int id, MEASUREITEMSTRUCT* item);
     virtual int AdjustBarLeft(int left) { return left; }
     // The image drawn for a menu alternative's image id.
     virtual int GetMenuImageId(int imageId) { return imageId; }
@@ -351,6 +371,7 @@ public:
     std::vector<int> m_arrCaptionIconIds[2];
     std::vector<std::pair<UINT, UINT>> m_listBitmapStatics;
     std::vector<std::pair<UINT, UINT>> m_listIconStatics;
+    std::vector<std::pair<UINT, int>> m_arrListRowHeights;
 
     DialogHandlerMaps m_handlers;
 

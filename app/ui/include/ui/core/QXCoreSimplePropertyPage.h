@@ -96,6 +96,11 @@ public:
     }
     virtual void OnNavigateOffPage() {}
 
+    // The page's keys: F11 is swallowed, Enter on a list view is left to
+    // it, OnPageKeyDown answers first, then the arrows move the focus among
+    // the page's controls (OnNavigateOffPage past the first or the last).
+    BOOL PreTranslateMessage(MSG* msg) override;
+
     void OnActivate(UINT state, CWnd* other, BOOL minimized);
     void OnDestroy();
 

@@ -10,8 +10,11 @@
 // removed, so readings never pile up behind the user's input.
 #include <functional>
 #include <map>
+#include <memory>
+#include <ui/controls/CCEPopUpMenu.h>
 #include <ui/core/QXCoreSimpleDialog.h>
 #include <ui/framework/ControlBindings.h>
+#include <vector>
 
 class CSimpleDialog : public QXCoreSimpleDialog
 {
@@ -77,6 +80,234 @@ public:
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // A control object registered for the notifying control answers first.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    // Enters (id, object) into the notification map; without add removes id.
+    void AddNotifyObject(BOOL add, UINT id, CWnd* object);
+
+    // ---- Mouse and colour hooks of screens ----
+    // m_nHookOptions: bit 0 asks OnCtlColorHook, bit 1 OnLButtonUpHook, bit 3
+    // OnLButtonDblClkHook. m_nHookTiming: mouse-up 0x2 before the default
+    // handling, 0x4 after it, 0x8 both; double-click 0x80, 0x100, 0x200.
+    int m_nHookOptions = 0;
+    int m_nHookTiming = 0;
+    // TRUE with *brush set colours the control with that brush.
+    virtual BOOL OnCtlColorHook(HDC dc, CWnd* window, UINT type, HBRUSH* brush)
+    {
+        (void)dc, (void)window, (void)type, (void)brush;
+        return FALSE;
+    }
+    virtual void OnLButtonUpHook(UINT flags, int x, int y, BOOL before)
+    {
+        (void)flags, (void)x, (void)y, (void)before;
+    }
+    virtual void OnLButtonDblClkHook(UINT flags, int x, int y, BOOL before)
+    {
+        (void)flags, (void)x, (void)y, (void)before;
+    }
+    void OnLButtonUp(UINT flags, POINT point);
+    void OnLButtonDblClk(UINT flags, POINT point);
+    HBRUSH OnCtlColor(HDC dc, CWnd* window, UINT type);
+
+    // ---- Hooks the screens and the property sheet override ----
+    // Property sheets move to the next (1) or previous (255) page.
+    virtual int NavigatePages(int direction)
+    {
+        (void)direction;
+        return 0;
+    }
+    virtual int GetListItemText(int item, int column, wchar_t* buffer, int size)
+    {
+        (void)item, (void)column, (void)buffer, (void)size;
+        return 0;
+    }
+    virtual void OnCommand33146() {}
+    virtual void OnPaintScreen() { QXCoreSimpleDialog::OnPaint(); }
+    void OnPaint() { OnPaintScreen(); }
+    // The field menu commands 61600 to 61630.
+    virtual void OnFieldMenuCommand(UINT id) { (void)id; }
+
+    // A fitted label of the screen was pressed (down 1, cookie -1) or its
+    // pressed look dropped (down 0 with what the press gave); -1 by default.
+    virtual int OnStaticPressed(UINT id, int down, int cookie)
+    {
+        (void)id, (void)down, (void)cookie;
+        return -1;
+    }
+    // A bar button of the screen was pressed (phase 1), released (0) or
+    // repeats while held (2).
+    virtual void OnBarButtonEvent(int commandId, int phase) { (void)commandId, (void)phase; }
+    // A fitted label of the screen was released after a press.
+    virtual void OnStaticClicked(UINT id) { (void)id; }
+    // A fitted label shows the text fitted to its width.
+    BOOL OnSetControlText(CWnd* control, UINT id, CString& text, const wchar_t* second, int a,
+                          int b) override;
+
+    // ---- Core hooks answered by the screen base ----
+    // The program-wide command block: bar presses are refused while it is set.
+    BOOL IsApplicationBusy() override;
+    static void SetCommandInputBlocked(BOOL blocked);
+    // Kind 1: the parent is the program's property sheet; kind 2: its
+    // calculator sheet. The parent then owns the Escape key.
+    BOOL IsDialogKind(int kind) override;
+    // The program-wide mode word.
+    static BOOL IsCurrentModeValue(int value);
+    static void SetProgramModeWord(int value);
+    // sign(height) * ((|height| * dpiY + 48) / 96) with scale; else height.
+    int GetFontHeight(int height, BOOL scale) override;
+    int ScaleWidth(int width) const { return width; }
+    // The companion control of a field (its id plus 10000) among the
+    // screen's companion controls; with kind 1 only a combo box counts.
+    CWnd* GetCompanionControl(UINT fieldId, int kind, int* index) override;
+    // The screen's control object for id, from the object maps in attach order.
+    CWnd* GetFieldObject(UINT id, BOOL alternateList) override;
+    // The group button carrying the control id, or with rows the field menu button.
+    CWnd* FindGroupControl(UINT id, BOOL rows);
+    CWnd* GetGroupButton(int index);
+    // The caption button carrying the command; 5012 gives the menu button.
+    CWnd* FindCaptionButton(UINT commandId);
+    // The first bar's button at index when the mode pair is the screen's;
+    // with stripToo the icon strip is looked up first.
+    CWnd* GetBarButton(int barMode, int subMode, int index, BOOL stripToo);
+    // Kind 2: the menu button; kind 1: the battery button in battery mode 1.
+    CWnd* GetCaptionControl(int kind);
+    // Gives the focus back to the newest screen of the window stack.
+    void RestoreActiveFocus();
+    // Hides the input panel, brings the screen forward and makes it full
+    // screen without the task bar.
+    void EnterFullScreen();
+    // The dialog font with its height moved 2 towards zero when its magnitude
+    // exceeds 3; the screen owns it.
+    HFONT CreateSmallFont();
+    // Focuses control, posts WM_COMMAND command to the screen and lets
+    // pending messages through. FALSE when either window is missing.
+    BOOL FocusAndPostCommand(UINT command, CWnd* control);
+    // A bar or icon-strip press; TRUE when handled.
+    virtual BOOL OnBarButton(int barMode, int subMode, int index, BOOL byId, UINT commandId, LPARAM control);
+    // Command 32945 of the battery button: a refused press is swallowed;
+    // otherwise the button's command goes to the main frame.
+    BOOL OnBatteryButtonCommand(UINT command, LPARAM control);
+    // The screen's owner-drawn menu selected by the item's menu index
+    // measures it; 0 outside the menu list.
+    int MeasureMenuItem(MEASUREITEMSTRUCT* item) override;
+
+    // ---- Buttons and controls the screen creates (owned) ----
+    int m_nBarMode = 0;
+    int m_nBarSubMode = 0;
+    int m_nInstrumentFlag = 0;
+    CSimpleDialog* m_pPreviousInstrumentScreen = nullptr;
+    static CSimpleDialog* GetInstrumentScreen();
+    // The first bar (index = bar type 0 to 7) and the caption's icon strip.
+    std::vector<std::unique_ptr<CWnd>> m_arrFirstBarButtons;
+    std::vector<std::unique_ptr<CWnd>> m_arrStripButtons;
+    // The caption buttons by position, the group buttons (at most 20) and
+    // the field menu buttons.
+    std::vector<std::unique_ptr<CWnd>> m_arrCaptionButtons;
+    std::vector<std::unique_ptr<CWnd>> m_arrGroupButtons;
+    std::vector<std::unique_ptr<CWnd>> m_arrFieldMenuButtons;
+    // Labels and combo boxes beside fields: id of the field plus 10000.
+    std::vector<std::unique_ptr<CWnd>> m_arrCompanionControls;
+    std::vector<std::unique_ptr<CWnd>> m_arrCaptionIndicators;
+    std::unique_ptr<CWnd> m_pMenuButton;
+    std::unique_ptr<CWnd> m_pBatteryButton;
+    int m_nBatteryMode = 0;
+    // The command the battery button currently carries.
+    UINT m_nBatteryCommand = 0;
+    // The screen's owner-drawn pop-up menus, one per owner control.
+    std::vector<std::unique_ptr<CCEPopUpMenu>> m_arrMenus;
+    // The index of owner's menu in the menu list, or -1.
+    int FindMenuIndex(CWnd* owner) const;
+    // Opens owner's menu at its place with its track flags; 0 when owner has
+    // no menu or its item list is not the menu's.
+    UINT ShowMenuForOwner(CWnd* owner);
+    // Detaches the item list kept for owner's menu.
+    void ClearMenuAttachment(CWnd* owner);
+    static constexpr UINT kMenuButtonCommand = 5012;
+    static constexpr UINT kBatteryCommand = 32945;
+    static constexpr UINT kFirstBarCommand = 61551;
+    static constexpr UINT kFirstGroupCommand = 61511;
+    static constexpr int kMaxGroupButtons = 20;
+    // ---- The first bar: up to eight multi-state bar buttons, one per type ----
+    // Builds the bars the bar flags ask for; run by InitDialogWithTitle.
+    void CreateBars();
+    // FALSE when refused: another mode pair, no states, a missing icon or
+    // command list (third icons are needed with optionB), type 8 or more.
+    BOOL AddFirstBarButton(int barMode, int subMode, int type, int rowKind, int stateCount, RECT& rect,
+                           int optionA, int optionB, int style, const int* firstIcons, const int* secondIcons,
+                           const int* thirdIcons, const int* commands, BOOL visible);
+    // The shown buttons from the caption's right end leftwards; 1 when a
+    // button moved or the type-1 button holds the bar.
+    int PlaceFirstBar(int* leftmost);
+    // Puts the battery button's right edge at right (computed from the
+    // caption area when 0); 1 when it moved.
+    int PlaceBatteryButton(int right);
+    // The caption area left for the title; 1 when it changed.
+    int ComputeClientArea(BOOL fromBars);
+    void RelayoutBars(int reason, int x, BOOL redraw);
+    void RelayoutCaption(int kind, BOOL redraw, BOOL onlyIndicator, BOOL keep, BOOL fullRedraw, BOOL force,
+                         BOOL rememberWindow);
+    void OnLayoutChanged();
+    // Runs a shown first-bar button's press as if the user pressed it.
+    void PressBarButton(int barMode, int subMode, int index);
+    void RedrawBars(int barMode, int subMode, BOOL force, const RECT* rect);
+    // Destroys the first bar's and the strip's buttons and the battery
+    // button; with keep the battery button stays.
+    void DestroyBars(BOOL keep);
+    BOOL IsAnyBarButtonBusy() const;
+    void SetBarButtonHighlight(int barMode, int subMode, int index, BOOL on);
+    void SetBarButtonCommand(int barMode, int subMode, int index, int command, int state);
+    // 1 when a strip button changed visibility.
+    int SwapStripButtons(BOOL first);
+    BOOL IsAnyIndicatorShown(BOOL leftSide) const;
+    // Visibility of the first bar's buttons: -1 none, 0 hidden, 1 shown.
+    std::vector<int> m_arrFirstBarStates;
+    std::vector<int> m_arrFirstBarWidths;
+    std::vector<int> m_arrStripStates;
+    int m_nFirstBarCount = 0;
+    RECT m_rcCaptionArea{0, 0, 0, 0};
+    BOOL m_bHasInstrumentBar = FALSE;
+    // The window whose caption was laid out last.
+    static HWND GetLastCaptionWindow();
+    // TRUE while a press made by PressBarButton runs.
+    static BOOL IsSyntheticPress();
+
+    // ---- Field menu buttons, control groups and the screen menu ----
+    // Flag bits 0x1 to 0x10 ask for the buttons of slots 1 to 5 beside the
+    // control (ids 61600-61609, 61610-61619, 61620-61624, 61625-61629,
+    // 61630). 0 when made (or refused at once), 1 when one failed.
+    int AddFieldMenuButtons(int flags, UINT controlId, UINT id1, UINT id2, int alignment, UINT id3 = 0,
+                            UINT id4 = 0, UINT id5 = 0);
+    // A bar button with command states; with numbering it takes the next
+    // group command and its commands are entered with their handlers. The
+    // group's index, or -1 (at most 20 groups).
+    int AddControlGroup(int rowKind, int stateCount, CommandCallback* const* handlers, const int* firstIcons,
+                        const int* secondIcons, const int* thirdIcons, const int* commands,
+                        BOOL numbering = TRUE, const RECT* rect = nullptr);
+    int AddControlButton(int rowKind, CommandCallback* handler, int firstIcon, int secondIcon, int thirdIcon,
+                         int command, BOOL numbering = TRUE, const RECT* rect = nullptr);
+    void SetGroupButtonState(int index, int state);
+    int GetGroupButtonCommand(int index);
+    // The caption button with the id takes the icon when it has none.
+    void SetCaptionButtonIcon(UINT buttonId, int iconId);
+    // The menu of button (made when missing); its index in the menu list.
+    int CreateScreenMenu(CWnd* button, int width, int x = 0, int y = 0);
+    // Fills button's menu with the entries; a separator follows each entry
+    // whose 1-based position is listed. 1 when filled.
+    int FillScreenMenu(CWnd* button, const UINT* commands, const int* icons, const UINT* texts,
+                       const char* keys, int count, const std::vector<int>& separators);
+    void FreeScreenMenus();
+    // Builds the menu button's menu: the main-screen entries, or the
+    // screen's own entries with those of its menu level.
+    virtual void BuildScreenMenu(int kind, int option);
+    UINT m_nNextGroupCommand = kFirstGroupCommand;
+    // -1: no menu level; 1 to 4 add their level's entry.
+    int m_nMenuLevel = -1;
+    BOOL m_bMainMenuScreen = FALSE;
+    BOOL m_bFixedMenu = FALSE;
+
+    // Runs the current command of the group button at id - 61511 through
+    // the screen's command handlers.
+    void OnGroupCommand(UINT id);
 
     // ---- Bound variables (registered before OnInitDialog attaches them) ----
     BOOL BindCheckBox(int id, BoundInt& variable) { return m_bindings.BindCheckBox(id, variable); }
@@ -150,8 +381,11 @@ protected:
     // user input waits, one queued duplicate of message is removed.
     BOOL ScreenWorkAllowed(UINT message);
     void UnregisterFromStack();
+    void OnOKCommand() { OnOK(); }
 
 private:
+    CFont m_smallFont;
+    std::map<UINT, CWnd*> m_notifyObjects;
     CWnd* InsertControlObject(int map, UINT id, CWnd* object);
     LRESULT RunInstrumentHandler(UINT message);
     // Job gate closed or re-entered: 0; otherwise runs work and answers 1.
@@ -161,3 +395,7 @@ private:
     std::map<UINT, CWnd*> m_controlMaps[kControlMapCount];
     HWND m_hRegisteredWindow = nullptr;
 };
+
+// Places each panel in rect (when given) at the top, shows only the
+// selected one, and with a centre flag centres the panel's children in it.
+void ArrangeTabPanels(HWND* panels, int count, int selected, BOOL centre, const RECT* rect, BOOL centreToo);

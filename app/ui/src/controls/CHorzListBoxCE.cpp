@@ -1,0 +1,3 @@
+#include <ui/controls/CHorzListBoxCE.h>
+
+IMPLEMENT_DYNAMIC(CHorzListBoxCE, CListBox)

@@ -1,0 +1,3 @@
+#include <ui/controls/QXEditAux.h>
+
+IMPLEMENT_DYNAMIC(QXEditAux, CEdit)
