@@ -391,3 +391,10 @@ void Job::RemovePointNoteBlock(const PointId& point)
     if (!point.IsNameEmpty() && !path.empty())
         PointNotesFile::Delete(path, point);
 }
+
+void Job::InsertStoredPointNode(const CrdPoint& point)
+{
+    if (m_crd_file && !point.IsNameEmpty())
+        m_crd_file->InsertListedPoint(point.GetNameChars(), point.GetEast(), point.GetNorth(),
+                                      point.GetElevation(), point.GetDescChars());
+}

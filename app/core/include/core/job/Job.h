@@ -625,6 +625,8 @@ public:
                         const void* rawRecord);
     int32_t DeletePointsByText(const char* ids, int mode, bool quiet);
     void RemovePointLinksById(const PointId& id);
+    // Enters a point that processing stored into the sorted point list (the map's draw list).
+    void InsertStoredPointNode(const CrdPoint& point);
     // Removes the point's block from the point notes file.
     void RemovePointNoteBlock(const PointId& point);
     bool IsTiltCorrectionActive() const;
