@@ -147,6 +147,18 @@ public:
     // The line end edited and new records are written with.
     const std::string& LineEnd() const { return m_LineEnd; }
 
+    // ---- direct and reverse sets ----
+    // Reduces the face pairs (FD, FR, BD, BR) of the list to one observation per set of a setup and
+    // averages repeated sets and reciprocal observations; mode 5 reduces and reports the reduction,
+    // 6 reports every observation too, others only warn. The list's head may change; the records
+    // taken out come back as a chain through m_Next, for the caller to free.
+    RawRecord* ReduceDirectReverseSets(RawRecord*& list, int mode, int prepare, bool balanceForeBack,
+                                       bool balanceDirectReverse, int angleFormat, double angleTolerance,
+                                       double distanceTolerance, std::FILE* report);
+    // Rewrites a packed angle text in the display format (0 DMS, 1 decimal degrees, 2 gons).
+    static void FormatPackedAngleText(std::string& text, int angleFormat);
+    int32_t m_BacksightReciprocalType = 0;
+
     // ---- the job's points ----
     // Looks the point up in the job's coordinate file; 1 when found, its coordinates and
     // description then in the cache (m_CachedPoint).
