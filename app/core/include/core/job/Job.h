@@ -583,6 +583,10 @@ public:
     // recordsOnly). An error when the file cannot be written; the record then stays pending.
     ErrorID WriteRawRecord(int recordsOnly);
     RawWriterMemory m_raw_writer;
+    // The GNSS state notes of the coordinate system that changed since they were last noted.
+    std::string GnssStateNotes();
+    // The project scale point's northing; 0 when there is none.
+    double ScalePointNorth() const;
     // Formatters of the common raw records; each writes through WriteRawRecord and gives its
     // result (ERR_OK as well when there was nothing to write).
     ErrorID WriteGPSRecord(const char* id, double latitude, double longitude, double height,

@@ -41,6 +41,16 @@ struct RawWriterMemory
     // A set-up note after the BK record: 11656 when on, else 2171 for the backsight method 1.
     bool m_SetupNote = false;
     int32_t m_BacksightMethod = 0;
+    // The coordinate system last noted for GNSS work: its name, datum kind, geoid file, the
+    // geoid model switch, the scale point northing and the EDM mode.
+    std::string m_ProjectionNoted;
+    int32_t m_DatumKindNoted = -1;
+    std::string m_GeoidNoted;
+    bool m_GeoidWritten = false;
+    int32_t m_GeoOnNoted = -1;
+    double m_ScalePointNoted = NAN;
+    std::string m_EdmModeNoted;
+    bool m_EdmModeWritten = false;
     // The name of the last target noted (targets are told apart by name, blind to case).
     std::string m_LastTargetName;
     bool m_TargetNoted = false;
@@ -52,6 +62,7 @@ struct RawWriterMemory
     int32_t m_TargetMode = 0;
     bool m_BacksightShot = false;
     bool m_TenthsOfSecond = false; // the total station reads tenths of a second
+    std::string m_EdmModeText;     // the total station's EDM mode as shown
     double m_TSRodHeight = 0.0;    // metres
     // The GNSS pole: rod height in job units, the receiver's tilt limit in metres and whether its
     // settings allow tilt correction.
