@@ -1,6 +1,7 @@
 // The raw data file's small screens and the Enter-key field advance.
 #include "UiTestSupport.h"
 
+#include <basekit/String.h>
 #include <platform/controls/Button.h>
 #include <platform/controls/ComboBox.h>
 #include <platform/harness/ScreenHarness.h>
@@ -48,10 +49,13 @@ protected:
         ASSERT_NE(module_, nullptr) << error;
         previous_ = AfxGetResourceHandle();
         AfxSetResourceHandle(module_);
+        previousTexts_ = String::GetDefaultResource();
+        String::SetDefaultResource(module_);
         InstallResourceDialogFinder();
     }
     void TearDown() override
     {
+        String::SetDefaultResource(previousTexts_);
         AfxSetResourceHandle(previous_);
         if (module_)
             UnregisterResourceModule(module_);
@@ -62,6 +66,7 @@ protected:
     std::string source_file_;
     HINSTANCE module_ = nullptr;
     HINSTANCE previous_ = nullptr;
+    HINSTANCE previousTexts_ = nullptr;
 };
 
 MSG Enter(HWND window)
@@ -129,5 +134,67 @@ TEST_F(RawScreensTest, ListChoiceGivesTheChosenRowOrNone)
         EXPECT_EQ(harness.RunModal(dialog), IDOK);
         EXPECT_EQ(dialog.m_Result, row);
     }
+}
+} // namespace
+
+#include <core/raw/RawDataProcessor.h>
+#include <ui/raw/RawFindDlg.h>
+
+namespace
+{
+TEST_F(RawScreensTest, FindShowsEachMatchWithItsRecordAndStartsOver)
+{
+    const std::string folder = module_file_ + ".d";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/F.rw5", std::ios::binary)
+        << "JB,NMF,DT01-02-2026,TM10:00:00\n"
+           "SP,PNA10,N 1.0000,E 2.0000,EL3.0000,--pile\n"
+           "SS,OP1,FPA1,AR1.0000,ZE90.0000,SD5.000000,--kerb\n";
+    RawDataProcessor processor;
+    processor.SetRawFile(folder + "/F.rw5");
+    processor.BuildDisplayList();
+    std::vector<const RawRecord*> rows;
+    for (const RawRecord* r = processor.DisplayList(); r; r = r->m_Next)
+        rows.push_back(r);
+
+    ScreenHarness harness;
+    RawFindDlg dialog(&processor, rows, 0);
+    harness
+        .Then(
+            [](ScreenHarness& h)
+            {
+                EXPECT_EQ(h.Text(RawFindDlg::kRecordBox), L"JB,NMF,DT01-02-2026,TM10:00:00");
+                EXPECT_EQ(h.Text(RawFindDlg::kStatus), L"Record 1 of 3");
+                EXPECT_FALSE(h.IsVisible(1006));
+                h.Click(RawFindDlg::kFindNext); // nothing to find yet
+            })
+        .Then(
+            [](ScreenHarness& h)
+            {
+                EXPECT_EQ(h.Text(RawFindDlg::kRecordBox), L"Enter a text to find.");
+                h.Type(RawFindDlg::kFindText, L"a1");
+                h.Click(RawFindDlg::kWholeWord);
+            })
+        .Then([](ScreenHarness& h) { h.Click(RawFindDlg::kFindNext); })
+        .Then(
+            [](ScreenHarness& h)
+            {
+                // A10 is passed over: the whole word is the shot's foresight.
+                EXPECT_EQ(h.Text(RawFindDlg::kRecordBox),
+                          L"SS,OP1,FPA1,AR1.0000,ZE90.0000,SD5.000000,--kerb");
+                EXPECT_EQ(h.Text(RawFindDlg::kStatus), L"Found in record 3 of 3");
+                h.Click(RawFindDlg::kFindNext);
+            })
+        .Then(
+            [](ScreenHarness& h)
+            {
+                EXPECT_EQ(h.Text(RawFindDlg::kRecordBox), L"No more matches. The next search starts again.");
+                h.Click(IDOK);
+            });
+    EXPECT_EQ(harness.RunModal(dialog), IDOK);
+    EXPECT_EQ(dialog.m_FindText, L"a1");
+    EXPECT_EQ(dialog.m_WholeWord, 1);
+    EXPECT_EQ(dialog.m_CurrentRow, 2);
+    std::filesystem::remove_all(folder);
 }
 } // namespace
