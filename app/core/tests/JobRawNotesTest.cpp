@@ -230,3 +230,39 @@ TEST_F(JobRawNotesTest, RemovingANoteBlockKeepsTheOthers)
     EXPECT_EQ(s.str(), "PT_ID:1\nNOTE1,a\nPT_ID:3\nNOTE1,c\n");
 }
 } // namespace
+
+#include <core/raw/RawDataProcessor.h>
+
+namespace
+{
+// What the job writes, the editor reads back and saves: only the edited record changes.
+TEST_F(JobRawNotesTest, WrittenFileSurvivesAnEditByteForByte)
+{
+    job_->m_job_info.occupied_pt.SetNameChars("100");
+    CrdPoint point;
+    point.SetNameChars("12");
+    point.SetDescChars("edge, kerb");
+    ASSERT_EQ(job_->WriteSideShotRecord(&point, 1.0, 1.5, 25.4321), ERR_OK);
+    ASSERT_EQ(job_->WriteHeightRecord(1.5, 2.0, false), ERR_OK);
+    ASSERT_EQ(job_->WriteWeatherNote(20.0, 1013.25, 0, 0), ERR_OK);
+    ASSERT_EQ(job_->WriteStorePointRecord(&point), ERR_OK);
+    const std::string original = Raw();
+
+    RawDataProcessor p;
+    p.SetRawFile(job_->GetRawFilePath());
+    ASSERT_EQ(p.BuildDisplayList(), 1);
+    RawRecord* store = p.DisplayList();
+    while (store && !store->m_StorePoint)
+        store = store->m_Next;
+    ASSERT_NE(store, nullptr);
+    store->m_StorePoint->m_Description = "kerb";
+    store->m_Modified = true;
+    ASSERT_EQ(p.SaveRecords(nullptr, false), 1);
+
+    std::string expected = original;
+    const std::string before = "\nSP,PN12,N 0.0000,E 0.0000,EL0.0000,--edge, kerb";
+    ASSERT_NE(expected.find(before), std::string::npos) << expected;
+    expected.replace(expected.find(before), before.size(), "\nSP,PN12,N 0.0000,E 0.0000,EL0.0000,--kerb");
+    EXPECT_EQ(Raw(), expected);
+}
+} // namespace
