@@ -63,6 +63,7 @@ TEST_F(JobRawWriterTest, NewFileHeaderThenOnlyRecords)
                             "--.* Version 6\\.08\\.11\n"
                             "--CRD: Numeric\n"
                             "--TS Scale: 1\\.00000000\n"
+                            "--Scale Point not used\n"
                             "--Elevation: 3D\n"
                             "SP,PN1,N 1\\.0000,E 2\\.0000,EL3\\.0000,--100% sure");
     EXPECT_TRUE(std::regex_match(first, header)) << first;
@@ -87,7 +88,7 @@ TEST_F(JobRawWriterTest, ReopenedJobNotesDateAndTimeButNotTheVersionAgain)
     ASSERT_EQ(job_->WriteRawRecord(0), ERR_OK);
     const std::string added = ReadRaw().substr(before.size());
     EXPECT_TRUE(std::regex_match(added, std::regex("\n--DT[-0-9]+\n--TM[:0-9]+\n--TS Scale: 1\\.00000000\n"
-                                                   "--Elevation: 3D\n--second")))
+                                                   "--Scale Point not used\n--Elevation: 3D\n--second")))
         << added;
 
     job_ = NewJob();
@@ -136,7 +137,32 @@ TEST_F(JobRawWriterTest, ScaleNotesCarryTheirInstrumentsLabel)
     job_->m_raw_writer.m_InstrumentMode = 2;
     RawRecordBuffer() = "\n--b";
     ASSERT_EQ(job_->WriteRawRecord(0), ERR_OK);
-    EXPECT_NE(ReadRaw().find("\n--TS Scale: 0.99960000\n--GPS Scale: 1.00020000\n--b"), std::string::npos);
+    EXPECT_NE(
+        ReadRaw().find("\n--TS Scale: 0.99960000\n--GPS Scale: 1.00020000\n--Scale Point not used\n--b"),
+        std::string::npos);
+}
+
+// GNSS work notes the coordinate system, the geoid and the grid files once, and again when they change.
+TEST_F(JobRawWriterTest, GnssStateNotesFollowTheCoordinateSystem)
+{
+    job_->m_raw_writer.m_InstrumentMode = 0;
+    std::snprintf(job_->crdsys_name, sizeof job_->crdsys_name, "%s", "UTM 13");
+    job_->is_sp27 = 2;
+    RawRecordBuffer() = "\n--a";
+    ASSERT_EQ(job_->WriteRawRecord(0), ERR_OK);
+    const std::string first = ReadRaw();
+    EXPECT_NE(first.find("\n--Localization File: UTM 13\n--Datum: 2 "), std::string::npos) << first;
+    EXPECT_NE(first.find("\n--Geoid Separation File: None\n--Grid Adjustment File: None"), std::string::npos)
+        << first;
+    RawRecordBuffer() = "\n--b";
+    ASSERT_EQ(job_->WriteRawRecord(0), ERR_OK);
+    EXPECT_EQ(ReadRaw(), first + "\n--b");
+    std::snprintf(job_->gsf_file, sizeof job_->gsf_file, "%s", (home_ + "/absent.bin").c_str());
+    RawRecordBuffer() = "\n--c";
+    ASSERT_EQ(job_->WriteRawRecord(0), ERR_OK);
+    EXPECT_EQ(ReadRaw().substr(first.size() + 4),
+              "\n--Geoid Separation File: " + home_ +
+                  "/absent.bin not found\n--Grid Adjustment File: None\n--c");
 }
 } // namespace
 

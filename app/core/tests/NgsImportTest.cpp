@@ -141,3 +141,37 @@ TEST(NgsImportTest, EndsEarlyOnRefusedIdFailedStoreOrNothingChecked)
     EXPECT_EQ(ImportSelectedNgsStations(third, none.Make()), NgsImportEnd::NothingChecked);
     EXPECT_TRUE(none.asked.empty());
 }
+
+#include <filesystem>
+
+namespace
+{
+// The datasheet service is not in this build: an earlier sheet serves only when the user agrees.
+TEST(NgsImportTest, FetchedHeightComesFromAnEarlierSheetOnlyWhenAgreed)
+{
+    char pattern[] = "/tmp/zyvant-ngsfetch-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string list = folder + "/stations.txt";
+    std::filesystem::copy_file(std::string(ZYVANT_TEST_DATA) + "/ngs/TT1234.htm", folder + "/TT1234.htm");
+
+    double height = -1.0;
+    bool found = true;
+    FetchNgsStationHeight(list, "TT1234", height, found, [] { return false; });
+    EXPECT_FALSE(found);
+    EXPECT_EQ(height, -1.0);
+
+    found = true;
+    FetchNgsStationHeight(list, "TT1234", height, found, [] { return true; });
+    EXPECT_TRUE(found);
+    EXPECT_NEAR(height, 85.204, 1e-9);
+
+    found = true;
+    FetchNgsStationHeight(list, "TT5678", height, found, [] { return true; }); // no earlier sheet
+    EXPECT_FALSE(found);
+    found = true;
+    FetchNgsStationHeight(list, "../TT1234", height, found, [] { return true; }); // not a PID
+    EXPECT_FALSE(found);
+    std::filesystem::remove_all(folder);
+}
+} // namespace

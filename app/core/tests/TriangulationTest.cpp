@@ -1,3 +1,4 @@
+#include <cmath>
 #include <core/raw/Triangulation.h>
 #include <filesystem>
 #include <fstream>
@@ -245,3 +246,46 @@ TEST_F(TriangulationTest, RunComputesSelectedEntriesAndStoresAcceptedOnes)
     EXPECT_EQ(RunTriangulation(entries, {false, false, true}, false, pending, s), 0);
     EXPECT_TRUE(stored.empty());
 }
+
+namespace
+{
+CrdPoint At(const char* id, double east, double north, double elevation)
+{
+    CrdPoint p;
+    p.SetNameChars(id);
+    p.SetCoordinates(east, north, elevation);
+    return p;
+}
+
+// Two stations sighting a target at (50, 50, 101) with their backsights due north.
+TEST(TriangulationSolve, IntersectsDirectionsAndCarriesTheHeight)
+{
+    TriangulationData data;
+    PrepareTriangulationData(data, "T (From: S1, S2)", 1);
+    const double stations[2][3] = {{0.0, 0.0, 100.0}, {100.0, 0.0, 100.2}};
+    const double directions[2] = {45.0, 315.0};
+    for (int i = 0; i < 2; ++i)
+    {
+        data.m_Stations[i] = At("S", stations[i][0], stations[i][1], stations[i][2]);
+        data.m_Backsights[i] = At("B", stations[i][0], stations[i][1] + 100.0, 0.0);
+        data.m_Directions[i] = directions[i];
+        data.m_InstrumentHeights[i] = 1.5;
+        data.m_RodHeights[i] = 2.0;
+        const double horizontal = std::hypot(50.0, 50.0);
+        const double rise = 101.0 + 2.0 - (stations[i][2] + 1.5);
+        data.m_Zeniths[i] = std::atan2(horizontal, rise) * 180.0 / M_PI;
+    }
+    data.m_Count = 2;
+    ASSERT_EQ(SolveTriangulation(data), 0);
+    EXPECT_NEAR(data.m_Target.GetEast(), 50.0, 1e-4);
+    EXPECT_NEAR(data.m_Target.GetNorth(), 50.0, 1e-4);
+    EXPECT_NEAR(data.m_Target.GetElevation(), 101.0, 1e-6);
+    EXPECT_NEAR(data.m_ElevationRms, 0.0, 1e-6);
+
+    data.m_Count = 1;
+    EXPECT_EQ(SolveTriangulation(data), kTriangulationTooFewObservations);
+    data.m_Count = 2;
+    data.m_Directions[1] = 45.0; // parallel rays
+    EXPECT_EQ(SolveTriangulation(data), 520);
+}
+} // namespace

@@ -69,6 +69,16 @@ TSDriverController* DeviceManager::GetTSController()
     return m_current_ts;
 }
 
+bool DeviceManager::IsHybridMode() const
+{
+    return m_current_gps && m_current_ts && m_current_gps->GetDriver() && m_current_ts->GetDriver();
+}
+
+void DeviceManager::SetTSRodHeight(double metres)
+{
+    GetTSController()->SetTSRodHeight(metres);
+}
+
 PositionDriverController* DeviceManager::GetController(bool gps)
 {
     return gps ? static_cast<PositionDriverController*>(GetGPSController())

@@ -69,3 +69,22 @@ ErrorID TSDriverController::ApplyTSControllerSettings(const TSControllerSettings
     m_ts_controller_settings = settings;
     return 0;
 }
+
+double TSDriverController::GetTSRodHeight() const
+{
+    const TSControllerSettings& s = m_ts_controller_settings;
+    const bool laser = s.bIsLaserRodHgt != 0;
+    if (m_backsight_shot)
+        return laser ? s.bk_rl_rod_hgt : s.bk_ir_rod_hgt;
+    return laser ? s.rl_rod_hgt : s.ir_rod_hgt;
+}
+
+void TSDriverController::SetTSRodHeight(double metres)
+{
+    TSControllerSettings& s = m_ts_controller_settings;
+    const bool laser = s.bIsLaserRodHgt != 0;
+    if (m_backsight_shot)
+        (laser ? s.bk_rl_rod_hgt : s.bk_ir_rod_hgt) = metres;
+    else
+        (laser ? s.rl_rod_hgt : s.ir_rod_hgt) = metres;
+}

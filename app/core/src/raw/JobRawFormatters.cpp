@@ -5,6 +5,7 @@
 #include <cmath>
 #include <core/job/Job.h>
 #include <core/points/CrdFile.h>
+#include <core/raw/PointNoteWriter.h>
 #include <core/raw/RawRecordBuffer.h>
 #include <core/util/Conversions.h>
 #include <cstdarg>
@@ -163,22 +164,20 @@ ErrorID Job::WriteGNSSQualityNoteFromValues(const char* horizontalLabel, double 
                                             const char* verticalLabel, double vertical, const char* status,
                                             int satellites, double age, double hdop, double vdop, double gdop)
 {
-    std::string text = Printf("\n--%.15s:%.3f, %.15s:%.3f, STATUS:%.31s", Note(horizontalLabel).c_str(),
-                              horizontal, Note(verticalLabel).c_str(), vertical, Note(status).c_str());
-    if (satellites > 0)
-        text += Printf(", SATS:%d", satellites);
-    if (age != 999.0)
-        text += Printf(", AGE:%.1f", age);
-    const double pdop = (hdop > 0.0 && vdop > 0.0) ? std::sqrt(hdop * hdop + vdop * vdop) : 0.0;
-    if (pdop > 0.0)
-        text += Printf(", PDOP:%.3f", pdop);
-    if (hdop > 0.0)
-        text += Printf(", HDOP:%.3f", hdop);
-    if (vdop > 0.0)
-        text += Printf(", VDOP:%.3f", vdop);
-    if (gdop > 0.0)
-        text += Printf(", GDOP:%.3f", gdop);
-    RawRecordBuffer() = text;
+    PointNoteQuality quality;
+    quality.m_HorizontalLabel = horizontalLabel ? horizontalLabel : "";
+    quality.m_Horizontal = horizontal;
+    quality.m_VerticalLabel = verticalLabel ? verticalLabel : "";
+    quality.m_Vertical = vertical;
+    quality.m_Status = status ? status : "";
+    quality.m_Satellites = satellites;
+    quality.m_Age = age;
+    // PDOP from its two parts; no TDOP is given.
+    quality.m_Pdop = (hdop > 0.0 && vdop > 0.0) ? std::sqrt(hdop * hdop + vdop * vdop) : 0.0;
+    quality.m_Hdop = hdop;
+    quality.m_Vdop = vdop;
+    quality.m_Gdop = gdop;
+    RawRecordBuffer() = GNSSQualityNoteText(quality);
     return WriteRawRecord(0);
 }
 

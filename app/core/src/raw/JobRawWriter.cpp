@@ -1,6 +1,7 @@
 // The job's raw file writer: every raw record of the program is appended here.
 
 #include <basekit/DebugLog.h>
+#include <basekit/Format.h>
 #include <core/job/Job.h>
 #include <core/raw/RawRecordBuffer.h>
 #include <cstdio>
@@ -113,6 +114,9 @@ ErrorID Job::WriteRawRecord(int recordsOnly)
                       uWriteMOAsNoteInRW5 ? "\n--" : "\n", is_north_azi ? 0 : 1, 2 - is_metric, scale,
                       static_cast<int>(c_and_r));
         out += mode;
+        if (const double north = ScalePointNorth(); north != 0.0)
+            out += "\n--Scale Point N:" + Number("%.8f", north) +
+                   " E:" + Number("%.8f", m_gps_combined_scale_factor.GetEast());
         out += "\n" + version;
         out += GetCrdFormatKind(GetCoordinateFilePath()) == 0 ? "\n--CRD: Numeric" : "\n--CRD: Alphanumeric";
     }
@@ -124,7 +128,10 @@ ErrorID Job::WriteRawRecord(int recordsOnly)
                 out += "\n" + version;
             out += "\n--DT" + date + "\n--TM" + time;
         }
-        if (!(scale == m.m_ScaleFactorNoted))
+        if (gnss || m.m_Hybrid)
+            out += GnssStateNotes();
+        const bool scaleChanged = !(scale == m.m_ScaleFactorNoted);
+        if (scaleChanged)
         {
             // Processing reads these notes back by label: the GNSS factor under the GNSS label,
             // the total-station factor under "TS Scale:", so neither is taken for the other.
@@ -136,6 +143,31 @@ ErrorID Job::WriteRawRecord(int recordsOnly)
             else
                 out += "\n--" + (gnss ? gnssLabel : tsLabel) + " " + Number("%.8f", scale);
             m.m_ScaleFactorNoted = scale;
+        }
+        // The scale point the GNSS scale refers to (the total station's is not kept apart).
+        const double pointNorth = ScalePointNorth();
+        if (!(pointNorth == m.m_ScalePointNoted) || scaleChanged)
+        {
+            if (pointNorth == 0.0)
+                out += "\n--Scale Point not used";
+            else
+            {
+                const double pointEast = m_gps_combined_scale_factor.GetEast();
+                if (!gnss || m.m_Hybrid)
+                    out += "\n--TS Scale Point N:" + Number("%.8f", pointNorth) +
+                           " E:" + Number("%.8f", pointEast);
+                if (gnss || m.m_Hybrid)
+                    out += "\n--GPS Scale Point N:" + Number("%.8f", pointNorth) +
+                           " E:" + Number("%.8f", pointEast);
+            }
+            m.m_ScalePointNoted = pointNorth;
+        }
+        if ((!gnss || m.m_Hybrid) && !m.m_EdmModeText.empty() &&
+            (!m.m_EdmModeWritten || m.m_EdmModeText != m.m_EdmModeNoted || scaleChanged))
+        {
+            out += "\n--EDM Mode: " + RawNoteText(m.m_EdmModeText.substr(0, 29));
+            m.m_EdmModeNoted = m.m_EdmModeText;
+            m.m_EdmModeWritten = true;
         }
         if (isEnv3D != m.m_Env3DNoted)
         {
@@ -157,4 +189,62 @@ ErrorID Job::WriteRawRecord(int recordsOnly)
     }
     buffer.clear();
     return ERR_OK;
+}
+
+double Job::ScalePointNorth() const
+{
+    const double north = m_gps_combined_scale_factor.GetNorth();
+    return north == ProjectScale::kUnset ? 0.0 : north;
+}
+
+std::string Job::GnssStateNotes()
+{
+    RawWriterMemory& m = m_raw_writer;
+    if (rigid_on == 2)
+        return {};
+    std::string out;
+    const std::string none = Text(1202, "None");
+    // Processing reads the files back by these labels.
+    const std::string projection = crdsys_name;
+    if (projection != m.m_ProjectionNoted || is_sp27 != m.m_DatumKindNoted)
+    {
+        out += "\n--" + Text(2383, "Localization File:") + " " +
+               RawNoteText(projection.empty() ? none : projection);
+        if (!projection.empty())
+        {
+            const std::string datum = m_grid_datum_name ? m_grid_datum_name : "";
+            out += "\n--Datum: " + std::to_string(is_sp27) + " " + RawNoteText(datum);
+        }
+        m.m_ProjectionNoted = projection;
+        m.m_DatumKindNoted = is_sp27;
+    }
+    const std::string geoid = gsf_file;
+    if (geoid != m.m_GeoidNoted || !m.m_GeoidWritten || m.m_JobOpened)
+    {
+        out +=
+            "\n--" + Text(2384, "Geoid Separation File:") + " " + RawNoteText(geoid.empty() ? none : geoid);
+        if (!geoid.empty())
+        {
+            double west = 0.0, east = 0.0, south = 0.0, north = 0.0;
+            if (!std::ifstream(geoid).good())
+                out += " " + Text(2240, "not found");
+            else if (m_geodetic.GetGeoidBounds(west, east, south, north) == 0)
+                out += std::string(" ") + Format::ll2s(west, 5, false).c_char_str() + " " +
+                       Format::ll2s(south, 5, true).c_char_str() + " " +
+                       Format::ll2s(east, 5, false).c_char_str() + " " +
+                       Format::ll2s(north, 5, true).c_char_str();
+            else
+                out += " not loaded";
+        }
+        out +=
+            "\n--Grid Adjustment File: " + RawNoteText(grid_adjustment_path[0] ? grid_adjustment_path : none);
+        m.m_GeoidNoted = geoid;
+        m.m_GeoidWritten = true;
+    }
+    if (is_sp27 == 1 && geo_on != m.m_GeoOnNoted)
+    {
+        out += "\n--" + Text(geo_on == 1 ? 2386 : 2387, geo_on == 1 ? "Geoid Model: ON" : "Geoid Model: OFF");
+        m.m_GeoOnNoted = geo_on;
+    }
+    return out;
 }

@@ -5,6 +5,7 @@
 #include <core/raw/NgsImport.h>
 #include <core/raw/RawRecordBuffer.h>
 #include <core/util/Conversions.h>
+#include <fstream>
 
 namespace
 {
@@ -90,4 +91,36 @@ ErrorID WriteNgsImportRecords(Job& job, const CrdPoint& point)
     const ErrorID note = job.WriteRawRecord(0);
     const ErrorID record = job.WriteStorePointRecord(&point);
     return note != ERR_OK ? note : record;
+}
+
+ErrorID DownloadNgsDatasheet(const std::string& /*pid*/, const std::string& /*path*/)
+{
+    return ErrorString(30, L"Downloading NGS datasheets is not in this build");
+}
+
+void FetchNgsStationHeight(const std::string& stationListPath, const std::string& pid, double& height,
+                           bool& found, const std::function<bool()>& useExisting)
+{
+    const std::string path = stationListPath.empty() ? std::string() : NgsDatasheetPath(stationListPath, pid);
+    if (path.empty())
+    {
+        found = false;
+        return;
+    }
+    const bool existed = std::ifstream(path).good();
+    bool ready = DownloadNgsDatasheet(pid, path) == ERR_OK;
+    if (!ready && existed && useExisting)
+        ready = useExisting();
+    if (!ready)
+    {
+        found = false;
+        return;
+    }
+    ReadNgsDatasheetHeight(path, pid, height, found);
+}
+
+void SetCrdPointCoordinates(CrdPoint* point, double east, double north, double elevation)
+{
+    if (point)
+        point->SetCoordinates(east, north, elevation);
 }

@@ -50,6 +50,46 @@ bool Empty(const std::string* text)
 }
 } // namespace
 
+std::string GNSSQualityNoteText(const PointNoteQuality& q)
+{
+    const auto label = [](const std::string& text, std::size_t size)
+    { return RawNoteText(text.size() > size ? text.substr(0, size) : text); };
+    std::string note =
+        Printf("\n--%s:%.3lf, %s:%.3lf, STATUS:%s", label(q.m_HorizontalLabel, 15).c_str(), q.m_Horizontal,
+               label(q.m_VerticalLabel, 15).c_str(), q.m_Vertical, label(q.m_Status, 31).c_str());
+    if (q.m_Satellites > 0)
+    {
+        note += Printf(", SATS:%d", q.m_Satellites);
+        if (q.m_Gps >= 0)
+        {
+            std::string parts;
+            const auto add = [&](const char* system, int count)
+            {
+                if (count > 0)
+                    parts += Printf("%s%s%d", parts.empty() ? "" : ";", system, count);
+            };
+            add("G", q.m_Gps);
+            add("R", q.m_Glonass);
+            add("C", q.m_BeiDou);
+            add("E", q.m_Galileo);
+            if (!parts.empty())
+                note += "[" + parts + "]";
+        }
+    }
+    if (q.m_Age != 999.0)
+        note += Printf(", AGE:%.1lf", q.m_Age);
+    const std::pair<const char*, double> dops[] = {
+        {"PDOP", q.m_Pdop}, {"HDOP", q.m_Hdop}, {"VDOP", q.m_Vdop}, {"TDOP", q.m_Tdop}, {"GDOP", q.m_Gdop}};
+    for (const auto& [name, value] : dops)
+        if (value > 0.0)
+            note += Printf(", %s:%.3lf", name, value);
+    if (q.m_North > 0.0)
+        note += Printf(", %s:%.3lf", label(q.m_NorthLabel, 15).c_str(), q.m_North);
+    if (q.m_East > 0.0)
+        note += Printf(", %s:%.3lf", label(q.m_EastLabel, 15).c_str(), q.m_East);
+    return note;
+}
+
 bool NeedsPointNotes(const PointNoteInput& in)
 {
     const bool note = in.m_NoteOn && in.m_StoreKind != 7;
@@ -97,34 +137,10 @@ PointNoteOutput BuildPointNotes(PointNoteInput& in)
         b += Printf("%s,%.3lf\n", Line(q.m_HorizontalLabel).c_str(), q.m_Horizontal);
         b += Printf("%s,%.3lf\n", Line(q.m_VerticalLabel).c_str(), q.m_Vertical);
         b += Printf("STATUS,%s\n", Line(q.m_Status).c_str());
-        std::string note = Printf(
-            "\n--%s:%.3lf, %s:%.3lf, STATUS:%s", RawNoteText(q.m_HorizontalLabel).c_str(), q.m_Horizontal,
-            RawNoteText(q.m_VerticalLabel).c_str(), q.m_Vertical, RawNoteText(q.m_Status).c_str());
         if (q.m_Satellites > 0)
-        {
             b += Printf("SATS,%d\n", q.m_Satellites);
-            note += Printf(", SATS:%d", q.m_Satellites);
-            if (q.m_Gps >= 0)
-            {
-                std::string parts;
-                const auto add = [&](const char* system, int count)
-                {
-                    if (count > 0)
-                        parts += Printf("%s%s%d", parts.empty() ? "" : ";", system, count);
-                };
-                add("G", q.m_Gps);
-                add("R", q.m_Glonass);
-                add("C", q.m_BeiDou);
-                add("E", q.m_Galileo);
-                if (!parts.empty())
-                    note += "[" + parts + "]";
-            }
-        }
         if (q.m_Age != 999.0)
-        {
             b += Printf("AGE,%.1lf\n", q.m_Age);
-            note += Printf(", AGE:%.1lf", q.m_Age);
-        }
         const std::pair<const char*, double> dops[] = {{"PDOP", q.m_Pdop},
                                                        {"HDOP", q.m_Hdop},
                                                        {"VDOP", q.m_Vdop},
@@ -132,20 +148,13 @@ PointNoteOutput BuildPointNotes(PointNoteInput& in)
                                                        {"GDOP", q.m_Gdop}};
         for (const auto& [name, value] : dops)
             if (value > 0.0)
-            {
                 b += Printf("%s,%.3lf\n", name, value);
-                note += Printf(", %s:%.3lf", name, value);
-            }
-        const std::pair<const std::string*, double> figures[] = {{&q.m_NorthLabel, q.m_North},
-                                                                 {&q.m_EastLabel, q.m_East}};
-        for (const auto& [label, value] : figures)
-            if (value > 0.0)
-            {
-                b += Printf("%s,%.3lf\n", Line(*label).c_str(), value);
-                note += Printf(", %s:%.3lf", RawNoteText(*label).c_str(), value);
-            }
+        if (q.m_North > 0.0)
+            b += Printf("%s,%.3lf\n", Line(q.m_NorthLabel).c_str(), q.m_North);
+        if (q.m_East > 0.0)
+            b += Printf("%s,%.3lf\n", Line(q.m_EastLabel).c_str(), q.m_East);
         if (in.m_ViewStoreMode != 4)
-            raw += note;
+            raw += GNSSQualityNoteText(q);
     }
 
     if (in.m_TimeOn == 1)

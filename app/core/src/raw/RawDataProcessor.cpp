@@ -1,7 +1,9 @@
 #include <cctype>
 #include <cmath>
 #include <core/entry/PointRecords.h>
+#include <core/job/Job.h>
 #include <core/raw/RawDataProcessor.h>
+#include <core/raw/RawEditSettings.h>
 #include <core/util/Conversions.h>
 #include <cstdarg>
 #include <cstdio>
@@ -116,6 +118,8 @@ bool ReadWholeFile(const std::string& path, std::string& out)
     return true;
 }
 } // namespace
+
+RawDataProcessor::RawDataProcessor() = default;
 
 RawDataProcessor::~RawDataProcessor()
 {

@@ -5,6 +5,7 @@
 #include <basekit/Format.h>
 #include <basekit/String.h>
 #include <cmath>
+#include <core/data/PlaneGeometry.h>
 #include <core/raw/RawDataProcessor.h>
 #include <core/raw/RawRecord.h>
 #include <core/raw/RawRecordBuffer.h>
@@ -16,6 +17,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -406,4 +408,96 @@ int RunTriangulation(const std::vector<std::string>& entries, const std::vector<
             s.m_Message(entries[i] + ": " + Label(2304, "The point could not be stored"));
     }
     return stored;
+}
+
+int SolveTriangulation(TriangulationData& data)
+{
+    const int count = std::min<int>(data.m_Count, TriangulationData::N);
+    std::vector<TriangulationGroup> groups(static_cast<std::size_t>(count));
+    const auto has = [](double value) { return value > kTriangulationNoValue; };
+    for (int i = 0; i < count; ++i)
+    {
+        TriangulationGroup& g = groups[static_cast<std::size_t>(i)];
+        g.stationN = data.m_Stations[i].GetNorth();
+        g.stationE = data.m_Stations[i].GetEast();
+        g.backsightN = data.m_Backsights[i].GetNorth();
+        g.backsightE = data.m_Backsights[i].GetEast();
+        if (has(data.m_Directions[i]))
+            g.angle = data.m_Directions[i] * M_PI / 180.0;
+        // A slope distance is reduced to the horizontal and to the grid.
+        if (has(data.m_Distances[i]) && data.m_Distances[i] > 0.0 && has(data.m_Zeniths[i]))
+            g.distance =
+                data.m_Distances[i] * std::sin(data.m_Zeniths[i] * M_PI / 180.0) * data.m_ScaleFactor;
+        g.angleSE = data.m_AngleErrors[i];
+        g.distanceSE = data.m_DistanceErrors[i];
+        g.instrumentCentring = data.m_InstrumentErrors[i];
+        g.backsightCentring = data.m_TargetErrors[i];
+        g.targetCentring = data.m_TargetErrors[i];
+    }
+    double north = 0.0;
+    double east = 0.0;
+    double sigmaEast = 0.0;
+    double sigmaNorth = 0.0;
+    const int result =
+        count > 0 ? Data::AdjustTriangulation(count, groups.data(), north, east, sigmaEast, sigmaNorth)
+                  : kTriangulationTooFewObservations;
+    if (result != 0)
+        return result;
+    if (!std::isfinite(north) || !std::isfinite(east))
+        return 521;
+
+    double angleSquares = 0.0;
+    double distanceSquares = 0.0;
+    int angles = 0;
+    int distances = 0;
+    std::vector<double> elevations(static_cast<std::size_t>(count), kTriangulationNoValue);
+    double elevationSum = 0.0;
+    int elevationCount = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const TriangulationGroup& g = groups[static_cast<std::size_t>(i)];
+        data.m_AngularResiduals[i] = has(g.angle) ? g.angleResidual : 0.0;
+        data.m_DistanceResiduals[i] = has(g.distance) ? g.distanceResidual : 0.0;
+        if (has(g.angle))
+        {
+            angleSquares += g.angleResidual * g.angleResidual;
+            ++angles;
+        }
+        if (has(g.distance))
+        {
+            distanceSquares += g.distanceResidual * g.distanceResidual;
+            ++distances;
+        }
+        // The trigonometric height from the station over the adjusted horizontal distance.
+        const double zenith = data.m_Zeniths[i];
+        if (data.m_Elevation && has(zenith) && zenith > 0.0 && zenith < 180.0)
+        {
+            const double horizontal = std::hypot(east - g.stationE, north - g.stationN);
+            const double elevation = data.m_Stations[i].GetElevation() + data.m_InstrumentHeights[i] +
+                                     horizontal / std::tan(zenith * M_PI / 180.0) - data.m_RodHeights[i];
+            elevations[static_cast<std::size_t>(i)] = elevation;
+            elevationSum += elevation;
+            ++elevationCount;
+        }
+    }
+    double elevation = data.m_Target.GetElevation();
+    double elevationSquares = 0.0;
+    if (elevationCount > 0)
+    {
+        elevation = elevationSum / elevationCount;
+        for (int i = 0; i < count; ++i)
+        {
+            const double e = elevations[static_cast<std::size_t>(i)];
+            data.m_ElevationResiduals[i] = has(e) ? e - elevation : 0.0;
+            if (has(e))
+                elevationSquares += (e - elevation) * (e - elevation);
+        }
+    }
+    data.m_Target.SetCoordinates(east, north, elevation);
+    data.m_StdDevEast = sigmaEast;
+    data.m_StdDevNorth = sigmaNorth;
+    data.m_AngularRms = angles > 0 ? std::sqrt(angleSquares / angles) : 0.0;
+    data.m_DistanceRms = distances > 0 ? std::sqrt(distanceSquares / distances) : 0.0;
+    data.m_ElevationRms = elevationCount > 0 ? std::sqrt(elevationSquares / elevationCount) : 0.0;
+    return 0;
 }

@@ -152,6 +152,8 @@ public:
     void CopyGPSPart(const Data& from);
     void CopyTSPart(const Data& from);
     TSReadingBlock& TSBlock() { return m_ts; }
+    // The backsight circle reading of the station set-up (packed degrees).
+    void SetBacksightCircle(double circle) { m_ts.backsightReference = circle; }
     const TSReadingBlock& TSBlock() const { return m_ts; }
 
     // Copies the kept reading, shifted to the base, into the caller's

@@ -33,6 +33,11 @@ public:
     PositionDriverController* GetController(bool gps);
     bool HasGPSController() const { return m_current_gps != nullptr; }
     bool HasTSController() const { return m_current_ts != nullptr; }
+    // Both instruments on one pole: a GNSS and a total-station controller exist and each has a
+    // driver to measure with.
+    bool IsHybridMode() const;
+    // The total station's rod height in force, metres.
+    void SetTSRodHeight(double metres);
 
     // The one simulated-position source that the simulated GNSS receiver and
     // the simulated robotic total station share; empty until a simulation

@@ -36,6 +36,10 @@ public:
     void SetBacksightShot(bool backsight) { m_backsight_shot = backsight; }
     bool IsBacksightShot() const { return m_backsight_shot; }
     bool GetUseBacksightRodHeightAtForesight() const { return m_ts_controller_settings.use_bs_rh_at_fs; }
+    // The rod height in force (metres): the backsight's while a backsight is shot, else the
+    // foresight's; the reflectorless one while the laser rod height is on.
+    double GetTSRodHeight() const;
+    void SetTSRodHeight(double metres);
 
 private:
     void FetchSettingsPointer();

@@ -15,7 +15,10 @@
 #include <core/entry/PointRecords.h>
 #include <core/instruments/InstrumentSelection.h>
 #include <core/job/AlignTransform.h>
+#include <core/job/PointAveragingBlock.h>
 #include <core/job/ProjectScale.h>
+#include <core/job/RvqAnalysisResult.h>
+#include <core/raw/PointNoteWriter.h>
 #include <core/raw/RawRecordBuffer.h>
 #include <core/sidefiles/PointNotesFile.h>
 #include <cstdint>
@@ -29,6 +32,7 @@
 #include <vector>
 
 class CrdFile;
+class TSTargetInfo;
 class Job;
 class JobCrdFileListener;
 using CrdStatusTextFn = std::function<void(const String& text)>;
@@ -579,6 +583,10 @@ public:
     // recordsOnly). An error when the file cannot be written; the record then stays pending.
     ErrorID WriteRawRecord(int recordsOnly);
     RawWriterMemory m_raw_writer;
+    // The GNSS state notes of the coordinate system that changed since they were last noted.
+    std::string GnssStateNotes();
+    // The project scale point's northing; 0 when there is none.
+    double ScalePointNorth() const;
     // Formatters of the common raw records; each writes through WriteRawRecord and gives its
     // result (ERR_OK as well when there was nothing to write).
     ErrorID WriteGPSRecord(const char* id, double latitude, double longitude, double height,
@@ -595,6 +603,45 @@ public:
                                            const char* verticalLabel, double vertical, const char* status,
                                            int satellites, double age, double hdop, double vdop, double gdop);
     ErrorID WriteBacksightRawRecord(double circle, double instrumentHeight, double rodHeight, bool force);
+
+    // ---- raw records of measuring, storing, averaging, tilt, depth, deleting and GNSS logging ----
+    // Each writes through WriteRawRecord and gives its result; ERR_OK when there was nothing to
+    // write. Angles in radians; heights and distances in job units.
+    ErrorID WriteTargetNote(const TSTargetInfo& target);
+    ErrorID WriteSideShotRecord(const CrdPoint* point, double horizontalAngle, double verticalAngle,
+                                double slopeDistance);
+    ErrorID WriteGNSSQualityNote(const PointNoteQuality* block);
+    // With the summary: count, averaged point and standard deviations; with the entries: one note per
+    // entry. The block's entries are always emptied.
+    ErrorID WritePtAvgNotes(bool withSummary, bool withEntries, const CrdPoint* point);
+    ErrorID WriteRvqPointNotes();
+    ErrorID WriteRvqAnalysisNotes();
+    // Appends the tilt notes to whatever the caller put into the record buffer, then writes.
+    ErrorID WriteTiltNotes(double tiltX, double tiltY, double heading, bool noHeading, bool useGnssRod);
+    // Nothing unless depths are measured in 3D; a negative quality writes no quality note.
+    ErrorID WriteDepthRecord(const char* id, double instrumentHeight, double rodHeight, double depth,
+                             int quality);
+    ErrorID WriteGNSSLogFileNote(const char* name, bool open);
+    ErrorID WriteGNSSLogHeaderNotes(const char* name);
+    // Deletes the point (mode 2: a ".crdb" file, names up to 255 characters, else 9) and, unless
+    // quiet, notes it in the raw file; the number of points deleted.
+    int32_t DeletePoint(const char* id, int mode, bool quiet, bool links, bool rvq, const CrdPoint* point,
+                        const void* rawRecord);
+    int32_t DeletePointsByText(const char* ids, int mode, bool quiet);
+    void RemovePointLinksById(const PointId& id);
+    // Enters a point that processing stored into the sorted point list (the map's draw list).
+    void InsertStoredPointNode(const CrdPoint& point);
+    // Removes the point's block from the point notes file.
+    void RemovePointNoteBlock(const PointId& point);
+    bool IsTiltCorrectionActive() const;
+    bool IsDepthEnv3D() const;
+    // The GNSS antenna's entered height above ground in the job's unit.
+    double GetAntennaHeightInJobUnits() const;
+    void ClearAveragingBlock(PointAveragingBlock* block);
+    void AddPtAvgEntry(std::vector<PtAvgEntry>& list, int32_t value, const char* text);
+    PointAveragingBlock m_pt_avg_block;
+    std::unique_ptr<RvqAnalysisResult> m_rvq_result;
+
     // The last "GPS" record of the point: latitude and longitude in decimal degrees and the ground
     // height (antenna height less the rod height in force).
     bool FindGPSPointInRawFile(const PointId& point, double* latitude, double* longitude,
@@ -1437,6 +1484,12 @@ void RestartProjectionTimer();
 // list, last-modified texts, job settings file) when followUp is set. -2 for no point or no name.
 int32_t putcrdpoint_(Job* job, const CrdPoint* point, int sound, int32_t storeMode, int32_t* kept,
                      int followUp);
+
+// The make and model texts of an instrument class and model index; 0 when the class is not in the
+// instrument table (both texts then empty).
+int GetInstrumentMakeAndModelTexts(int32_t instrumentClass, int32_t model, String& make, String& modelText);
+// Removes a point together with what the reliability analysis linked to it and notes it.
+ErrorID RemoveRvqLinkedPoint(Job& job, const char* id, const void* rawRecord);
 
 // Job settings file of the Job's coordinate file; isCurrentJob is 1 for the current job only.
 void read_inf_file(Job* job, int isCurrentJob);

@@ -62,3 +62,16 @@ NgsImportEnd ImportSelectedNgsStations(NgsImportState& state, const NgsImportSer
 
 // The raw note and store record of an imported point.
 ErrorID WriteNgsImportRecords(Job& job, const CrdPoint& point);
+
+// Downloads the station's NGS datasheet into the file. The download service of the cloud services
+// is not in this build: the answer is an error saying so.
+ErrorID DownloadNgsDatasheet(const std::string& pid, const std::string& path);
+
+// The station's ellipsoid height (metres) from its datasheet, downloaded beside the station list.
+// found enters set and is cleared when no height could be read; useExisting asks whether an
+// earlier datasheet file may serve when the download failed (true: yes).
+void FetchNgsStationHeight(const std::string& stationListPath, const std::string& pid, double& height,
+                           bool& found, const std::function<bool()>& useExisting);
+
+// Gives the point its coordinates (marked set); nothing for a missing point.
+void SetCrdPointCoordinates(CrdPoint* point, double east, double north, double elevation);

@@ -72,6 +72,10 @@ struct PointNoteOutput
     std::string m_Raw;   // raw notes, each beginning with a line feed
 };
 
+// The raw GNSS quality note of a block: the horizontal and vertical figures and the status, then
+// the satellites (with their breakdown by system when known), the correction age, the DOPs and the
+// north and east figures that are given.
+std::string GNSSQualityNoteText(const PointNoteQuality& quality);
 // False when there is nothing to write for the store.
 bool NeedsPointNotes(const PointNoteInput& input);
 // Builds the block and the raw notes; takes the pending texts it uses.

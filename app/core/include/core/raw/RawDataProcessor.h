@@ -11,19 +11,40 @@
 // ones are formatted with the line end the file already uses (LF for a new file).
 
 #include <basekit/Errors.h>
+#include <basekit/String.h>
+#include <core/entry/PointRecords.h>
 #include <core/raw/PointIdAliases.h>
 #include <core/raw/RawRecord.h>
+#include <core/raw/RepeatedMeasurements.h>
 #include <cstdio>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
-struct CrdPoint;
+class Job;
+class RawEditSettings;
+
+// A GNSS point as processing computed it, kept in point-id order for the driver's reports.
+struct ProcessedGnssPoint
+{
+    CrdPoint m_Point;
+    double m_Latitude = 0.0;  // decimal degrees
+    double m_Longitude = 0.0; // decimal degrees
+    double m_Elevation = 0.0; // computed, or with the rod height when not ground heights
+    double m_EllipsoidHeight = 0.0;
+    const RawRecord* m_Record = nullptr;
+};
 
 class RawDataProcessor
 {
 public:
-    RawDataProcessor() = default;
+    RawDataProcessor();
+    // A processor working for the job: its settings are loaded and a working job holds the scale
+    // factors and files of the processing.
+    explicit RawDataProcessor(Job* job);
     ~RawDataProcessor();
     RawDataProcessor(const RawDataProcessor&) = delete;
     RawDataProcessor& operator=(const RawDataProcessor&) = delete;
@@ -126,7 +147,57 @@ public:
     // The line end edited and new records are written with.
     const std::string& LineEnd() const { return m_LineEnd; }
 
+    // ---- direct and reverse sets ----
+    // Reduces the face pairs (FD, FR, BD, BR) of the list to one observation per set of a setup and
+    // averages repeated sets and reciprocal observations; mode 5 reduces and reports the reduction,
+    // 6 reports every observation too, others only warn. The list's head may change; the records
+    // taken out come back as a chain through m_Next, for the caller to free.
+    RawRecord* ReduceDirectReverseSets(RawRecord*& list, int mode, int prepare, bool balanceForeBack,
+                                       bool balanceDirectReverse, int angleFormat, double angleTolerance,
+                                       double distanceTolerance, std::FILE* report);
+    // Rewrites a packed angle text in the display format (0 DMS, 1 decimal degrees, 2 gons).
+    static void FormatPackedAngleText(std::string& text, int angleFormat);
+    int32_t m_BacksightReciprocalType = 0;
+
+    // ---- the job's points ----
+    // Looks the point up in the job's coordinate file; 1 when found, its coordinates and
+    // description then in the cache (m_CachedPoint).
+    int LookUpPoint(const char* name);
+    // 1 when the point is in the job's coordinate file.
+    int FindPointInJob(const std::string& id) const;
+    // Stores the point through the job (overwriting); the store's result, 1 stored. Storing off:
+    // nothing is stored and 1 is given.
+    int StorePoint(const CrdPoint* point);
+    // Stores the current coordinate under the name with the cached description. Refused (0): a
+    // name that is a point list, a blank point at the origin, a name the coordinate file cannot hold.
+    int StoreCurrentPoint(const char* name, const char* description);
+    CrdPoint m_CachedPoint;
+    bool m_StoreEnabled = true;
+    double m_CurrentEast = 0.0, m_CurrentNorth = 0.0, m_CurrentElevation = 0.0;
+
+    // ---- coordinates from the records ----
+    // The scale factors from the job, or from the notes of the raw file when not taken from the job.
+    void PrepareScalesAndFiles(bool readFiles);
+    // 0 when the report cannot be created, 2 when a processed GNSS point could not be kept, else 1.
+    int ComputeCoordinates(bool gnss, bool points, bool keepList, bool groundHeights);
+    // Shows a message of the processing: the text of the id with its one argument.
+    void ShowWarning(unsigned textId, const std::string& argument);
+    std::function<void(const String& text)> m_ShowMessage;
+    Job* m_Job = nullptr;
+    std::unique_ptr<Job> m_WorkingJob;
+    std::unique_ptr<RawEditSettings> m_Settings;
+    bool m_FilesFromJob = false;
+    double m_GnssScale = 1.0, m_TSScale = 1.0;
+    std::string m_GeoidFile, m_LocalizationFile;
+    int32_t m_LastGnssResult = -1;
+    // The processing report: written to this path (set by the caller) when reporting is on.
+    std::string m_ReportPath;
+    RepeatedMeasurements m_Computed;
+    std::vector<ProcessedGnssPoint> m_ProcessedGnss;
+
 private:
+    // 1 inserted, -1 when it cannot be kept.
+    int InsertProcessedPoint(const ProcessedGnssPoint& point);
     RawRecord* ReadList(bool display, int* count);
     bool ParseLine(RawRecord& record, const std::string& line, bool display);
 
@@ -139,3 +210,6 @@ private:
     std::string m_LineEnd = "\n";
     std::string m_Trailer; // lines after the last record that made no record
 };
+
+// WGS 84 latitude and longitude (degrees) and ellipsoid height (metres) to earth-centred x, y, z.
+void GeodeticToEcef(double latitude, double longitude, double height, double* x, double* y, double* z);

@@ -41,6 +41,44 @@ struct RawWriterMemory
     // A set-up note after the BK record: 11656 when on, else 2171 for the backsight method 1.
     bool m_SetupNote = false;
     int32_t m_BacksightMethod = 0;
+    // The coordinate system last noted for GNSS work: its name, datum kind, geoid file, the
+    // geoid model switch, the scale point northing and the EDM mode.
+    std::string m_ProjectionNoted;
+    int32_t m_DatumKindNoted = -1;
+    std::string m_GeoidNoted;
+    bool m_GeoidWritten = false;
+    int32_t m_GeoOnNoted = -1;
+    double m_ScalePointNoted = NAN;
+    std::string m_EdmModeNoted;
+    bool m_EdmModeWritten = false;
+    // The name of the last target noted (targets are told apart by name, blind to case).
+    std::string m_LastTargetName;
+    bool m_TargetNoted = false;
+
+    // What the instruments in use tell the writer; the program keeps these current.
+    // The job's target-note option: '1' writes no target notes.
+    char m_TargetNoteOption = '0';
+    // The total station's target mode: 0 no target notes, 0x8000000 target types, else prism constants.
+    int32_t m_TargetMode = 0;
+    bool m_BacksightShot = false;
+    bool m_TenthsOfSecond = false; // the total station reads tenths of a second
+    std::string m_EdmModeText;     // the total station's EDM mode as shown
+    double m_TSRodHeight = 0.0;    // metres
+    // The GNSS pole: rod height in job units, the receiver's tilt limit in metres and whether its
+    // settings allow tilt correction.
+    double m_GnssRodHeight = 0.0;
+    double m_TiltLimit = 0.0;
+    bool m_ReceiverAllowsTilt = false;
+    // The current instrument: its class (make code) and model index; -1 for none.
+    int32_t m_InstrumentClass = -1;
+    int32_t m_InstrumentModel = 0;
+    // GNSS logging: the receiver runs as a base (and its receiver mode), the log file extension,
+    // the logging interval (seconds) and the receiver's own texts (empty when it gives none).
+    bool m_GnssBase = false;
+    int32_t m_ReceiverMode = 0;
+    std::string m_LogFileExtension;
+    double m_LogIntervalSeconds = 0.0;
+    std::string m_ReceiverSerial, m_ReceiverRinex, m_ReceiverFirmware;
 };
 
 // The program's version note: the program name, "Version" and the version number.

@@ -83,6 +83,12 @@ int CollectTriangulationObservations(const std::string& rawFile, TriangulationDa
                                      const TriangulationPointLookup& lookup,
                                      const TriangulationSolver& solver);
 
+// Solves the target of the record by least squares from its directions (and distances where
+// given), then its elevation from the trigonometric heights: 0, or 519 fewer than two usable
+// observations, 520 the first two directions do not intersect, 521 no convergence. Fills the
+// target, its standard deviations, the residuals and their RMS (angles in arc seconds).
+int SolveTriangulation(TriangulationData& data);
+
 // The lines of the result report of a computed point; tabs separate the columns.
 std::vector<std::string> TriangulationReportLines(const TriangulationData& data);
 

@@ -1,0 +1,200 @@
+// The raw data file's small screens and the Enter-key field advance.
+#include "UiTestSupport.h"
+
+#include <basekit/String.h>
+#include <platform/controls/Button.h>
+#include <platform/controls/ComboBox.h>
+#include <platform/harness/ScreenHarness.h>
+#include <ui/framework/CSimpleDialog.h>
+#include <ui/raw/AdvanceFocusOnEnter.h>
+#include <ui/raw/ListChoiceDlg.h>
+
+namespace
+{
+// The framework's resources with the raw data file's screens and a screen of edit fields.
+class RawScreensTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        module_file_ = (std::filesystem::temp_directory_path() /
+                        ("app-ui-raw-" + std::to_string(getpid()) + "-" +
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".zrm"))
+                           .string();
+        source_file_ = module_file_ + ".zres";
+        {
+            std::ofstream out(source_file_);
+            for (const std::string& part :
+                 {std::string(ZYVANT_UI_RESOURCES),
+                  std::string(ZYVANT_TEST_DATA) + "/../../../core/resources/raw.zres"})
+            {
+                std::ifstream in(part);
+                out << in.rdbuf() << "\n";
+            }
+            out << "dialog 39901 0 0 120 100\n"
+                   "  style WS_POPUP|WS_BORDER|DS_SETFONT\n"
+                   "  font \"Tahoma\" 8\n"
+                   "  control Edit 1001 \"one\" WS_CHILD|WS_VISIBLE|WS_BORDER|WS_TABSTOP 4 4 100 12\n"
+                   "  control Button 1003 \"Check\" WS_CHILD|WS_VISIBLE|WS_TABSTOP|BS_AUTOCHECKBOX 4 20 100 "
+                   "12\n"
+                   "  control Edit 1002 \"two\" WS_CHILD|WS_VISIBLE|WS_BORDER|WS_TABSTOP 4 36 100 12\n"
+                   "  control ComboBox 1010 \"\" WS_CHILD|WS_VISIBLE|WS_TABSTOP|CBS_DROPDOWNLIST 4 52 100 "
+                   "60\n"
+                   "  control Button 1 \"OK\" WS_CHILD|WS_VISIBLE|WS_TABSTOP 4 80 50 14\n"
+                   "end\n";
+        }
+        std::string error;
+        ASSERT_TRUE(CompileResourceFile(source_file_, module_file_, error)) << error;
+        module_ = LoadResourceModule(module_file_, &error);
+        ASSERT_NE(module_, nullptr) << error;
+        previous_ = AfxGetResourceHandle();
+        AfxSetResourceHandle(module_);
+        previousTexts_ = String::GetDefaultResource();
+        String::SetDefaultResource(module_);
+        InstallResourceDialogFinder();
+    }
+    void TearDown() override
+    {
+        String::SetDefaultResource(previousTexts_);
+        AfxSetResourceHandle(previous_);
+        if (module_)
+            UnregisterResourceModule(module_);
+        std::filesystem::remove(module_file_);
+        std::filesystem::remove(source_file_);
+    }
+    std::string module_file_;
+    std::string source_file_;
+    HINSTANCE module_ = nullptr;
+    HINSTANCE previous_ = nullptr;
+    HINSTANCE previousTexts_ = nullptr;
+};
+
+MSG Enter(HWND window)
+{
+    MSG message{};
+    message.hwnd = window;
+    message.message = WM_KEYDOWN;
+    message.wParam = VK_RETURN;
+    return message;
+}
+
+TEST_F(RawScreensTest, EnterMovesFromFieldToFieldAndAcceptsOnTheLast)
+{
+    ScreenHarness harness;
+    CSimpleDialog screen(39901);
+    ASSERT_TRUE(harness.OpenModeless(screen, 39901));
+    ::SetFocus(harness.Control(1001));
+    MSG message = Enter(harness.Control(1001));
+    EXPECT_EQ(AdvanceFocusOnEnter(&screen, &message, 1002), 1);
+    EXPECT_TRUE(harness.HasFocus(1003));
+
+    // On a check box Enter moves on without toggling it.
+    message = Enter(harness.Control(1003));
+    EXPECT_EQ(AdvanceFocusOnEnter(&screen, &message, 1002), 1);
+    EXPECT_EQ(message.wParam, 0u);
+    EXPECT_EQ(harness.CheckState(1003), 0u);
+    EXPECT_TRUE(harness.HasFocus(1002));
+
+    message = Enter(harness.Control(1002));
+    EXPECT_EQ(AdvanceFocusOnEnter(&screen, &message, 1002), 0); // the last field accepts
+
+    // An open combo box list chooses the item itself.
+    ::SendMessageW(harness.Control(1010), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"A"));
+    ::SetFocus(harness.Control(1010));
+    ::SendMessageW(harness.Control(1010), CB_SHOWDROPDOWN, TRUE, 0);
+    message = Enter(harness.Control(1010));
+    EXPECT_EQ(AdvanceFocusOnEnter(&screen, &message, 1002), 2);
+    ::SendMessageW(harness.Control(1010), CB_SHOWDROPDOWN, FALSE, 0);
+
+    MSG other{};
+    other.message = WM_KEYDOWN;
+    other.wParam = VK_TAB;
+    EXPECT_EQ(AdvanceFocusOnEnter(&screen, &other, 1002), 1);
+    screen.DestroyWindow();
+    harness.RunUntilIdle();
+}
+
+TEST_F(RawScreensTest, ListChoiceGivesTheChosenRowOrNone)
+{
+    for (const int row : {1, -1})
+    {
+        ScreenHarness harness;
+        ListChoiceDlg dialog;
+        dialog.m_Prompt = L"Choose a file";
+        dialog.m_Rows = {L"first.rw5", L"second.rw5", L"third.rw5"};
+        harness.Then(
+            [row](ScreenHarness& h)
+            {
+                EXPECT_EQ(h.Text(ListChoiceDlg::kPrompt), L"Choose a file");
+                EXPECT_EQ(h.RowCount(ListChoiceDlg::kList), 3);
+                if (row >= 0)
+                    h.PickRow(ListChoiceDlg::kList, row);
+                h.Click(IDOK);
+            });
+        EXPECT_EQ(harness.RunModal(dialog), IDOK);
+        EXPECT_EQ(dialog.m_Result, row);
+    }
+}
+} // namespace
+
+#include <core/raw/RawDataProcessor.h>
+#include <ui/raw/RawFindDlg.h>
+
+namespace
+{
+TEST_F(RawScreensTest, FindShowsEachMatchWithItsRecordAndStartsOver)
+{
+    const std::string folder = module_file_ + ".d";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/F.rw5", std::ios::binary)
+        << "JB,NMF,DT01-02-2026,TM10:00:00\n"
+           "SP,PNA10,N 1.0000,E 2.0000,EL3.0000,--pile\n"
+           "SS,OP1,FPA1,AR1.0000,ZE90.0000,SD5.000000,--kerb\n";
+    RawDataProcessor processor;
+    processor.SetRawFile(folder + "/F.rw5");
+    processor.BuildDisplayList();
+    std::vector<const RawRecord*> rows;
+    for (const RawRecord* r = processor.DisplayList(); r; r = r->m_Next)
+        rows.push_back(r);
+
+    ScreenHarness harness;
+    RawFindDlg dialog(&processor, rows, 0);
+    harness
+        .Then(
+            [](ScreenHarness& h)
+            {
+                EXPECT_EQ(h.Text(RawFindDlg::kRecordBox), L"JB,NMF,DT01-02-2026,TM10:00:00");
+                EXPECT_EQ(h.Text(RawFindDlg::kStatus), L"Record 1 of 3");
+                EXPECT_FALSE(h.IsVisible(1006));
+                h.Click(RawFindDlg::kFindNext); // nothing to find yet
+            })
+        .Then(
+            [](ScreenHarness& h)
+            {
+                EXPECT_EQ(h.Text(RawFindDlg::kRecordBox), L"Enter a text to find.");
+                h.Type(RawFindDlg::kFindText, L"a1");
+                h.Click(RawFindDlg::kWholeWord);
+            })
+        .Then([](ScreenHarness& h) { h.Click(RawFindDlg::kFindNext); })
+        .Then(
+            [](ScreenHarness& h)
+            {
+                // A10 is passed over: the whole word is the shot's foresight.
+                EXPECT_EQ(h.Text(RawFindDlg::kRecordBox),
+                          L"SS,OP1,FPA1,AR1.0000,ZE90.0000,SD5.000000,--kerb");
+                EXPECT_EQ(h.Text(RawFindDlg::kStatus), L"Found in record 3 of 3");
+                h.Click(RawFindDlg::kFindNext);
+            })
+        .Then(
+            [](ScreenHarness& h)
+            {
+                EXPECT_EQ(h.Text(RawFindDlg::kRecordBox), L"No more matches. The next search starts again.");
+                h.Click(IDOK);
+            });
+    EXPECT_EQ(harness.RunModal(dialog), IDOK);
+    EXPECT_EQ(dialog.m_FindText, L"a1");
+    EXPECT_EQ(dialog.m_WholeWord, 1);
+    EXPECT_EQ(dialog.m_CurrentRow, 2);
+    std::filesystem::remove_all(folder);
+}
+} // namespace
