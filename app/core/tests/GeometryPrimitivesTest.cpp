@@ -330,10 +330,3 @@ TEST(Geometry, ArcSegmentDerivedValues)
     EXPECT_EQ(arc.radius, 5);
 }
 
-TEST(Geometry, RoadElevationWithoutARoadDesignEngine)
-{
-    // No made-up elevation: the "no result" value, and the reason on the error stack.
-    EXPECT_EQ(RoadElevationAtPoint(nullptr, P(10, 20, 30), 0, 0), -98765432.1);
-    EXPECT_EQ(g_errors->GetLastErrorCode(), 30);
-    g_errors->RemoveLastError();
-}

@@ -1,3 +1,4 @@
+#include "core/util/GeometryPrimitives.h"
 #include "core/util/TextHelpers.h"
 #include "roads/design/RoadDesign.h"
 
@@ -199,4 +200,23 @@ TEST(SectionQueries, PivotSpanTakesTheTemplateElevations)
     d.UpdatePivotSpan(500.0, 0, nullptr, points);
     EXPECT_EQ(points->next->elevation, 1.0);
     FreeSectionPointList(&points);
+}
+
+TEST(SectionQueries, RoadElevationAtAPlanePoint)
+{
+    // A centerline due east from (0, 0): a point 1.8 m south (right) at station 500 lies on the
+    // right lane, 1.8 m from the crown.
+    RoadDesign d;
+    TwoLanes(d, 3.6);
+    d.m_section_mode = 0;
+    AlignmentPoint* tail = nullptr;
+    AppendAlignmentPoint(nullptr, &d.m_centerline_points, &tail, 0.0, 0.0, 0.0, 0.0, 1, 0);
+    AppendAlignmentPoint(nullptr, &d.m_centerline_points, &tail, 1000.0, 0.0, 0.0, 0.0, 1, 0);
+    EXPECT_NEAR(RoadElevationAtPoint(&d, PointXYZ{500.0, -1.8, 0.0}, 0, 0), 105.0 - 0.036, 1e-9);
+    EXPECT_NEAR(RoadElevationAtPoint(&d, PointXYZ{500.0, 1.8, 0.0}, 0, 0), 105.0 - 0.036, 1e-9);
+    EXPECT_NEAR(RoadElevationAtPoint(&d, PointXYZ{500.0, 0.0, 0.0}, 0, 0), 105.0, 1e-9);
+    // No design, or no section there: the "no value" number, never a made-up elevation.
+    EXPECT_EQ(RoadElevationAtPoint(nullptr, PointXYZ{500.0, 0.0, 0.0}, 0, 0), -kRoadUnset);
+    d.m_section_mode = -1;
+    EXPECT_EQ(RoadElevationAtPoint(&d, PointXYZ{500.0, 0.0, 0.0}, 0, 0), -kRoadUnset);
 }

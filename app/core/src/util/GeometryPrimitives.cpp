@@ -664,8 +664,3 @@ double DistanceAlongPolyline(const PolylineVertex* vertices, std::size_t count, 
     return total;
 }
 
-double RoadElevationAtPoint(RoadDesign*, const PointXYZ&, std::intptr_t, std::intptr_t)
-{
-    ErrorString(30, L"Road design elevations are not in this build");
-    return -core::kMissingCoordinate;
-}

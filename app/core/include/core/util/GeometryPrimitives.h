@@ -172,7 +172,6 @@ class RoadDesign;
 // The design elevation of the road at a plane point: the point is placed on the design's
 // centerline and the design's elevation is taken at that station and offset (the two pass-through
 // words go to the design's elevation step unchanged). -98765432.1 when the point cannot be placed
-// or the design has no elevation there. This build has no road design engine: the answer is always
-// -98765432.1, with error 30 saying so on the error stack.
+// or the design has no elevation there. Defined by the road design engine (app/roads).
 double RoadElevationAtPoint(RoadDesign* design, const PointXYZ& point, std::intptr_t passThrough1,
                             std::intptr_t passThrough2);
