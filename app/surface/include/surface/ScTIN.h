@@ -7,6 +7,7 @@
 // edge from its smaller end id to its larger, and then sits on the edge's
 // right side).
 
+#include "surface/ScBoundary.h"
 #include "surface/ScMesh.h"
 #include "surface/ScValueArray.h"
 #include "surface/SegmentKernels.h"
@@ -18,6 +19,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+struct RasterGrid;
 
 namespace zyvant::surface
 {
@@ -34,15 +37,6 @@ struct ScLevelVolume
 class ScBufferedFile;
 struct ScVertex;
 struct VolumeSettings;
-
-// A boundary polyline of a surface, taken as closed: kind 1 an exclusion
-// (a hole), any other kind an inclusion; records with skip set are ignored.
-struct ScBoundary
-{
-    int32_t kind = 0;
-    int32_t skip = 0;
-    std::vector<ScXYZ> vertices;
-};
 
 class ScTIN : public ScMesh
 {
@@ -139,12 +133,25 @@ public:
     void SetLoadFilter(const ScXYZ& center, int32_t maxPoints);
     bool IsLoadIncomplete() const { return loadIncomplete != 0; }
 
+    // --- raster grids ----------------------------------------------------------
+    // Adds the nodes of a raster grid (the file at path, or the open grid when
+    // path is empty) as points and the cells' sides and diagonals as edges,
+    // and with buildTriangles each cell's triangles. A cell is split by the
+    // diagonal whose corners differ more, or into four around a centre point
+    // (elevation by interpolation 1 bilinear, 2 cubic, 3 bicubic) always with
+    // centerAlways, or when the cell is uneven with centerWhenUneven. 1 on
+    // success; 0 for no grid or a cancel.
+    int ImportRasterGrid(const std::string& path, RasterGrid* grid, int buildTriangles, int centerAlways,
+                         int centerWhenUneven, int interpolation);
+
     // --- boundaries -------------------------------------------------------
     // Sets the active flag of every point, edge and triangle: 1 inside the
     // inclusions (inside an odd number of them with parity) and, without
     // parity, outside every exclusion; edges and triangles by their midpoint
-    // and centroid. No boundaries make everything active.
-    void ApplyBoundaries(const std::vector<ScBoundary>& boundaries, int parity);
+    // and centroid. Each polyline is taken as closed; records with skip set
+    // or fewer than three vertices are passed over. No boundaries make
+    // everything active.
+    void ApplyBoundaries(const ScBoundary* boundaries, int parity);
 
     // --- filling rings ------------------------------------------------------
     // Fills a closed ring of point ids (ring order) with triangles, queuing
@@ -196,6 +203,21 @@ public:
     // when `second` has no points.
     int ComputeVolumes(ScTIN* first, ScTIN& second, double elevation, double* aboveVolume,
                        double* belowVolume, int noResult, VolumeSettings* settings);
+
+    // --- child surfaces and their revisions ------------------------------------
+    // A child's "mark" names its patch, "revision" its version and "active"
+    // (not 0) says it is merged into this surface.
+    // Merges the child's triangles into this surface; 0 for no child.
+    int ActivateChild(ScTIN* child);
+    // Removes the points of this surface at the child's interior points (the
+    // child's boundary points stay); false for no child.
+    bool DeactivateChild(ScTIN* child);
+    // Makes the child of the mark (letter case aside) with that revision, or
+    // the highest with -1, the merged one; 0 when no child matches.
+    int SelectRevision(const std::string& mark, int32_t revision);
+    // Drops every child of the mark, taking active ones out first when
+    // deactivate is set; the child's place in the table stays empty.
+    bool DeleteChildrenByMark(const std::string& mark, int deactivate);
 
     // --- surface --------------------------------------------------------
     double MeanSpacing();

@@ -3,33 +3,26 @@
 namespace zyvant::surface
 {
 
-namespace
+void ScTIN::ApplyBoundaries(const ScBoundary* boundaries, int parity)
 {
-// Even-odd test of a plan position against a closed ring.
-bool InsideRing(const std::vector<ScXYZ>& ring, double x, double y)
-{
-    bool inside = false;
-    const size_t n = ring.size();
-    for (size_t i = 0, j = n - 1; i < n; j = i++)
+    // Indexed closed copies, so that many points are tested quickly.
+    ScBoundary* work = nullptr;
+    ScBoundary** tail = &work;
+    for (const ScBoundary* b = boundaries; b; b = b->next)
     {
-        const ScXYZ& a = ring[i];
-        const ScXYZ& b = ring[j];
-        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
-            inside = !inside;
-    }
-    return inside;
-}
-} // namespace
-
-void ScTIN::ApplyBoundaries(const std::vector<ScBoundary>& boundaries, int parity)
-{
-    std::vector<const ScBoundary*> inclusions, exclusions;
-    for (const ScBoundary& b : boundaries)
-    {
-        if (b.skip || b.vertices.size() < 3)
+        if (b->skip || CountVertices(b->head) < 3)
             continue;
-        (b.kind == 1 ? exclusions : inclusions).push_back(&b);
+        ScBoundary* copy = NewBoundary(b->head, b->kind);
+        if (!copy)
+            continue;
+        CloseVertexList(copy->head);
+        BuildBoundaryIndex(copy, copy->head);
+        *tail = copy;
+        tail = &copy->next;
     }
+    std::vector<const ScBoundary*> inclusions, exclusions;
+    for (const ScBoundary* b = work; b; b = b->next)
+        (b->kind == 1 ? exclusions : inclusions).push_back(b);
     const bool none = inclusions.empty() && exclusions.empty();
     auto verdict = [&](double x, double y) -> int8_t
     {
@@ -37,13 +30,13 @@ void ScTIN::ApplyBoundaries(const std::vector<ScBoundary>& boundaries, int parit
             return 1;
         if (!parity)
             for (const ScBoundary* e : exclusions)
-                if (InsideRing(e->vertices, x, y))
+                if (PointInBoundary(e, {x, y, 0.0}, 0))
                     return 0;
         if (inclusions.empty())
             return 1;
         int count = 0;
         for (const ScBoundary* i : inclusions)
-            if (InsideRing(i->vertices, x, y))
+            if (PointInBoundary(i, {x, y, 0.0}, 0))
             {
                 ++count;
                 if (!parity)
@@ -71,6 +64,7 @@ void ScTIN::ApplyBoundaries(const std::vector<ScBoundary>& boundaries, int parit
                 t->active = verdict((t->corner1->x + t->corner2->x + t->corner3->x) / 3,
                                     (t->corner1->y + t->corner2->y + t->corner3->y) / 3);
         }
+    FreeBoundaryList(&work);
 }
 
 } // namespace zyvant::surface

@@ -272,6 +272,9 @@ int ScTIN::Write(FILE* file, ScBufferedFile* stream, int variant, int selectedOn
     if (!text)
         for (const auto& child : children)
         {
+            // A child dropped from the table leaves its place empty.
+            if (!child)
+                continue;
             record(kTagChildBegin, {});
             if (ok && !child->Write(file, stream, variant, 0, 1))
                 ok = false;
