@@ -135,6 +135,15 @@ TEST_F(SurfaceSourceTest, ConvertedGridAndTinFileAnswerAlike)
     EXPECT_NEAR(SurfaceSource::ElevationAt(converted, 1015.0, 2012.0), 50.0 + 1.5 + 2.4, 1e-9);
     EXPECT_EQ(SurfaceSource::ElevationAt(converted, 1015.0, 1990.0), kNoElevation);
 
+    // Loading a grid file as a surface imports it the same way.
+    ScTIN loaded;
+    loaded.quiet = 1;
+    ASSERT_EQ(loaded.Load(grid, 1), 1);
+    EXPECT_EQ(loaded.TriangleCount(), 24);
+    fs::copy_file(grid, Path("plane.dat"));
+    ScTIN notGrid;
+    EXPECT_EQ(notGrid.Load(Path("plane.dat"), 1), 0);
+
     const std::string tin = Path("plane.tin");
     ASSERT_EQ(converted.surface->SaveFiltered(tin, 1, 1, 1, 1, 3), 1);
     SurfaceSource source;

@@ -193,6 +193,20 @@ public:
     // straight from point p to point q; else 0.
     int CollinearEdgeChain(int32_t p, int32_t q, std::vector<int32_t>& edgesOut) const;
 
+    // --- slope catch lines ------------------------------------------------------
+    // Where the ray P0-P1 first meets the surface, marching from P0; dz is
+    // the design elevation at P0 less the ground there. A ray leaving the
+    // surface first ends at its last sample on it. A new vertex, or null.
+    ScVertex* SlopeIntersection(const ScXYZ& P0, const ScXYZ& P1, double dz);
+    // The catch line of cut (slopeUp) and fill (slopeDown) slopes thrown to
+    // the right of the design polyline (to its left unless keepDirection) at
+    // stations interval apart and at every vertex, fanned around convex
+    // corners with roundCorners, with tie lines from the line to the catch
+    // points as the record's siblings. Null for fewer than two vertices or an
+    // interval not above 0.
+    ScBoundary* SlopeCatchLine(const ScVertex* polyline, double slopeUp, double slopeDown, int keepDirection,
+                               double interval, int roundCorners, int withTieLines);
+
     // --- volumes ----------------------------------------------------------
     // Volumes between `first` (or, without it, the plane at `elevation`) and
     // `second`: aboveVolume where the first lies above the second,

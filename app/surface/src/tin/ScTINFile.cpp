@@ -778,6 +778,11 @@ int ScTIN::Load(const std::string& path, int /*buildTriangles*/)
         if (got < 257 || !std::strstr(std::string(start + 2, 255).c_str(), "#Korvane DTM"))
         {
             std::fclose(file);
+            // Not a TIN file: a grid file is read by its extension.
+            const size_t dot = path.find_last_of("./\\");
+            if (dot != std::string::npos && path[dot] == '.' &&
+                strcasecmp(path.c_str() + dot + 1, "grd") == 0)
+                return ImportRasterGrid(path, nullptr, 1, 0, 1, 2) == 1 ? 1 : 0;
             return 0;
         }
         std::fseek(file, 0, SEEK_END);
