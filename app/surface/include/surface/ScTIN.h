@@ -102,6 +102,33 @@ public:
     // Elevation of the surface at a plan position; kNoElevation outside.
     double ElevationAtPoint(const ScXYZ& position);
 
+    // --- table maintenance -------------------------------------------------------
+    // Moves every point by the vector (shift records the sum); 1.
+    int Move(const ScXYZ& vector, int delayed);
+    // Smallest and largest x, y, z of the points, of the active ones only
+    // when activeOnly is set; 0 with the outputs untouched when none qualifies.
+    int Extent(ScXYZ& minOut, ScXYZ& maxOut, int activeOnly) const;
+    // Adds the vertices as points and, with join, the edges between them
+    // (closing the ring when closed), hard with hard.
+    void AddPolyline(const ScVertex* vertices, int closed, int join, int hard, int embed);
+    // Removes the edges with no triangle on either side.
+    void RemoveLooseEdges();
+    // Removes the points with at most one existing edge.
+    void RemoveLoosePoints();
+    int32_t CountHardEdges() const;
+    void SetEdgeMarked(ScEdge* edge);
+    void ClearEdgeMarked(ScEdge* edge);
+    // Move an element from one id to an empty one, keeping every reference
+    // to it true; 0 when `to` is in use or `from` is empty.
+    int RenumberPoint(int32_t from, int32_t to);
+    int RenumberEdge(int32_t from, int32_t to);
+    int RenumberTriangle(int32_t from, int32_t to);
+    // Closes the holes that removals left in the three id tables; 1.
+    int Compact();
+    // Neighbours of the triangle that exist by id but are missing or not
+    // marked kept (second attribute byte 1).
+    int CountFreeNeighbours(int32_t triangle);
+
     // --- triangulation ----------------------------------------------------
     // Triangulates all points, forcing the hard edges in as breaklines when
     // breaklines is 1; allHard first makes every existing edge hard. 1 on
