@@ -9,6 +9,7 @@
 
 #include "surface/ScBoundary.h"
 #include "surface/ScMesh.h"
+#include "surface/ScPlanarMap.h"
 #include "surface/ScValueArray.h"
 #include "surface/SegmentKernels.h"
 
@@ -301,6 +302,9 @@ public:
     int32_t is3D = 0;
     int32_t locateCalls = 0;
     std::vector<std::unique_ptr<ScTIN>> children;
+    // A plan map of the difference triangles a volume comparison records
+    // when one is attached; owned.
+    std::unique_ptr<ScPlanarMap> planarMap;
     // Point ids, three by three, of the thin triangles a volume comparison
     // added to this difference surface.
     std::vector<int32_t> thinTrianglePoints;
