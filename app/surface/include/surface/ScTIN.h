@@ -172,6 +172,24 @@ public:
     int ImportRasterGrid(const std::string& path, RasterGrid* grid, int buildTriangles, int centerAlways,
                          int centerWhenUneven, int interpolation);
 
+    // --- boundary loops ---------------------------------------------------------
+    // The loop that closes on one side of an edge (forward: walked from its
+    // smaller end id to the larger, the side its rightTriangle names), turning
+    // as far left as possible at every point; a shape of signed edge ids (+
+    // walked from the smaller end id), owned by the caller, or null. mode 0 marks a partial
+    // loop's sides; mode 1 removes the triangle that blocks a trace.
+    // crossOutside lets the walk use edges without any triangle.
+    virtual ScShape* NodeEdges(int32_t edge, int forward, int mode, int ignored, int crossOutside);
+    // Marks on each edge of the loop the side the loop walked (code bit 0x01
+    // from the smaller end id, 0x02 from the larger), read from the shared
+    // end points.
+    virtual void MarkLoop(const ScShape* loop);
+    // The surface's boundary loops as closed rings: outer boundaries (kind 1,
+    // clockwise) and, with includeHoles, holes (kind 0, counter-clockwise);
+    // newest first, owned by the caller. strict gives none as soon as one
+    // side cannot be traced.
+    virtual ScBoundary* Outline(int includeHoles, int ignored, int ignoreCache, int strict);
+
     // --- boundaries -------------------------------------------------------
     // Sets the active flag of every point, edge and triangle: 1 inside the
     // inclusions (inside an odd number of them with parity) and, without
