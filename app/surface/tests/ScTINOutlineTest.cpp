@@ -156,3 +156,70 @@ TEST(ScTINOutline, NodeEdgesTracesAndMarkLoopMarksWalkedSides)
     EXPECT_EQ(chain.Edge(e1)->code, 0x01);
     EXPECT_EQ(chain.Edge(e2)->code, 0x01);
 }
+
+TEST(ScTINOutline, CachedOutlineFollowsTheTriangles)
+{
+    ScTIN tin;
+    Cells(tin, 3, {{1, 1}});
+    tin.EnsureOutline(nullptr);
+    ASSERT_NE(tin.outline, nullptr);
+    // The cache holds the outer boundary as an inclusion, the hole as an
+    // exclusion, each indexed.
+    int inclusions = 0, exclusions = 0;
+    for (const ScBoundary* r = tin.outline; r; r = r->next)
+    {
+        (r->kind == 0 ? inclusions : exclusions) += 1;
+        EXPECT_EQ(r->extentReady, 1);
+    }
+    EXPECT_EQ(inclusions, 1);
+    EXPECT_EQ(exclusions, 1);
+    EXPECT_EQ(tin.outlineExtent[1].x, 30.0);
+    // Asked again, the outline comes from the cache with the kinds restored.
+    ScBoundary* copy = tin.Outline(0, 0, 0, 0);
+    ASSERT_EQ(Records(copy).size(), 1u);
+    EXPECT_EQ(copy->kind, 1);
+    FreeBoundaryList(&copy);
+    EXPECT_EQ(tin.CheckOutlineArea(0), 1);
+    EXPECT_EQ(tin.CheckOutlineArea(1), 1);
+
+    // Filling the hole drops the cache; the new outline has no hole.
+    tin.AddTriangleFromCoordinates({10, 10, 0}, {20, 10, 1}, {20, 20, 2}, 0);
+    EXPECT_EQ(tin.outline, nullptr);
+    tin.AddTriangleFromCoordinates({10, 10, 0}, {20, 20, 2}, {10, 20, 1}, 0);
+    copy = tin.Outline(1, 0, 0, 0);
+    EXPECT_EQ(Records(copy).size(), 1u);
+    FreeBoundaryList(&copy);
+}
+
+TEST(ScTINOutline, EnclosesSurfaceAndCopiesColours)
+{
+    ScTIN tin;
+    Cells(tin, 2);
+    auto ring = [](double a, double b)
+    {
+        ScVertex* head = nullptr;
+        for (const ScXYZ& p :
+             {ScXYZ{a, a, 0}, ScXYZ{b, a, 0}, ScXYZ{b, b, 0}, ScXYZ{a, b, 0}, ScXYZ{a, a, 0}})
+            head = AppendVertex(&p, head);
+        return head;
+    };
+    ScVertex* wide = ring(-1, 21);
+    ScVertex* exact = ring(0, 20);
+    ScVertex* narrow = ring(1, 19);
+    EXPECT_EQ(tin.EnclosesSurface(wide), 1);
+    EXPECT_EQ(tin.EnclosesSurface(exact), 1); // the surface's own boundary counts as inside
+    EXPECT_EQ(tin.EnclosesSurface(narrow), 0);
+    FreeTinNodeList(wide);
+    FreeTinNodeList(exact);
+    FreeTinNodeList(narrow);
+
+    ScTIN painted;
+    Cells(painted, 2);
+    for (int32_t id = 1; id <= painted.faces.count; ++id)
+        painted.Triangle(id)->color = static_cast<uint16_t>(100 + id);
+    tin.Triangle(1)->color = 7;
+    tin.CopyTriangleColors(painted);
+    EXPECT_EQ(tin.Triangle(1)->color, 7);
+    for (int32_t id = 2; id <= tin.faces.count; ++id)
+        EXPECT_EQ(tin.Triangle(id)->color, 100 + id) << id;
+}

@@ -198,6 +198,22 @@ public:
     // or fewer than three vertices are passed over. No boundaries make
     // everything active.
     void ApplyBoundaries(const ScBoundary* boundaries, int parity);
+    // 1 when the closed polygon encloses every point, edge midpoint and
+    // triangle centroid of the surface.
+    int EnclosesSurface(const ScVertex* polygon);
+    // Fills the outline cache, when empty, with a copy of the given outline
+    // or the surface's own; outer boundaries are kept as inclusions (kind 0)
+    // and holes as exclusions (kind 1), each indexed.
+    void EnsureOutline(const ScBoundary* outline);
+    void DropOutline();
+    // After points moved: the outline is taken afresh; 1.
+    int AfterMove(int delayed);
+    // 1 when the triangles cover the outline's area (relative to it, or in
+    // square units with absolute).
+    int CheckOutlineArea(int absolute);
+    // Triangles without a colour take the colour of the other surface's
+    // triangle under their centroid.
+    void CopyTriangleColors(ScTIN& other);
 
     // --- filling rings ------------------------------------------------------
     // Fills a closed ring of point ids (ring order) with triangles, queuing
@@ -323,6 +339,9 @@ public:
     // A plan map of the difference triangles a volume comparison records
     // when one is attached; owned.
     std::unique_ptr<ScPlanarMap> planarMap;
+    // The cached outline (see EnsureOutline) and its extent; owned.
+    ScBoundary* outline = nullptr;
+    ScXYZ outlineExtent[2];
     // Point ids, three by three, of the thin triangles a volume comparison
     // added to this difference surface.
     std::vector<int32_t> thinTrianglePoints;

@@ -194,6 +194,7 @@ int32_t ScTIN::InsertTriangleObject(ScTriangle* t, int reuseIds)
             e->AddConnect(ref < 1 ? -id : id);
     }
     AddToCacheCapacity();
+    DropOutline();
     NotifyTriangleAdded(id, t);
     return id;
 }
@@ -315,6 +316,7 @@ void ScTIN::RemoveTriangle(int32_t id, int removeFreeEdges)
     if (!t)
         return;
     NotifyTriangleRemoving(id, t);
+    DropOutline();
     const int32_t refs[3] = {t->edge1, t->edge2, t->edge3};
     for (const int32_t ref : refs)
     {

@@ -241,7 +241,7 @@ void ScTIN::MarkLoop(const ScShape* loop)
     }
 }
 
-ScBoundary* ScTIN::Outline(int includeHoles, int /*ignored*/, int /*ignoreCache*/, int strict)
+ScBoundary* ScTIN::Outline(int includeHoles, int /*ignored*/, int ignoreCache, int strict)
 {
     if (IsTrue3D())
     {
@@ -271,6 +271,27 @@ ScBoundary* ScTIN::Outline(int includeHoles, int /*ignored*/, int /*ignoreCache*
                 FreeTinNodeList(ring);
             return record;
         }
+    }
+
+    if (outline && !ignoreCache)
+    {
+        // The cache keeps outer boundaries as inclusions (kind 0).
+        ScBoundary* copy = CopyBoundaryList(outline);
+        ScBoundary** link = &copy;
+        while (*link)
+        {
+            ScBoundary* r = *link;
+            r->kind = 1 - r->kind;
+            if (!includeHoles && r->kind == 0)
+            {
+                *link = r->next;
+                r->next = nullptr;
+                delete r;
+                continue;
+            }
+            link = &r->next;
+        }
+        return copy;
     }
 
     for (int32_t id = 1; id <= edges->count; ++id)

@@ -47,7 +47,7 @@ bool Between(int32_t v, int32_t a, int32_t b)
 }
 } // namespace
 
-int ScTIN::Move(const ScXYZ& vector, int /*delayed*/)
+int ScTIN::Move(const ScXYZ& vector, int delayed)
 {
     for (int32_t id = 1; id <= points->count; ++id)
         if (ScPoint* p = Point(id))
@@ -55,7 +55,7 @@ int ScTIN::Move(const ScXYZ& vector, int /*delayed*/)
     shift[0] += vector.x;
     shift[1] += vector.y;
     shift[2] += vector.z;
-    return 1;
+    return AfterMove(delayed);
 }
 
 int ScTIN::Extent(ScXYZ& minOut, ScXYZ& maxOut, int activeOnly) const
