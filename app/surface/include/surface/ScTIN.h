@@ -189,6 +189,14 @@ public:
     // newest first, owned by the caller. strict gives none as soon as one
     // side cannot be traced.
     virtual ScBoundary* Outline(int includeHoles, int ignored, int ignoreCache, int strict);
+    // Makes the triangles of the edge network: every loop of three edges
+    // becomes a triangle; longer loops become the outline, and holes inside
+    // an outer loop are filled (mode 1 asks for that, as fillHoles 1 does).
+    virtual void AnalyzeStructure(int mode);
+    // Triangulates the loops in a scratch surface and adds its edges that lie
+    // inside them (not inside the excluded records) to this surface; 0 when
+    // the scratch triangulation fails.
+    virtual int FillLoops(const ScBoundary* loops, const ScBoundary* excluded);
 
     // --- boundaries -------------------------------------------------------
     // Sets the active flag of every point, edge and triangle: 1 inside the

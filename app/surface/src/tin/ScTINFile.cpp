@@ -691,7 +691,7 @@ int64_t ScTIN::ReadBinaryAt(ScBufferedFile& stream, int64_t totalBytes, int dept
     return consumed;
 }
 
-int ScTIN::Load(const std::string& path, int /*buildTriangles*/)
+int ScTIN::Load(const std::string& path, int buildTriangles)
 {
     if (TriangleCount() > 0 && !quiet)
         SurfaceLogMessage(L"\nWarning: LoadTIN called on a non-empty triangulation!");
@@ -816,6 +816,36 @@ int ScTIN::Load(const std::string& path, int /*buildTriangles*/)
             std::swprintf(text, 96, L"Loaded %ld points and %ld edges\n", static_cast<long>(PointCount()),
                           static_cast<long>(EdgeCount()));
         progress(text);
+    }
+    if (buildTriangles)
+    {
+        if (progress)
+            progress(L"Creating Triangles...\n");
+        const int32_t trianglesBefore = TriangleCount();
+        AnalyzeStructure(-1);
+        if (progress)
+        {
+            wchar_t text[96];
+            std::swprintf(text, 96,
+                          trianglesBefore > 0 ? L"Added %ld triangles\n" : L"Created %ld triangles\n",
+                          static_cast<long>(TriangleCount() - trianglesBefore));
+            progress(text);
+        }
+        int removed = 0;
+        for (int32_t id = 1; id <= edges->count; ++id)
+            if (const ScTinEdge* e = Edge(id); e && e->leftTriangle == 0 && e->rightTriangle == 0)
+            {
+                RemoveEdge(id);
+                ++removed;
+            }
+        if (removed > 0)
+        {
+            if (!quiet)
+                SurfaceLogMessage(L"Removed %d disconnected edge(s).\n", removed);
+            AnalyzeStructure(-1);
+        }
+        if (!IsTrue3D())
+            EnsureOutline(nullptr);
     }
     if (poolExhausted)
         return 0;

@@ -1,4 +1,3 @@
-#include "core/util/GeometryPrimitives.h"
 #include "surface/ScTIN.h"
 #include "surface/SurfaceSupport.h"
 
@@ -50,21 +49,6 @@ int ScTIN::ImportRasterGrid(const std::string& path, RasterGrid* grid, int build
         ScXYZ at;
         int32_t id = 0;
     };
-    // A triangle of three point ids, turned counter-clockwise.
-    auto triangle = [this](int32_t p, int32_t q, int32_t r)
-    {
-        if (p <= 0 || q <= 0 || r <= 0)
-            return;
-        const ScPoint* P = Point(p);
-        const ScPoint* Q = Point(q);
-        const ScPoint* R = Point(r);
-        if (::TriangleSignedArea(P->x, P->y, Q->x, Q->y, R->x, R->y) < 0.0)
-            std::swap(q, r);
-        const int32_t a = AddEdge(p, q), b = AddEdge(q, r), c = AddEdge(r, p);
-        if (a > 0 && b > 0 && c > 0 && !CheckTriangleEdges(a, b, c))
-            AddTriangle(a, b, c, 0, 1);
-    };
-
     for (int a = 0; a < count; ++a)
     {
         if (!quiet && a % 5000 == 0)
@@ -105,8 +89,6 @@ int ScTIN::ImportRasterGrid(const std::string& path, RasterGrid* grid, int build
             for (int k = 0; k < 3; ++k)
                 if (c[k].id > 0 && c[(k + 1) % 3].id > 0)
                     AddEdge(c[k].id, c[(k + 1) % 3].id);
-            if (buildTriangles)
-                triangle(c[0].id, c[1].id, c[2].id);
         }
         if (n != 4)
             continue;
@@ -135,9 +117,6 @@ int ScTIN::ImportRasterGrid(const std::string& path, RasterGrid* grid, int build
                     AddEdge(k.id, centre);
             for (int k = 0; k < 4; ++k)
                 side(k, (k + 1) % 4);
-            if (buildTriangles)
-                for (int k = 0; k < 4; ++k)
-                    triangle(c[k].id, c[(k + 1) % 4].id, centre);
             continue;
         }
         for (int k = 0; k < 4; ++k)
@@ -145,24 +124,18 @@ int ScTIN::ImportRasterGrid(const std::string& path, RasterGrid* grid, int build
         if (std::fabs(dA) > std::fabs(dB))
         {
             side(0, 2);
-            if (buildTriangles)
-            {
-                triangle(c[0].id, c[1].id, c[2].id);
-                triangle(c[2].id, c[3].id, c[0].id);
-            }
         }
         else
         {
             side(1, 3);
-            if (buildTriangles)
-            {
-                triangle(c[1].id, c[2].id, c[3].id);
-                triangle(c[3].id, c[0].id, c[1].id);
-            }
         }
     }
     if (!quiet)
         SurfaceLogMessage(L"\n");
+    // Every cell is a loop of three-edge faces: the triangles follow from
+    // the edge network.
+    if (buildTriangles)
+        AnalyzeStructure(-1);
     RasterGrid::Release(&opened);
     triangulated = 1;
     return 1;

@@ -358,3 +358,201 @@ ScBoundary* ScTIN::Outline(int includeHoles, int /*ignored*/, int ignoreCache, i
 }
 
 } // namespace zyvant::surface
+
+namespace zyvant::surface
+{
+
+namespace
+{
+ScBoundary* RecordOf(ScVertex* ring, int32_t kind, ScBoundary* next)
+{
+    ScBoundary* record = NewBoundary(nullptr, kind);
+    if (!record)
+    {
+        FreeTinNodeList(ring);
+        return next;
+    }
+    record->head = ring;
+    record->next = next;
+    return record;
+}
+} // namespace
+
+void ScTIN::AnalyzeStructure(int mode)
+{
+    if (IsTrue3D())
+    {
+        SurfaceLogMessage(L"This TIN method is specific to non-3D TINs - line %d\n", 2);
+        return;
+    }
+    if (!quiet && progress)
+        progress(L"Analyzing TIN structure...");
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (int32_t id = 1; id <= edges->count; ++id)
+            if (ScTinEdge* e = Edge(id))
+                e->code = 0;
+        const int32_t N = edges->count;
+        ScBoundary* loops = nullptr;
+        const bool changed = false;
+        auto take = [&](ScShape* loop)
+        {
+            if (!loop)
+                return;
+            if (loop->edgeIds.size() == 3)
+                AddTriangle(loop->edgeIds[0], loop->edgeIds[1], loop->edgeIds[2], 0, 0);
+            else
+            {
+                MarkLoop(loop);
+                ScVertex* ring = LoopRing(*this, *loop);
+                loops = RecordOf(ring, VertexListOrientation(ring, 0) != -1 ? 1 : 0, loops);
+            }
+            delete loop;
+        };
+        for (int32_t i = 1; i <= edges->count; ++i)
+        {
+            if (!quiet && i % 5000 == 0)
+                ScProgressPercent(50.0 * i / edges->count + 50.0 * pass);
+            if (const ScTinEdge* e = Edge(i); e && e->rightTriangle == 0 && !(e->code & 0x01))
+                take(NodeEdges(i, 1, 0, 1, 1));
+            if (const ScTinEdge* e = Edge(i); e && e->leftTriangle == 0 && !(e->code & 0x02))
+                take(NodeEdges(i, 0, 0, 1, 1));
+            if (pass == 0 && i == N && (changed || fillHoles == 1 || mode == 1))
+            {
+                // Islands of edges lying wholly inside one triangle.
+                for (ScBoundary* r = loops; r; r = r->next)
+                {
+                    if (r->kind != 1 || !r->head)
+                        continue;
+                    int32_t holder = 0;
+                    bool one = true;
+                    for (const ScVertex* v = r->head; v && one; v = v->next)
+                    {
+                        const int32_t t = LocateTriangle(v->Position(), 0);
+                        if (t <= 0)
+                            continue;
+                        if (holder == 0)
+                            holder = t;
+                        else if (t != holder)
+                            one = false;
+                    }
+                    ScTriangle* t = Triangle(holder);
+                    if (holder > 0 && one && t && t->ResolveCorners(this))
+                    {
+                        ScVertex* ring = nullptr;
+                        for (const ScPoint* c : {t->corner1, t->corner3, t->corner2, t->corner1})
+                        {
+                            const ScXYZ at{c->x, c->y, c->z};
+                            ring = AppendVertex(&at, ring);
+                        }
+                        loops = RecordOf(ring, 0, loops);
+                    }
+                }
+                // Each remaining outer loop pairs with the loop that encloses
+                // it; one without is no hole to fill around.
+                for (ScBoundary* L = loops; L; L = L->next)
+                {
+                    if (L->kind != 1 || !L->head)
+                        continue;
+                    ScXYZ lmin, lmax;
+                    VertexListExtent(L->head, lmin, lmax);
+                    bool paired = false;
+                    for (ScBoundary* P = loops; P && !paired; P = P->next)
+                    {
+                        if (P->kind != 0 || !P->head)
+                            continue;
+                        ScXYZ pmin, pmax;
+                        VertexListExtent(P->head, pmin, pmax);
+                        if (lmin.x < pmin.x || lmin.y < pmin.y || lmax.x > pmax.x || lmax.y > pmax.y)
+                            continue;
+                        bool all = true;
+                        for (const ScVertex* v = L->head; v && all; v = v->next)
+                            all = PointInVertexPolygon(v->Position(), P->head) == 1;
+                        if (all)
+                        {
+                            paired = true;
+                            L->tag = P->tag = 1;
+                        }
+                    }
+                    if (!paired)
+                    {
+                        FreeTinNodeList(L->head);
+                        L->head = nullptr;
+                    }
+                }
+                FillLoops(loops, nullptr);
+                break;
+            }
+        }
+        if (loops)
+        {
+            DropOutline();
+            EnsureOutline(loops);
+            if (needsRepair || !CheckOutlineArea(0))
+                DropOutline();
+            FreeBoundaryList(&loops);
+        }
+        if (edges->count == N)
+            break;
+    }
+    if (!quiet)
+        ScResetProgress();
+}
+
+int ScTIN::FillLoops(const ScBoundary* loops, const ScBoundary* excluded)
+{
+    auto scratch = std::make_unique<ScTIN>(false);
+    scratch->tolerance = tolerance;
+    scratch->repairAllowed = 0;
+    scratch->quiet = 1;
+    // Indexed copies of the loops answer the many inside tests below.
+    ScBoundary* indexed = CopyBoundaryList(loops);
+    for (ScBoundary* r = indexed; r; r = r->next)
+    {
+        if (CountVertices(r->head) <= 2)
+            continue;
+        int32_t previous = 0;
+        for (const ScVertex* v = r->head; v; v = v->next)
+        {
+            const int32_t id = scratch->AddPoint(v->Position(), 1.0);
+            if (id > 0 && previous > 0 && id != previous)
+                scratch->AddEdge(previous, id);
+            previous = id;
+        }
+        BuildBoundaryIndex(r, r->head);
+    }
+    if (!scratch->Triangulate(1, 0, 1, 0, 0))
+    {
+        FreeBoundaryList(&indexed);
+        return 0;
+    }
+    for (int32_t id = 1; id <= scratch->faces.count; ++id)
+    {
+        ScTriangle* t = scratch->Triangle(id);
+        if (!t || !t->ResolveCorners(scratch.get()))
+            continue;
+        const ScPoint* c[3] = {t->corner1, t->corner2, t->corner3};
+        const ScXYZ centroid{(c[0]->x + c[1]->x + c[2]->x) / 3, (c[0]->y + c[1]->y + c[2]->y) / 3,
+                             (c[0]->z + c[1]->z + c[2]->z) / 3};
+        if (excluded && PointInBoundaries(centroid, excluded, 0, 1, 0))
+            continue;
+        int32_t mine[3];
+        for (int k = 0; k < 3; ++k)
+            mine[k] = FindPointLike(*c[k]);
+        for (int k = 0; k < 3; ++k)
+        {
+            const int32_t a = mine[k], b = mine[(k + 1) % 3];
+            if (a <= 0 || b <= 0 || a == b || FindEdge(a, b))
+                continue;
+            const ScPoint* pa = Point(a);
+            const ScPoint* pb = Point(b);
+            const ScXYZ mid{(pa->x + pb->x) / 2, (pa->y + pb->y) / 2, 0.0};
+            if (PointInBoundaries(mid, indexed, 0, 1, 0))
+                AddEdge(a, b);
+        }
+    }
+    FreeBoundaryList(&indexed);
+    return 1;
+}
+
+} // namespace zyvant::surface
