@@ -142,3 +142,42 @@ TEST(ScTINStructure, TextFileOfEdgesLoadsAsTriangles)
     EXPECT_NEAR(built.ElevationAtPoint({5, 2, 0}), 10.0 + 0.1 * 5 + 0.1 * 2, 1e-9);
     std::remove(path.c_str());
 }
+
+TEST(ScTINStructure, HardEdgesAlongPolylinesAreCleared)
+{
+    ScTIN tin;
+    tin.quiet = 1;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+        {
+            const double x = i * 10.0, y = j * 10.0;
+            tin.AddTriangleFromCoordinates({x, y, 0}, {x + 10, y, 0}, {x + 10, y + 10, 0}, 0);
+            tin.AddTriangleFromCoordinates({x, y, 0}, {x + 10, y + 10, 0}, {x, y + 10, 0}, 0);
+        }
+    auto edge = [&](double x1, double y1, double x2, double y2) {
+        return tin.Edge(tin.FindEdge(tin.FindPointAt({x1, y1, 0}), tin.FindPointAt({x2, y2, 0})));
+    };
+    for (int i = 0; i < 3; ++i)
+        tin.SetEdgeHard(edge(i * 10.0, 10, i * 10.0 + 10, 10));
+    tin.SetEdgeHard(edge(10, 20, 10, 30));
+    tin.SetEdgeHard(edge(0, 0, 10, 0));
+
+    ScVertex* line = nullptr;
+    for (const ScXYZ& p : {ScXYZ{-5, 10, 0}, ScXYZ{35, 10, 0}})
+        line = AppendVertex(&p, line);
+    ScVertex* around = nullptr;
+    for (const ScXYZ& p :
+         {ScXYZ{-1, -1, 0}, ScXYZ{31, -1, 0}, ScXYZ{31, 31, 0}, ScXYZ{-1, 31, 0}, ScXYZ{-1, -1, 0}})
+        around = AppendVertex(&p, around);
+    ScBoundary* records = NewBoundary(line, 0);
+    records->next = NewBoundary(around, 0);
+    FreeTinNodeList(line);
+    FreeTinNodeList(around);
+    tin.ClearHardEdgesAlongPolylines(records, 0, 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(edge(i * 10.0, 10, i * 10.0 + 10, 10)->IsHard()) << i;
+    EXPECT_TRUE(edge(10, 20, 10, 30)->IsHard());
+    EXPECT_TRUE(edge(0, 0, 10, 0)->IsHard()); // the enclosing polyline is passed over
+    EXPECT_EQ(tin.TriangleCount(), 18);
+    FreeBoundaryList(&records);
+}

@@ -262,6 +262,10 @@ public:
     // 1 and the edges, in walking order, of a chain of surface edges running
     // straight from point p to point q; else 0.
     int CollinearEdgeChain(int32_t p, int32_t q, std::vector<int32_t>& edgesOut) const;
+    // Clears the hard flag of every hard edge lying along the polylines
+    // (draped onto the surface first with drape); polylines that enclose the
+    // whole surface are passed over.
+    void ClearHardEdgesAlongPolylines(ScBoundary* boundaries, int reserved, int drape);
 
     // --- slope catch lines ------------------------------------------------------
     // Where the ray P0-P1 first meets the surface, marching from P0; dz is
