@@ -1,5 +1,6 @@
 #include "surface/ScTIN.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -129,8 +130,17 @@ TEST(SurfaceRevisions, DeleteChildrenByMark)
     EXPECT_EQ(parent.children[0], nullptr);
     ASSERT_NE(parent.children[1], nullptr);
 
-    // The table keeps its places; the surface still saves.
+    // The table keeps its places; the surface still saves, without the
+    // dropped child.
     EXPECT_EQ(parent.SelectRevision("pad", -1), 0);
+    const std::string path = ::testing::TempDir() + "/revisions.tin";
+    ASSERT_EQ(parent.SaveFiltered(path, 1, 0, 0, 0, 3), 1);
+    ScTIN back;
+    back.quiet = 1;
+    ASSERT_EQ(back.Load(path, 0), 1);
+    ASSERT_EQ(back.children.size(), 1u);
+    EXPECT_EQ(back.children[0]->attributes["mark"], "ditch");
+    std::remove(path.c_str());
     EXPECT_TRUE(parent.DeleteChildrenByMark("ditch", 1));
     EXPECT_EQ(parent.children[1], nullptr);
 }
