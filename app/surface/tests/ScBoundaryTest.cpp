@@ -1,7 +1,9 @@
 #include "surface/ScBoundary.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <vector>
 
 using namespace zyvant::surface;
 
@@ -122,4 +124,59 @@ TEST(ScBoundary, CopySkipsEmptyRecordsAndKeepsChildren)
     EXPECT_EQ(tail, nullptr);
     FreeBoundaryList(&chain);
     EXPECT_EQ(CopyBoundaryList(nullptr), nullptr);
+}
+
+TEST(ScBoundary, ClipPolylineByPolygon)
+{
+    ScVertex* square = Polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}});
+    struct Case
+    {
+        const char* name;
+        ScVertex* line;
+        int rotate;
+        std::vector<int32_t> kinds; // along the line
+        std::vector<double> lengths;
+    };
+    Case cases[] = {
+        {"clear of the extent", Polyline({{20, 20, 0}, {30, 25, 0}}), 0, {1}, {std::hypot(10.0, 5.0)}},
+        {"crossing once", Polyline({{5, 5, 0}, {15, 5, 0}}), 0, {0, 1}, {5, 5}},
+        {"crossing twice", Polyline({{-5, 5, 0}, {15, 5, 0}}), 0, {1, 0, 1}, {5, 10, 5}},
+        {"closed, kept",
+         Polyline({{5, 2, 0}, {15, 2, 0}, {15, 8, 0}, {5, 8, 0}, {5, 2, 0}}),
+         0,
+         {0, 1, 0},
+         {5, 16, 11}},
+        {"closed, turned",
+         Polyline({{5, 2, 0}, {15, 2, 0}, {15, 8, 0}, {5, 8, 0}, {5, 2, 0}}),
+         1,
+         {1, 0},
+         {16, 16}},
+    };
+    for (Case& c : cases)
+    {
+        ScBoundary* pieces = ClipPolylineByPolygon(c.line, square, c.rotate);
+        std::vector<const ScBoundary*> ordered;
+        for (const ScBoundary* r = pieces; r; r = r->next)
+            ordered.insert(ordered.begin(), r); // the chain runs back to front
+        ASSERT_EQ(ordered.size(), c.kinds.size()) << c.name;
+        for (size_t k = 0; k < ordered.size(); ++k)
+        {
+            EXPECT_EQ(ordered[k]->kind, c.kinds[k]) << c.name << " " << k;
+            EXPECT_NEAR(VertexListLength(ordered[k]->head, 0), c.lengths[k], 1e-6) << c.name << " " << k;
+        }
+        FreeBoundaryList(&pieces);
+        FreeTinNodeList(c.line);
+    }
+    // An open polygon cuts but tells no side.
+    ScVertex* open = Polyline({{10, -5, 0}, {10, 15, 0}});
+    ScVertex* line = Polyline({{5, 5, 0}, {15, 5, 0}});
+    ScBoundary* pieces = ClipPolylineByPolygon(line, open, 0);
+    ASSERT_EQ(CountPolylineRecords(pieces), 2);
+    EXPECT_EQ(pieces->kind, 0);
+    EXPECT_EQ(pieces->next->kind, 0);
+    FreeBoundaryList(&pieces);
+    FreeTinNodeList(open);
+    FreeTinNodeList(line);
+    FreeTinNodeList(square);
+    EXPECT_EQ(ClipPolylineByPolygon(nullptr, nullptr, 0), nullptr);
 }

@@ -66,6 +66,13 @@ bool PointInBoundary(const ScBoundary* record, const ScXYZ& P, int edgeCounts);
 // anyKind, inside any record; otherwise inside an inclusion and no exclusion.
 bool PointInBoundaries(const ScXYZ& P, const ScBoundary* chain, int parity, int edgeCounts, int anyKind);
 
+// The pieces of line cut where it crosses the polygon, each with kind 0
+// inside the polygon and 1 outside (0 when the polygon is not closed), in
+// reverse order of their place along line. A line clear of the polygon's
+// extent comes back whole as one outside piece. With rotateClosed a closed
+// line is first turned to start at its first crossing.
+ScBoundary* ClipPolylineByPolygon(const ScVertex* line, const ScVertex* polygon, int rotateClosed);
+
 inline ScBoundary* CreatePolylineRecord(const ScVertex* polyline, int32_t kind)
 {
     return NewBoundary(polyline, kind);
