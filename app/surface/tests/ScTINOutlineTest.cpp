@@ -1,5 +1,6 @@
 #include "surface/ScTIN.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -222,4 +223,28 @@ TEST(ScTINOutline, EnclosesSurfaceAndCopiesColours)
     EXPECT_EQ(tin.Triangle(1)->color, 7);
     for (int32_t id = 2; id <= tin.faces.count; ++id)
         EXPECT_EQ(tin.Triangle(id)->color, 100 + id) << id;
+}
+
+TEST(ScTINOutline, RebuildKeepsTheOutlineAndColours)
+{
+    ScTIN tin;
+    Cells(tin, 3, {{1, 1}});
+    for (int32_t id = 1; id <= tin.faces.count; ++id)
+        tin.Triangle(id)->color = 5;
+    EXPECT_EQ(tin.CheckCoordinateGrid(), 1);
+    tin.RebuildKeepingOutline(nullptr);
+    double area = 0.0;
+    int coloured = 0;
+    for (int32_t id = 1; id <= tin.faces.count; ++id)
+        if (ScTriangle* t = tin.Triangle(id); t && t->ResolveCorners(&tin))
+        {
+            area += std::fabs((t->corner2->x - t->corner1->x) * (t->corner3->y - t->corner1->y) -
+                              (t->corner3->x - t->corner1->x) * (t->corner2->y - t->corner1->y)) /
+                    2;
+            coloured += t->color == 5 ? 1 : 0;
+        }
+    EXPECT_NEAR(area, 800.0, 1e-6);
+    EXPECT_EQ(coloured, tin.TriangleCount());
+    EXPECT_EQ(tin.ElevationAtPoint({15, 15, 0}), kNoElevation); // the hole stays open
+    EXPECT_NE(tin.ElevationAtPoint({5, 5, 0}), kNoElevation);
 }

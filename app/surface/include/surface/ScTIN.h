@@ -159,6 +159,12 @@ public:
     int SaveFiltered(const std::string& path, int keepActive, int keepInactive, int keepBorder, int keepAll,
                      int format);
     void SetLoadFilter(const ScXYZ& center, int32_t maxPoints);
+    // Load-time consistency test: 1 when some point lies off the grid of
+    // the tolerance, or else when the triangles cover the outline's area.
+    int CheckCoordinateGrid();
+    // Triangulates the points again within the source's outline (this
+    // surface when none), keeping the triangles' colours.
+    void RebuildKeepingOutline(ScTIN* source);
     bool IsLoadIncomplete() const { return loadIncomplete != 0; }
 
     // --- raster grids ----------------------------------------------------------

@@ -852,6 +852,12 @@ int ScTIN::Load(const std::string& path, int buildTriangles)
     if (IsTrue3D())
         SurfaceLogMessage(L"Loaded TIN contains vertical or overhang faces (true 3D), some functions are not "
                           L"available to work with it.\n");
+    else if (!triangulated && (!CheckCoordinateGrid() || !CheckOutlineArea(0)))
+    {
+        SurfaceLogMessage(
+            L"Warning: Loaded TIN fails internal checks. Rebuilding TIN to avoid corruption.\n");
+        RebuildKeepingOutline(nullptr);
+    }
     return 1;
 }
 
