@@ -1,8 +1,10 @@
 #include "surface/ScBoundary.h"
 
 #include <cmath>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 using namespace zyvant::surface;
@@ -179,4 +181,44 @@ TEST(ScBoundary, ClipPolylineByPolygon)
     FreeTinNodeList(line);
     FreeTinNodeList(square);
     EXPECT_EQ(ClipPolylineByPolygon(nullptr, nullptr, 0), nullptr);
+}
+
+TEST(ScBoundary, ClippedLengthsMatchPolygonIntersections)
+{
+    // make_clip_reference.py cuts the same polylines with GEOS.
+    std::ifstream in(std::string(ZYVANT_TEST_DATA) + "/clip_random.txt");
+    ASSERT_TRUE(in);
+    auto read = [&](int n)
+    {
+        ScVertex* head = nullptr;
+        for (int i = 0; i < n; ++i)
+        {
+            ScXYZ p;
+            in >> p.x >> p.y;
+            head = AppendVertex(&p, head);
+        }
+        return head;
+    };
+    int n = 0;
+    in >> n;
+    ScVertex* polygon = read(n);
+    int lines = 0;
+    in >> lines;
+    ASSERT_GT(lines, 0);
+    for (int k = 0; k < lines; ++k)
+    {
+        in >> n;
+        ScVertex* line = read(n);
+        double inside = 0, outside = 0;
+        in >> inside >> outside;
+        ScBoundary* pieces = ClipPolylineByPolygon(line, polygon, 0);
+        double in0 = 0, out1 = 0;
+        for (const ScBoundary* r = pieces; r; r = r->next)
+            (r->kind == 0 ? in0 : out1) += VertexListLength(r->head, 0);
+        EXPECT_NEAR(in0, inside, 1e-6) << k;
+        EXPECT_NEAR(out1, outside, 1e-6) << k;
+        FreeBoundaryList(&pieces);
+        FreeTinNodeList(line);
+    }
+    FreeTinNodeList(polygon);
 }
