@@ -1,5 +1,7 @@
 #include "surface/SurfaceSource.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -161,4 +163,35 @@ TEST_F(SurfaceSourceTest, ConvertedGridAndTinFileAnswerAlike)
     SurfaceSource missingGrid;
     SurfaceSource::Open(missingGrid, Path("none.grd"), nullptr, 0);
     EXPECT_EQ(missingGrid.ok, 0);
+}
+
+TEST_F(SurfaceSourceTest, TruncatedGridFilesOpenOrFailCleanly)
+{
+    const std::string whole = WriteGrid("whole.grd", 4, 3);
+    std::string bytes;
+    {
+        std::FILE* f = std::fopen(whole.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        char buffer[4096];
+        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            bytes.append(buffer, got);
+        std::fclose(f);
+    }
+    ASSERT_GT(bytes.size(), 16u);
+    for (size_t length = 0; length < bytes.size(); length += std::max<size_t>(1, bytes.size() / 40))
+    {
+        const std::string path = Path("cut.grd");
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, length, f);
+        std::fclose(f);
+        for (const int convert : {0, 1})
+        {
+            SurfaceSource source;
+            SurfaceSource::Open(source, path, nullptr, convert);
+            const double z = SurfaceSource::ElevationAt(source, 1015.0, 2012.0);
+            if (!source.ok)
+                EXPECT_EQ(z, kNoElevation) << length;
+        }
+    }
 }
