@@ -75,8 +75,10 @@ BENCHMARK(TriangulateCloud)
 
 // --- Surfaces -----------------------------------------------------------------
 
+#include "surface/ContourJoiner.h"
 #include "surface/ScTIN.h"
 #include "surface/TinUtilities.h"
+#include "surface/TriangleView.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -110,6 +112,8 @@ void ElevationAtPoint(benchmark::State& state)
     std::uniform_real_distribution<double> step(-1.0, 1.0);
     const double lo = 0.25 * side, hi = 0.75 * side;
     double x = side / 2, y = side / 2;
+    // Warm: the first look-up of a surface has no recent triangle to start from.
+    benchmark::DoNotOptimize(tin->ElevationAtPoint({500000 + x, 6800000 + y, 0}));
     for (auto _ : state)
     {
         // Wander within the middle of the surface.
@@ -117,6 +121,7 @@ void ElevationAtPoint(benchmark::State& state)
         y = std::clamp(y + step(rng), lo, hi);
         benchmark::DoNotOptimize(tin->ElevationAtPoint({500000 + x, 6800000 + y, 0}));
     }
+    state.counters["full scans"] = tin->locateCalls;
 }
 BENCHMARK(ElevationAtPoint)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
@@ -143,6 +148,33 @@ void ContourHalfMetre(benchmark::State& state)
     state.counters["triangles"] = double(all.size());
 }
 BENCHMARK(ContourHalfMetre)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same contours joined into polylines and thinned to 0.1 m, as the map
+// draws them.
+void ContourPolylinesHalfMetre(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    Cloud c = RandomCloud(n);
+    auto tin = std::make_unique<zyvant::surface::ScTIN>();
+    tin->quiet = 1;
+    for (int i = 0; i < n; ++i)
+    {
+        const double x = c.x[size_t(i)] - 500000, y = c.y[size_t(i)] - 6800000;
+        tin->AddPoint({c.x[size_t(i)], c.y[size_t(i)], 110 + 6 * std::sin(x / 90) + 4 * std::cos(y / 60)});
+    }
+    tin->Triangulate(1, 0, 0, 0, 0);
+    zyvant::surface::TriangleView view(*tin);
+    view.SelectFlagged();
+    for (auto _ : state)
+    {
+        zyvant::surface::PolylineRecord* lines =
+            zyvant::surface::ContourPolylines(view, 0.5, 98765432.1, 1, 0.1);
+        state.counters["polylines"] = double(zyvant::surface::CountPolylineRecords(lines));
+        zyvant::surface::FreePolylineRecordList(lines);
+    }
+    state.counters["triangles"] = double(view.Count());
+}
+BENCHMARK(ContourPolylinesHalfMetre)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Binary save and load of a surface of about 2n triangles.
 void SaveBinaryTin(benchmark::State& state)

@@ -127,9 +127,11 @@ TEST(ScTINVoronoi, CircumcentresAndVoronoiEdges)
     FreeTinNodeList(v);
     EXPECT_EQ(tin.VoronoiEdge(tin.FindEdge(tin.FindPointAt({0, 0, 0}), tin.FindPointAt({10, 0, 0}))),
               nullptr);
-    const auto cells = tin.EdgePolylinesAtPoint(tin.FindPointAt({0, 0, 0}));
-    ASSERT_EQ(cells.size(), 1u);
-    EXPECT_EQ(cells[0].vertices.size(), 2u);
+    ScBoundary* cells = tin.EdgePolylinesAtPoint(tin.FindPointAt({0, 0, 0}));
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->next, nullptr);
+    EXPECT_EQ(CountVertices(cells->head), 2);
+    FreeBoundaryList(&cells);
 
     // A lone corner above the middle of a level side: the filter refuses it
     // when the angle at that corner is wider than 18 degrees.

@@ -18,6 +18,18 @@ namespace fs = std::filesystem;
 namespace
 {
 
+// A boundary record of the plan corners given, in a chain after next.
+ScBoundary* Ring(int32_t kind, std::initializer_list<ScXYZ> corners, ScBoundary* next = nullptr)
+{
+    ScVertex* head = nullptr;
+    for (const ScXYZ& c : corners)
+        head = AppendVertex(&c, head);
+    ScBoundary* record = NewBoundary(head, kind);
+    FreeTinNodeList(head);
+    record->next = next;
+    return record;
+}
+
 // A plane, so that elevations, contours and volumes have exact values.
 double Ground(double x, double y)
 {
@@ -48,18 +60,19 @@ TEST(ScTINSurface, BoundariesSetTheActiveFlags)
         for (int j = 0; j <= 10; ++j)
             tin.AddPoint({i * 10.0 + 0.01 * j, j * 10.0 + 0.013 * i, Ground(i * 10.0, j * 10.0)});
     ASSERT_EQ(tin.Triangulate(1, 0, 0, 0, 0), 1);
-    const ScBoundary outer{0, 0, {{-1, -1, 0}, {60.5, -1, 0}, {60.5, 60.5, 0}, {-1, 60.5, 0}}};
-    const ScBoundary hole{1, 0, {{20.5, 20.5, 0}, {40.5, 20.5, 0}, {40.5, 40.5, 0}, {20.5, 40.5, 0}}};
-    tin.ApplyBoundaries({outer, hole}, 0);
+    ScBoundary* chain = Ring(0, {{-1, -1, 0}, {60.5, -1, 0}, {60.5, 60.5, 0}, {-1, 60.5, 0}},
+                             Ring(1, {{20.5, 20.5, 0}, {40.5, 20.5, 0}, {40.5, 40.5, 0}, {20.5, 40.5, 0}}));
+    tin.ApplyBoundaries(chain, 0);
     EXPECT_EQ(tin.Point(tin.FindPointAt({10.0 + 0.01, 10.0 + 0.013, 0}))->active, 1);
     EXPECT_EQ(tin.Point(tin.FindPointAt({30.0 + 0.03, 30.0 + 0.039, 0}))->active, 0); // in the hole
     EXPECT_EQ(tin.Point(tin.FindPointAt({80.0 + 0.02, 20.0 + 0.104, 0}))->active, 0); // outside
     // 36 cells inside the outer boundary less the 4 of the hole.
     EXPECT_NEAR(PlanArea(tin, true), 32 * 100.0, 10.0);
     // With parity the hole is an exclusion that no longer counts.
-    tin.ApplyBoundaries({outer, hole}, 1);
+    tin.ApplyBoundaries(chain, 1);
     EXPECT_NEAR(PlanArea(tin, true), 36 * 100.0, 10.0);
-    tin.ApplyBoundaries({}, 0);
+    FreeBoundaryList(&chain);
+    tin.ApplyBoundaries(nullptr, 0);
     EXPECT_NEAR(PlanArea(tin, true), PlanArea(tin, false), 1e-6);
 }
 
@@ -90,8 +103,9 @@ TEST(ScTINSurface, BuiltSavedReadBackAndMeasured)
     // The triangles cover the whole square, thin ones along its sides included.
     EXPECT_NEAR(PlanArea(tin, false), 100.0 * 100.0, 1e-6);
 
-    const ScBoundary keep{0, 0, {{20, 20, 0}, {80, 20, 0}, {80, 80, 0}, {20, 80, 0}}};
-    tin.ApplyBoundaries({keep}, 0);
+    ScBoundary* keep = Ring(0, {{20, 20, 0}, {80, 20, 0}, {80, 80, 0}, {20, 80, 0}});
+    tin.ApplyBoundaries(keep, 0);
+    FreeBoundaryList(&keep);
 
     const fs::path dir = fs::temp_directory_path() / ("zyvant_surface_" + std::to_string(::getpid()));
     fs::create_directories(dir);

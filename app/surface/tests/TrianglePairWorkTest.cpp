@@ -1,5 +1,8 @@
 #include "surface/TrianglePairWork.h"
 
+#include "surface/ScTIN.h"
+#include "surface/VolumeSettings.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -118,4 +121,34 @@ TEST(TrianglePairVolume, AgreesWithSampledIntegration)
     // A reference triangle with a 1000:1 edge ratio still clips.
     const Volumes thin = Pair({{{0, 0, 0}, {2000, 0, 0}, {0, 1, 0}}}, {{{0, 0, 1}, {2000, 0, 1}, {0, 1, 1}}});
     EXPECT_NEAR(thin.above, 1000.0, 1e-6);
+}
+
+TEST(TrianglePairVolume, DifferenceTrianglesReachThePlanarMap)
+{
+    // A square reference cut by a compared triangle: the overlap polygon is
+    // fanned into the difference surface and, as triangle shapes, its map.
+    ScTIN difference;
+    difference.quiet = 1;
+    difference.planarMap = std::make_unique<ScPlanarMap>(2);
+    const std::array<ScXYZ, 3> reference{{{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}};
+    const std::array<ScXYZ, 3> compared{{{-2, 2, 3}, {12, 2, 3}, {-2, 6, 3}}};
+    TrianglePairWork work;
+    TrianglePairWork::Init(work);
+    SetReferenceTriangle(work, reference[0], reference[1], reference[2]);
+    SetComparedTriangle(work, compared[0], compared[1], compared[2]);
+    double below = 0, above = 0;
+    VolumeSettings settings;
+    ComputePairVolume(work, &below, &above, 0.000001, &difference, nullptr, &settings);
+    EXPECT_GT(above, 0.0);
+    ASSERT_GT(difference.TriangleCount(), 0);
+    const ScPlanarMap& map = *difference.planarMap;
+    EXPECT_EQ(map.shapes.count, difference.TriangleCount());
+    EXPECT_EQ(map.points->count, difference.PointCount());
+    for (int32_t id = 1; id <= map.shapes.count; ++id)
+    {
+        int32_t a, b, c;
+        ASSERT_EQ(map.TrianglePoints(id, a, b, c), 1);
+        EXPECT_EQ(map.ShapeById(id)->type, ScMapShape::kTriangle);
+        EXPECT_EQ(map.PointById(a)->z, 3.0);
+    }
 }

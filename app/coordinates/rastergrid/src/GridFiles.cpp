@@ -630,3 +630,9 @@ int WriteBinaryGrid(RasterGrid* grid, const char* path, GridProgressFunction pro
     }
     return Files::CommitReplace(temporary, target) ? 1 : 0;
 }
+
+RasterGrid* OpenGridSurface(const char* path, GridProgressFunction progress, int storage, int* nodata_count,
+                            int read_comments)
+{
+    return ReadGridFile(path, progress, storage, nodata_count, read_comments);
+}

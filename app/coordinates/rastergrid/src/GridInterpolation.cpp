@@ -309,3 +309,11 @@ void bcuint(const double* z, const double* z_x, const double* z_y, const double*
     if (value_y != nullptr)
         *value_y = a2 / d2;
 }
+
+double GridElevationAt(double x, double y, RasterGrid* grid)
+{
+    if (grid == nullptr)
+        return RASTER_GRID_NO_DATA;
+    const double point[2] = {x, y};
+    return RasterGrid::InterpolateBilinear(point, grid);
+}

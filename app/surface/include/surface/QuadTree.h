@@ -43,6 +43,15 @@ void SetFromPoint(QuadTreeBox& box, double x, double y, void* payload);
 // the bulge; radius 0 for a straight segment.
 void ArcCircle(const ScXYZ& start, const ScXYZ& end, double bulge, double* cx, double* cy, double* radius);
 
+// A node of a QuadTree: its split point, the boxes that stay at it and its
+// four subtrees.
+struct QuadTreeNode
+{
+    double centreX = 0, centreY = 0;
+    std::vector<const QuadTreeBox*> items;
+    std::unique_ptr<QuadTreeNode> child[4]; // upper-left, lower-left, lower-right, upper-right
+};
+
 class QuadTree
 {
 public:
@@ -60,12 +69,7 @@ public:
     void Clear();
     int32_t BoxCount() const { return static_cast<int32_t>(boxes_.size()); }
 
-    struct Node
-    {
-        double centreX = 0, centreY = 0;
-        std::vector<const QuadTreeBox*> items;
-        std::unique_ptr<Node> child[4]; // upper-left, lower-left, lower-right, upper-right
-    };
+    using Node = QuadTreeNode;
 
 private:
     std::unique_ptr<Node> root_;

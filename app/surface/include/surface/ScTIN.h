@@ -7,7 +7,9 @@
 // edge from its smaller end id to its larger, and then sits on the edge's
 // right side).
 
+#include "surface/ScBoundary.h"
 #include "surface/ScMesh.h"
+#include "surface/ScPlanarMap.h"
 #include "surface/ScValueArray.h"
 #include "surface/SegmentKernels.h"
 
@@ -18,6 +20,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+struct RasterGrid;
 
 namespace zyvant::surface
 {
@@ -33,18 +37,10 @@ struct ScLevelVolume
 
 class ScBufferedFile;
 class ScShape;
+class ScMapShape;
 class TinJournal;
 struct ScVertex;
 struct VolumeSettings;
-
-// A boundary polyline of a surface, taken as closed: kind 1 an exclusion
-// (a hole), any other kind an inclusion; records with skip set are ignored.
-struct ScBoundary
-{
-    int32_t kind = 0;
-    int32_t skip = 0;
-    std::vector<ScXYZ> vertices;
-};
 
 class ScTIN : public ScMesh
 {
@@ -213,8 +209,9 @@ public:
     // that of its right one; null for a boundary edge. Owned by the caller.
     virtual ScVertex* VoronoiEdge(int32_t edge);
     virtual ScVertex* FilteredVoronoiEdge(int32_t edge);
-    // The Voronoi edges of the point's edges, in edge order.
-    virtual std::vector<ScBoundary> EdgePolylinesAtPoint(int32_t point);
+    // The Voronoi edges of the point's edges, in edge order, as a chain of
+    // records owned by the caller (FreeBoundaryList).
+    virtual ScBoundary* EdgePolylinesAtPoint(int32_t point);
     // Surface and plan area, mean slope and mean elevation of the active
     // counter-clockwise triangles; 0 (outputs untouched) when there are none.
     virtual int ComputeStatistics(double* surfaceArea, double* planArea, double* meanSlope,
@@ -244,6 +241,32 @@ public:
     // Where the 3D line through A and B meets the surface, searched up to ten
     // times A-B on either side; 1 and the point, or 0.
     virtual int IntersectLine(const ScXYZ& A, const ScXYZ& B, ScXYZ& out);
+    // --- table maintenance -------------------------------------------------------
+    // Moves every point by the vector (shift records the sum); 1.
+    int Move(const ScXYZ& vector, int delayed);
+    // Smallest and largest x, y, z of the points, of the active ones only
+    // when activeOnly is set; 0 with the outputs untouched when none qualifies.
+    int Extent(ScXYZ& minOut, ScXYZ& maxOut, int activeOnly) const;
+    // Adds the vertices as points and, with join, the edges between them
+    // (closing the ring when closed), hard with hard.
+    void AddPolyline(const ScVertex* vertices, int closed, int join, int hard, int embed);
+    // Removes the edges with no triangle on either side.
+    void RemoveLooseEdges();
+    // Removes the points with at most one existing edge.
+    void RemoveLoosePoints();
+    int32_t CountHardEdges() const;
+    void SetEdgeMarked(ScEdge* edge);
+    void ClearEdgeMarked(ScEdge* edge);
+    // Move an element from one id to an empty one, keeping every reference
+    // to it true; 0 when `to` is in use or `from` is empty.
+    int RenumberPoint(int32_t from, int32_t to);
+    int RenumberEdge(int32_t from, int32_t to);
+    int RenumberTriangle(int32_t from, int32_t to);
+    // Closes the holes that removals left in the three id tables; 1.
+    int Compact();
+    // Neighbours of the triangle that exist by id but are missing or not
+    // marked kept (second attribute byte 1).
+    int CountFreeNeighbours(int32_t triangle);
 
     // --- triangulation ----------------------------------------------------
     // Triangulates all points, forcing the hard edges in as breaklines when
@@ -274,14 +297,75 @@ public:
     int SaveFiltered(const std::string& path, int keepActive, int keepInactive, int keepBorder, int keepAll,
                      int format);
     void SetLoadFilter(const ScXYZ& center, int32_t maxPoints);
+    // Load-time consistency test: 1 when some point lies off the grid of
+    // the tolerance, or else when the triangles cover the outline's area.
+    int CheckCoordinateGrid();
+    // Triangulates the points again within the source's outline (this
+    // surface when none), keeping the triangles' colours.
+    void RebuildKeepingOutline(ScTIN* source);
     bool IsLoadIncomplete() const { return loadIncomplete != 0; }
+
+    // --- raster grids ----------------------------------------------------------
+    // Adds the nodes of a raster grid (the file at path, or the open grid when
+    // path is empty) as points and the cells' sides and diagonals as edges,
+    // and with buildTriangles each cell's triangles. A cell is split by the
+    // diagonal whose corners differ more, or into four around a centre point
+    // (elevation by interpolation 1 bilinear, 2 cubic, 3 bicubic) always with
+    // centerAlways, or when the cell is uneven with centerWhenUneven. 1 on
+    // success; 0 for no grid or a cancel.
+    int ImportRasterGrid(const std::string& path, RasterGrid* grid, int buildTriangles, int centerAlways,
+                         int centerWhenUneven, int interpolation);
+
+    // --- boundary loops ---------------------------------------------------------
+    // The loop that closes on one side of an edge (forward: walked from its
+    // smaller end id to the larger, the side its rightTriangle names), turning
+    // as far left as possible at every point; a shape of signed edge ids (+
+    // walked from the smaller end id), owned by the caller, or null. mode 0 marks a partial
+    // loop's sides; mode 1 removes the triangle that blocks a trace.
+    // crossOutside lets the walk use edges without any triangle.
+    virtual ScMapShape* NodeEdges(int32_t edge, int forward, int mode, int ignored, int crossOutside);
+    // Marks on each edge of the loop the side the loop walked (code bit 0x01
+    // from the smaller end id, 0x02 from the larger), read from the shared
+    // end points.
+    virtual void MarkLoop(const ScMapShape* loop);
+    // The surface's boundary loops as closed rings: outer boundaries (kind 1,
+    // clockwise) and, with includeHoles, holes (kind 0, counter-clockwise);
+    // newest first, owned by the caller. strict gives none as soon as one
+    // side cannot be traced.
+    virtual ScBoundary* Outline(int includeHoles, int ignored, int ignoreCache, int strict);
+    // Makes the triangles of the edge network: every loop of three edges
+    // becomes a triangle; longer loops become the outline, and holes inside
+    // an outer loop are filled (mode 1 asks for that, as fillHoles 1 does).
+    virtual void AnalyzeStructure(int mode);
+    // Triangulates the loops in a scratch surface and adds its edges that lie
+    // inside them (not inside the excluded records) to this surface; 0 when
+    // the scratch triangulation fails.
+    virtual int FillLoops(const ScBoundary* loops, const ScBoundary* excluded);
 
     // --- boundaries -------------------------------------------------------
     // Sets the active flag of every point, edge and triangle: 1 inside the
     // inclusions (inside an odd number of them with parity) and, without
     // parity, outside every exclusion; edges and triangles by their midpoint
-    // and centroid. No boundaries make everything active.
-    void ApplyBoundaries(const std::vector<ScBoundary>& boundaries, int parity);
+    // and centroid. Each polyline is taken as closed; records with skip set
+    // or fewer than three vertices are passed over. No boundaries make
+    // everything active.
+    void ApplyBoundaries(const ScBoundary* boundaries, int parity);
+    // 1 when the closed polygon encloses every point, edge midpoint and
+    // triangle centroid of the surface.
+    int EnclosesSurface(const ScVertex* polygon);
+    // Fills the outline cache, when empty, with a copy of the given outline
+    // or the surface's own; outer boundaries are kept as inclusions (kind 0)
+    // and holes as exclusions (kind 1), each indexed.
+    void EnsureOutline(const ScBoundary* outline);
+    void DropOutline();
+    // After points moved: the outline is taken afresh; 1.
+    int AfterMove(int delayed);
+    // 1 when the triangles cover the outline's area (relative to it, or in
+    // square units with absolute).
+    int CheckOutlineArea(int absolute);
+    // Triangles without a colour take the colour of the other surface's
+    // triangle under their centroid.
+    void CopyTriangleColors(ScTIN& other);
 
     // --- filling rings ------------------------------------------------------
     // Fills a closed ring of point ids (ring order) with triangles, queuing
@@ -322,6 +406,24 @@ public:
     // 1 and the edges, in walking order, of a chain of surface edges running
     // straight from point p to point q; else 0.
     int CollinearEdgeChain(int32_t p, int32_t q, std::vector<int32_t>& edgesOut) const;
+    // Clears the hard flag of every hard edge lying along the polylines
+    // (draped onto the surface first with drape); polylines that enclose the
+    // whole surface are passed over.
+    void ClearHardEdgesAlongPolylines(ScBoundary* boundaries, int reserved, int drape);
+
+    // --- slope catch lines ------------------------------------------------------
+    // Where the ray P0-P1 first meets the surface, marching from P0; dz is
+    // the design elevation at P0 less the ground there. A ray leaving the
+    // surface first ends at its last sample on it. A new vertex, or null.
+    ScVertex* SlopeIntersection(const ScXYZ& P0, const ScXYZ& P1, double dz);
+    // The catch line of cut (slopeUp) and fill (slopeDown) slopes thrown to
+    // the right of the design polyline (to its left unless keepDirection) at
+    // stations interval apart and at every vertex, fanned around convex
+    // corners with roundCorners, with tie lines from the line to the catch
+    // points as the record's siblings. Null for fewer than two vertices or an
+    // interval not above 0.
+    ScBoundary* SlopeCatchLine(const ScVertex* polyline, double slopeUp, double slopeDown, int keepDirection,
+                               double interval, int roundCorners, int withTieLines);
 
     // --- volumes ----------------------------------------------------------
     // Volumes between `first` (or, without it, the plane at `elevation`) and
@@ -333,6 +435,21 @@ public:
     // when `second` has no points.
     int ComputeVolumes(ScTIN* first, ScTIN& second, double elevation, double* aboveVolume,
                        double* belowVolume, int noResult, VolumeSettings* settings);
+
+    // --- child surfaces and their revisions ------------------------------------
+    // A child's "mark" names its patch, "revision" its version and "active"
+    // (not 0) says it is merged into this surface.
+    // Merges the child's triangles into this surface; 0 for no child.
+    int ActivateChild(ScTIN* child);
+    // Removes the points of this surface at the child's interior points (the
+    // child's boundary points stay); false for no child.
+    bool DeactivateChild(ScTIN* child);
+    // Makes the child of the mark (letter case aside) with that revision, or
+    // the highest with -1, the merged one; 0 when no child matches.
+    int SelectRevision(const std::string& mark, int32_t revision);
+    // Drops every child of the mark, taking active ones out first when
+    // deactivate is set; the child's place in the table stays empty.
+    bool DeleteChildrenByMark(const std::string& mark, int deactivate);
 
     // --- surface --------------------------------------------------------
     double MeanSpacing();
@@ -378,6 +495,12 @@ public:
     int32_t locateCalls = 0;
     int32_t locateCallsWithoutOutline = 0;
     std::vector<std::unique_ptr<ScTIN>> children;
+    // A plan map of the difference triangles a volume comparison records
+    // when one is attached; owned.
+    std::unique_ptr<ScPlanarMap> planarMap;
+    // The cached outline (see EnsureOutline) and its extent; owned.
+    ScBoundary* outline = nullptr;
+    ScXYZ outlineExtent[2];
     // Point ids, three by three, of the thin triangles a volume comparison
     // added to this difference surface.
     std::vector<int32_t> thinTrianglePoints;

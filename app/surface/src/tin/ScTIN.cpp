@@ -25,6 +25,7 @@ ScTIN::~ScTIN()
     if (workPoint)
         workPoint->Release();
     workPoint = nullptr;
+    DropOutline();
     faces.DestroyAll();
     if (edges)
         edges->DestroyAll();

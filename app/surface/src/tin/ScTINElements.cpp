@@ -203,6 +203,7 @@ int32_t ScTIN::InsertTriangleObject(ScTriangle* t, int reuseIds)
             e->AddConnect(ref < 1 ? -id : id);
     }
     AddToCacheCapacity();
+    DropOutline();
     NotifyTriangleAdded(id, t);
     return id;
 }
@@ -327,6 +328,7 @@ void ScTIN::RemoveTriangle(int32_t id, int removeFreeEdges)
     if (scope.record && t->ResolveCorners(this) && t->corner1 && t->corner2 && t->corner3)
         scope.SetName("remove_shape");
     NotifyTriangleRemoving(id, t);
+    DropOutline();
     const int32_t refs[3] = {t->edge1, t->edge2, t->edge3};
     for (const int32_t ref : refs)
     {

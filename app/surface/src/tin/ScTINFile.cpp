@@ -272,6 +272,9 @@ int ScTIN::Write(FILE* file, ScBufferedFile* stream, int variant, int selectedOn
     if (!text)
         for (const auto& child : children)
         {
+            // A child dropped from the table leaves its place empty.
+            if (!child)
+                continue;
             record(kTagChildBegin, {});
             if (ok && !child->Write(file, stream, variant, 0, 1))
                 ok = false;
@@ -688,7 +691,7 @@ int64_t ScTIN::ReadBinaryAt(ScBufferedFile& stream, int64_t totalBytes, int dept
     return consumed;
 }
 
-int ScTIN::Load(const std::string& path, int /*buildTriangles*/)
+int ScTIN::Load(const std::string& path, int buildTriangles)
 {
     if (TriangleCount() > 0 && !quiet)
         SurfaceLogMessage(L"\nWarning: LoadTIN called on a non-empty triangulation!");
@@ -775,6 +778,11 @@ int ScTIN::Load(const std::string& path, int /*buildTriangles*/)
         if (got < 257 || !std::strstr(std::string(start + 2, 255).c_str(), "#Korvane DTM"))
         {
             std::fclose(file);
+            // Not a TIN file: a grid file is read by its extension.
+            const size_t dot = path.find_last_of("./\\");
+            if (dot != std::string::npos && path[dot] == '.' &&
+                strcasecmp(path.c_str() + dot + 1, "grd") == 0)
+                return ImportRasterGrid(path, nullptr, 1, 0, 1, 2) == 1 ? 1 : 0;
             return 0;
         }
         std::fseek(file, 0, SEEK_END);
@@ -809,11 +817,47 @@ int ScTIN::Load(const std::string& path, int /*buildTriangles*/)
                           static_cast<long>(EdgeCount()));
         progress(text);
     }
+    if (buildTriangles)
+    {
+        if (progress)
+            progress(L"Creating Triangles...\n");
+        const int32_t trianglesBefore = TriangleCount();
+        AnalyzeStructure(-1);
+        if (progress)
+        {
+            wchar_t text[96];
+            std::swprintf(text, 96,
+                          trianglesBefore > 0 ? L"Added %ld triangles\n" : L"Created %ld triangles\n",
+                          static_cast<long>(TriangleCount() - trianglesBefore));
+            progress(text);
+        }
+        int removed = 0;
+        for (int32_t id = 1; id <= edges->count; ++id)
+            if (const ScTinEdge* e = Edge(id); e && e->leftTriangle == 0 && e->rightTriangle == 0)
+            {
+                RemoveEdge(id);
+                ++removed;
+            }
+        if (removed > 0)
+        {
+            if (!quiet)
+                SurfaceLogMessage(L"Removed %d disconnected edge(s).\n", removed);
+            AnalyzeStructure(-1);
+        }
+        if (!IsTrue3D())
+            EnsureOutline(nullptr);
+    }
     if (poolExhausted)
         return 0;
     if (IsTrue3D())
         SurfaceLogMessage(L"Loaded TIN contains vertical or overhang faces (true 3D), some functions are not "
                           L"available to work with it.\n");
+    else if (!triangulated && (!CheckCoordinateGrid() || !CheckOutlineArea(0)))
+    {
+        SurfaceLogMessage(
+            L"Warning: Loaded TIN fails internal checks. Rebuilding TIN to avoid corruption.\n");
+        RebuildKeepingOutline(nullptr);
+    }
     return 1;
 }
 

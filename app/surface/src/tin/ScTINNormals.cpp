@@ -273,24 +273,26 @@ ScVertex* ScTIN::FilteredVoronoiEdge(int32_t edge)
     return CentreSegment(*this, edge, &ScTIN::FilteredCircumcenterPoint);
 }
 
-std::vector<ScBoundary> ScTIN::EdgePolylinesAtPoint(int32_t point)
+ScBoundary* ScTIN::EdgePolylinesAtPoint(int32_t point)
 {
-    std::vector<ScBoundary> result;
+    ScBoundary* head = nullptr;
+    ScBoundary** tail = &head;
     const ScPoint* p = Point(point);
     if (!p)
-        return result;
+        return head;
     for (int32_t i = p->connections.Next(0); i > 0; i = p->connections.Next(i))
     {
         ScVertex* v = VoronoiEdge(static_cast<int32_t>(p->connections.Get(i)));
         if (!v)
             continue;
-        ScBoundary b;
-        for (const ScVertex* n = v; n; n = n->next)
-            b.vertices.push_back(n->Position());
+        ScBoundary* b = NewBoundary(v, 0);
         FreeTinNodeList(v);
-        result.push_back(std::move(b));
+        if (!b)
+            continue;
+        *tail = b;
+        tail = &b->next;
     }
-    return result;
+    return head;
 }
 
 int ScTIN::ComputeStatistics(double* surfaceArea, double* planArea, double* meanSlope, double* meanElevation)

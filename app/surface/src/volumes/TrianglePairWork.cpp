@@ -67,9 +67,32 @@ void AddDifferencePolygon(const TrianglePairWork& work, ScTIN& surface, const do
     const ScXYZ first = DifferenceVertex(work, 0, offset);
     ScXYZ previous = DifferenceVertex(work, 1, offset);
     int32_t u = 0, v = 0;
+    // The same triangles as shapes of the surface's planar map, when it has one.
+    ScPlanarMap* map = settings ? surface.planarMap.get() : nullptr;
+    const int32_t mu = map ? map->AddPointAt(first.x, first.y, first.z, 1.0) : 0;
+    int32_t mv = map ? map->AddPointAt(previous.x, previous.y, previous.z, 1.0) : 0;
     for (int i = 2; i < n; ++i)
     {
         const ScXYZ next = DifferenceVertex(work, i, offset);
+        if (map)
+        {
+            const int32_t mw = map->AddPointAt(next.x, next.y, next.z, 1.0);
+            if (mu && mv && mw && mu != mv && mv != mw && mw != mu)
+                if (ScMapShape* shape = map->CreateShape())
+                {
+                    const int32_t id = map->AddShape(shape);
+                    if (id == 0)
+                        map->ReleaseShapeObject(shape);
+                    else
+                    {
+                        shape->type = ScMapShape::kTriangle;
+                        map->AddEdgeToShape(mu, mv, 0.0, shape, id);
+                        map->AddEdgeToShape(mv, mw, 0.0, shape, id);
+                        map->AddEdgeToShape(mw, mu, 0.0, shape, id);
+                    }
+                }
+            mv = mw;
+        }
         const bool skip = rejected(first, previous, next);
         if (!u)
             u = surface.AddPoint(first, 1.0);

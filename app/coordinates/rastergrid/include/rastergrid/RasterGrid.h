@@ -227,6 +227,13 @@ RasterGrid* ReadAsciiGridCells(FILE* file, int max_col, int max_row, double x0, 
 // every output 0.
 int ReadGridFileHeader(const char* path, int* max_col, int* max_row, double* x0, double* y0, double* dx,
                        double* dy);
+// A grid surface file (binary or ASCII) opened for elevation look-ups: as
+// ReadGridFile. Null when it cannot be read.
+RasterGrid* OpenGridSurface(const char* path, GridProgressFunction progress, int storage, int* nodata_count,
+                            int read_comments);
+// The elevation interpolated (bilinear) in the grid at (x, y);
+// RASTER_GRID_NO_DATA outside the grid, where it has no value, or for no grid.
+double GridElevationAt(double x, double y, RasterGrid* grid);
 // form: 1 precision (doubles), 2 indexed (16-bit), 0 indexed when the valid
 // values span less than 65534 steps of 10^-GridPrecisionDigits, any other
 // value precision. 1 on success; on failure 0, with an earlier file of that
