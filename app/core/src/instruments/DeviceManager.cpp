@@ -32,6 +32,12 @@ DeviceManager* DeviceManager::GetInstance()
     return g_instance;
 }
 
+bool DeviceManager::Exists()
+{
+    std::lock_guard<std::mutex> lock(g_instance_lock);
+    return g_instance != nullptr;
+}
+
 void DeviceManager::Release()
 {
     DeviceManager* manager = nullptr;
