@@ -511,3 +511,15 @@ int MapTotalStationModel(const char* model_name, int32_t& make, int32_t& model)
     }
     return 1;
 }
+
+void InstrumentSelection::SetFromController(int32_t make, int32_t kind, int32_t model, bool force)
+{
+    if (IsGNSSMake(make) || make == MAKE_GNSS_SIMULATION)
+        SetRole(*this, make,
+                kind == ROLE_ROVER      ? ROLE_ROVER
+                : kind == ROLE_RAW_ONLY ? ROLE_RAW_ONLY
+                                        : ROLE_BASE,
+                model, force);
+    else
+        SetRole(*this, make, ROLE_TOTAL_STATION, model, force);
+}

@@ -121,11 +121,10 @@ public:
     void SetModeBase() { mode = MODE_BASE; }
     void SetModeTotalStation() { mode = MODE_TOTAL_STATION; }
     void SetModeRawOnly() { mode = MODE_RAW_ONLY; }
-    // The instrument a controller selected (kind: the InstrumentRole).
-    void SetFromController(int32_t make, int32_t kind, int32_t model, bool force)
-    {
-        SetRole(*this, make, kind, model, force);
-    }
+    // The instrument a controller selected: the make decides between the
+    // GNSS roles (kind 1 rover, 3 raw logging, else base) and the total
+    // station; without force the simulations select the stand-in modes.
+    void SetFromController(int32_t make, int32_t kind, int32_t model, bool force);
     bool IsNotRoboticTotalStation() const { return !IsRoboticTotalStation(); }
 
     // The selection line of the program settings file, "g_inst_type= mode=..
