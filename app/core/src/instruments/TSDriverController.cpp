@@ -35,6 +35,18 @@ ErrorID TSDriverController::Select(const ControllerSettings& settings)
 {
     ErrorID result = PositionDriverController::Select(settings);
     FetchSettingsPointer();
+    if (m_driver)
+    {
+        // The instrument runs on its defaults until the stored settings are applied.
+        TSSettings instrument;
+        TSControllerSettings defaults;
+        if (GetDefaultTSSettings(instrument, defaults) == 0)
+        {
+            SetTSSettings(instrument);
+            ApplyTSControllerSettings(defaults);
+        }
+        GetTSOptionsReference(0, nullptr);
+    }
     return result;
 }
 
@@ -49,6 +61,14 @@ bool TSDriverController::CreateSimulationDriver()
 
 void TSDriverController::ReleaseDriver()
 {
+    // A linked instrument is left resting, its laser pointer off.
+    if (m_driver && m_communicator && m_communicator->GetDriverCommunication().HasCommunication())
+    {
+        if (AcceptsCommand(CMD_GOTO_STANDBY))
+            ProcessCommand(CMD_GOTO_STANDBY, 0);
+        if (AcceptsCommand(CMD_SET_LASER_POINTER) && m_ts_settings && m_ts_settings->m_laser_pointer == 16)
+            ProcessCommand(CMD_SET_LASER_POINTER, 1, 0);
+    }
     m_ts_settings = nullptr;
     PositionDriverController::ReleaseDriver();
 }
