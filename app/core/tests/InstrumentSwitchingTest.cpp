@@ -52,7 +52,7 @@ TEST_F(SwitchingHome, SwitchingBetweenTheSimulatedInstruments)
     // Already there: nothing is stopped.
     EXPECT_EQ(SwitchToMode4(&hub, true), 1);
     EXPECT_TRUE(gnss->HasDriver());
-    EXPECT_EQ(hub.SwitchToTotalStation(false, false), 1) << "only the stand-in GNSS mode is left here";
+    EXPECT_EQ(hub.SwitchToTotalStation(false, false), 1) << "a GNSS mode stays";
 
     selection.mode = InstrumentSelection::MODE_TS_SIMULATION;
     EXPECT_EQ(hub.ToggleInstrument(true), 1);

@@ -55,8 +55,7 @@ int Data::ToggleInstrument(bool reset)
 int Data::SwitchToTotalStation(bool start_stream, bool already_stopped)
 {
     InstrumentSelection& selection = InstrumentSelection::Current();
-    // Only the stand-in GNSS mode may be left for the total station here.
-    if (selection.IsGNSSMode() && selection.mode != InstrumentSelection::MODE_GNSS_SIMULATION)
+    if (selection.IsGNSSMode() && !selection.IsGPSModeBracket())
         return 1;
     if (!already_stopped && StopInstrument(GetCurrentInstrumentController()) == 0)
         return 0;

@@ -313,3 +313,33 @@ ErrorID TSDriverController::GetTSReading(bool use_stream, MessageType kind, int 
     OnPositionMessage(message);
     return 0;
 }
+
+bool TSDriverController::HasAutomaticAiming()
+{
+    const TSSettings& settings = GetTSSettings();
+    if (settings.m_fine_aim_ckbx)
+        return true;
+    if (m_ts_options.m_rc_types != 0 && settings.m_fs_search_method != 4)
+        return true;
+    return CanSearch();
+}
+
+bool TSDriverController::IsRobotCapableByOptions()
+{
+    const TSSettings& settings = GetTSSettings();
+    if (m_ts_options.m_remote_communications == 1)
+        return settings.m_use_rc_unit_ckbx;
+    if (m_ts_options.m_remote_control)
+        return settings.m_use_rc_unit_ckbx || settings.m_motorized;
+    return (m_ts_options.m_rc_types & 0x42) != 0;
+}
+
+bool TSDriverController::IsPrismTrackable()
+{
+    const TSTarget target = GetCurrentTarget();
+    if (static_cast<int32_t>(target.m_type) == 2 || static_cast<int32_t>(target.m_id) == 32)
+        return false;
+    if (m_ts_settings && static_cast<int32_t>(m_ts_settings->m_edm_mode) == 262144)
+        return false;
+    return !IsReflectorless();
+}

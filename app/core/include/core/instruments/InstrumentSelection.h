@@ -126,6 +126,12 @@ public:
     // station; without force the simulations select the stand-in modes.
     void SetFromController(int32_t make, int32_t kind, int32_t model, bool force);
     bool IsNotRoboticTotalStation() const { return !IsRoboticTotalStation(); }
+    // The total-station simulation stands in (mode 3, or mode 2 with it).
+    bool IsGPSModeBracket() const
+    {
+        return mode == MODE_TS_SIMULATION ||
+               (mode == MODE_TOTAL_STATION && total_station.make == MAKE_TS_SIMULATION);
+    }
 
     // The selection line of the program settings file, "g_inst_type= mode=..
     // rover=.. ..." with every field, ending in a line feed.

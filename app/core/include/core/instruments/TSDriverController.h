@@ -50,6 +50,10 @@ public:
     ErrorID GetDefaultTSSettings(TSSettings& settings, TSControllerSettings& defaults);
     bool CanTurn() const { return AcceptsCommand(CMD_TURN_TO_ANGLE_ABS); }
     bool CanSearch() const { return AcceptsCommand(CMD_START_SEARCH); }
+    // Fine aiming is on, or the instrument aims by itself, or it can search.
+    bool HasAutomaticAiming();
+    // Whether the instrument can run robotically by its options and settings.
+    bool IsRobotCapableByOptions();
     TPSPositionMessage& GetLatestTPSMessage() { return m_latest_position.GetTPSPositionMessage(); }
 
     // ---- readings ----
@@ -70,6 +74,8 @@ public:
     bool IsReflectorlessCapable();
     bool IsBkReflectorless();
     bool IsFsReflectorless();
+    // The current target is a prism the instrument can track.
+    bool IsPrismTrackable();
     double GetBkRodHeightFor(bool reflectorless) const;
     double GetFsRodHeightFor(bool reflectorless) const;
     double GetBkRodHeight() { return GetBkRodHeightFor(IsBkReflectorless()); }
