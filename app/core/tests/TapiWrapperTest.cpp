@@ -1,6 +1,7 @@
 #include <atomic>
 #include <core/instruments/TapiWrapper.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -153,4 +154,16 @@ TEST(TapiWrapper, FailuresAreReportedNotConnected)
     missing.GetConnection().SetModemPort(L"/nonexistent/modem", 9600);
     EXPECT_EQ(missing.DialPhone(L"5551234", nullptr), 436);
     EXPECT_GE(missingWaits.Count(1000), 30);
+}
+
+TEST(TapiWrapper, NoDialUpSourceGivesNoNumber)
+{
+    const std::string home = "/tmp/zyvant-tapi-" + std::to_string(getpid());
+    setenv("ZYVANT_HOME", home.c_str(), 1);
+    String number = L"stale";
+    GetTapiPhoneNumber(number);
+    EXPECT_TRUE(number.IsEmpty());
+    unsetenv("ZYVANT_HOME");
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
 }

@@ -4,6 +4,10 @@
 #include <chrono>
 #include <core/instruments/TapiWrapper.h>
 #include <devcore/drivers/NoUIStatusReport.h>
+#include <devcore/rtk/RTKNetwork.h>
+#include <devcore/rtk/RtkBase.h>
+#include <platform/Folders.h>
+#include <string>
 #include <thread>
 
 namespace
@@ -182,4 +186,22 @@ int TapiWrapper::GetTapiStatus() const
     default:
         return 0;
     }
+}
+
+void GetTapiPhoneNumber(String& number)
+{
+    LogFunctionEntryExit scope(kTapi, "GetTapiPhoneNumber");
+    g_debug->WriteDebugComment(kTapi, "ready_to_close = false");
+    char buffer[128] = {};
+    auto* network = new DirectDialNetwork(String(Folders::DataRoot().c_str()));
+    if (RtkBase* base = network->GetCurrentBase())
+        base->GetPhone(buffer, static_cast<int>(sizeof(buffer)));
+    network->Release();
+    buffer[sizeof(buffer) - 1] = 0;
+    number = String(buffer);
+    // A phone number is personal: the log keeps only enough to tell two apart.
+    std::string masked(buffer);
+    for (size_t i = 0; i + 2 < masked.size(); ++i)
+        masked[i] = '*';
+    g_debug->WriteDebugComment(kTapi, "phone_number = %s", masked.c_str());
 }

@@ -49,3 +49,8 @@ private:
     String m_port_name;
     std::function<void(unsigned long)> m_wait;
 };
+
+// The number of the dial-up correction source chosen in the correction
+// settings (empty when none is chosen). The log shows only its last two
+// digits.
+void GetTapiPhoneNumber(String& number);
