@@ -149,3 +149,33 @@ TEST(StatusTracker, WatchdogsRunOncePerSecondAndCorrectionsStampTheirTime)
     tracker.RTKCorrectionReceivedCallback(3, bytes, sizeof(bytes));
     EXPECT_NE(tracker.GetLastCorrectionTime(), 0u);
 }
+
+TEST(LinkKeeper, SimulatedReceiverStreamsReadings)
+{
+    ScopedHome home;
+    GPSDriverController gnss;
+    ControllerSettings settings;
+    settings.instrument_type = MAKE_GNSS_SIMULATION;
+    ASSERT_EQ(gnss.Select(settings), 0);
+    EXPECT_EQ(gnss.GetGPSOptionsReference(0, nullptr).m_pos_rates & ~0x7, 0) << "1, 2 and 5 Hz only";
+
+    // Without a stream the driver is asked directly.
+    long age = 0;
+    SensorMessage* message = nullptr;
+    ASSERT_EQ(gnss.GetGPSReading(0, age, message, nullptr), 0);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->GetMessageType(), MSG_TYPE_POSITION);
+    message->Release();
+
+    HWND owner = nullptr;
+    ASSERT_EQ(gnss.GetCommunicator().GetDriverCommunication().GuaranteeCommunication(owner, nullptr, false),
+              0);
+    ASSERT_EQ(gnss.StartPositionStream(), 0);
+    ASSERT_EQ(gnss.GetGPSReading(1, age, message, nullptr), 0);
+    ASSERT_NE(message, nullptr);
+    message->Release();
+    EXPECT_EQ(gnss.StartPositionStream(), 0) << "a running stream is kept";
+    gnss.GetCommunicator().StopPositionStream();
+    gnss.ReleaseDriver();
+    EXPECT_EQ(gnss.GetStatus(), 0);
+}

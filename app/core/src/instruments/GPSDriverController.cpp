@@ -8,7 +8,9 @@
 #include <cstring>
 #include <devcore/GNSSConversions.h>
 #include <devcore/PositionMessage.h>
+#include <devcore/drivers/FileEntryList.h>
 #include <devcore/drivers/GPSCorrections.h>
+#include <devcore/drivers/NoUIStatusReport.h>
 #include <platform/MessageBox.h>
 
 GPSDriverController::GPSDriverController()
@@ -369,4 +371,40 @@ bool GPSDriverController::UsesReceiverProjection()
 bool IsGPSAntennaSlant()
 {
     return GetGPSDriverController()->GetGPSControllerSettings().m_antenna.GetSlant();
+}
+
+bool GPSDriverController::CollectReceiverLogFiles(HWND owner, LogFilesCallback callback, StatusReport* report)
+{
+    if (!m_driver || !AcceptsCommand(CMD_GET_LOG_STATUS) || !GetCommunicator().IsHeartbeatOK())
+        return false;
+    if (auto* status = dynamic_cast<NoUIStatusReport*>(report))
+        status->ShowStatus(String());
+    long total = 0, free_space = 0;
+    bool logging = false, second = false;
+    ProcessCommand(CMD_GET_LOG_STATUS, &total, &free_space, &logging, &second, report);
+    m_receiver_logging = logging;
+    if (!logging)
+        return false;
+    if (AcceptsCommand(CMD_IS_GPS_LOGGING_TO_DATA_COLLECTOR))
+    {
+        if (ShellMessageBox(owner, L"The receiver is logging to the data collector. Stop logging?", nullptr,
+                            MB_OKCANCEL) == IDCANCEL)
+            return true;
+    }
+    else
+    {
+        if (ShellMessageBox(owner, L"The receiver is logging. Stop logging and collect its files?", nullptr,
+                            MB_YESNO) != IDYES)
+            return false;
+        if (AcceptsCommand(CMD_GET_LOG_FILES))
+        {
+            FileEntryList files;
+            if (ProcessCommand(CMD_GET_LOG_FILES, &files, report) != 0)
+                return false;
+            if (callback)
+                callback(String(L"Receiver log files"), 0);
+        }
+    }
+    ProcessCommand(CMD_CLOSE_LOG_FILE, report);
+    return false;
 }

@@ -91,6 +91,11 @@ public:
     ErrorID EndLogTag(int32_t attributes);
     // Whether logging to the data collector goes on (the user kept it).
     bool StopLoggingToCollector(HWND owner);
+    // Asks a logging receiver whether to stop and fetch its log files; the
+    // callback gets the status text. True when logging to the collector goes
+    // on.
+    using LogFilesCallback = void (*)(const String& status, int value);
+    bool CollectReceiverLogFiles(HWND owner, LogFilesCallback callback, StatusReport* report);
 
     // ---- corrections ----
     // The corrections are expected to carry RTCM 3 transformation messages.
