@@ -85,6 +85,20 @@ std::vector<unsigned char> Sample()
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
 }
 
+// Ends the caster the test started, also when an assertion ends the test early.
+struct ChildGuard
+{
+    pid_t pid = -1;
+    ~ChildGuard()
+    {
+        if (pid > 0)
+        {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
 bool HaveStr2str()
 {
     return access("/usr/bin/str2str", X_OK) == 0 || access("/usr/local/bin/str2str", X_OK) == 0;
@@ -122,7 +136,7 @@ TEST(CorrectionRelay, CorrectionsReachTheReceiverUnchanged)
     ASSERT_NE(relay, nullptr);
 
     const int casterPort = FreePort();
-    pid_t caster = -1;
+    ChildGuard caster;
     int source = -1;
     int ownCaster = -1;
     if (HaveStr2str())
@@ -133,7 +147,8 @@ TEST(CorrectionRelay, CorrectionsReachTheReceiverUnchanged)
         std::string in = "tcpcli://127.0.0.1:" + std::to_string(inputPort);
         std::string out = "tcpsvr://:" + std::to_string(casterPort);
         const char* argv[] = {"str2str", "-in", in.c_str(), "-out", out.c_str(), nullptr};
-        ASSERT_EQ(posix_spawnp(&caster, "str2str", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+        ASSERT_EQ(posix_spawnp(&caster.pid, "str2str", nullptr, nullptr, const_cast<char**>(argv), environ),
+                  0);
         pollfd p{input, POLLIN, 0};
         ASSERT_EQ(poll(&p, 1, 10000), 1) << "str2str connects to its input";
         source = accept(input, nullptr, nullptr);
@@ -198,11 +213,6 @@ TEST(CorrectionRelay, CorrectionsReachTheReceiverUnchanged)
     EndDCInternetRelay();
     EXPECT_FALSE(DCInternetRelayExists());
     close(source);
-    if (caster > 0)
-    {
-        kill(caster, SIGTERM);
-        waitpid(caster, nullptr, 0);
-    }
     close(master);
     SerialPort::MapPortName("COM7", "");
     DeviceManager::Release();
