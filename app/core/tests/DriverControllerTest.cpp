@@ -115,3 +115,33 @@ TEST(DriverController, EqualPortSettingsKeepThePort)
     EXPECT_EQ(ts.SetPortSettings(same), 0);
     EXPECT_EQ(ts.GetPort(), port) << "a PIN in the settings must not make equal settings differ";
 }
+
+TEST(DriverController, RodHeightsFollowTheSideAndTheSharedHeight)
+{
+    ScopedHome home;
+    TSDriverController ts;
+    EXPECT_EQ(ts.GetCurrentTarget().m_type,
+              []
+              {
+                  TSTarget target;
+                  Initialize(target);
+                  return target.m_type;
+              }())
+        << "the default target without a driver";
+    ControllerSettings s;
+    s.instrument_type = MAKE_TS_SIMULATION;
+    ASSERT_EQ(ts.Select(s), 0);
+    TSControllerSettings settings = ts.GetTSControllerSettings();
+    settings.use_bs_rh_at_fs = true;
+    ts.ApplyTSControllerSettings(settings);
+    ts.SetTSRodHeight(1.5);
+    EXPECT_DOUBLE_EQ(ts.GetFsRodHeight(), 1.5);
+    EXPECT_DOUBLE_EQ(ts.GetBkRodHeight(), 1.5) << "one height for both sides";
+    settings = ts.GetTSControllerSettings();
+    settings.use_bs_rh_at_fs = false;
+    ts.ApplyTSControllerSettings(settings);
+    ts.SetBacksightShot(true);
+    ts.SetTSRodHeight(2.0);
+    EXPECT_DOUBLE_EQ(ts.GetTSRodHeight(), 2.0);
+    EXPECT_DOUBLE_EQ(ts.GetFsRodHeight(), 1.5);
+}

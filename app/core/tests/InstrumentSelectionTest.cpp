@@ -190,3 +190,59 @@ TEST(InstrumentSelection, SettingsLineOlderFormsAndBadValues)
     std::wstring huge(10000, L'9');
     EXPECT_EQ(r.Read((L" mode=0 rover=" + huge).c_str()), 0);
 }
+
+TEST(InstrumentSelectionRoles, WrongKindsFallBackToTheSimulationsInTheCallersVariables)
+{
+    InstrumentSelection selection;
+    EXPECT_EQ(selection.RoleSuffix(), String(L"_rover"));
+    int32_t make = MAKE_TS_SIMULATION, model = 3, type = 0;
+    EXPECT_FALSE(selection.SetRover(make, model, type));
+    EXPECT_EQ(make, MAKE_GNSS_SIMULATION);
+    EXPECT_EQ(model, 0);
+    EXPECT_EQ(type, 385);
+    EXPECT_EQ(selection.rover.make, MAKE_GNSS_SIMULATION);
+
+    make = MAKE_GNSS_SIMULATION;
+    model = 2;
+    EXPECT_FALSE(selection.SetTotalStation(make, model, type));
+    EXPECT_EQ(make, MAKE_TS_SIMULATION);
+    EXPECT_EQ(type, 391);
+    EXPECT_EQ(selection.RoleSuffix(), String(L"_ts"));
+    EXPECT_TRUE(selection.IsNotRoboticTotalStation());
+
+    make = MAKE_RTS_SIMULATION;
+    model = 0;
+    EXPECT_TRUE(selection.SetTotalStation(make, model, type));
+    EXPECT_FALSE(selection.IsNotRoboticTotalStation());
+
+    make = MAKE_GNSS_SIMULATION;
+    EXPECT_TRUE(selection.SetRawOnly(make, model, type));
+    EXPECT_EQ(selection.RoleSuffix(), String(L"_raw"));
+    EXPECT_TRUE(selection.SetBase(make, model, type));
+    EXPECT_EQ(selection.RoleSuffix(), String(L"_base"));
+}
+
+TEST(InstrumentSelectionRoles, TotalStationModelNames)
+{
+    struct Case
+    {
+        int32_t make;
+        const char* name;
+        int32_t make_after, model_after;
+        int result;
+    } cases[] = {
+        {50, "SRX5", 51, 2, 0},          {51, "SETX 230", 50, 10, 0},    {50, "Series 230RM", 50, 4, 0},
+        {51, "Other", 50, 1, 1},         {66, "PowerTracker", 66, 7, 0}, {67, "PowerTracker", 67, 3, 0},
+        {66, "PowerTracker2", 66, 9, 1}, {12, "SRX", 12, 9, 1},
+    };
+    for (const Case& c : cases)
+    {
+        int32_t make = c.make, model = 9;
+        EXPECT_EQ(MapTotalStationModel(c.name, make, model), c.result) << c.name;
+        EXPECT_EQ(make, c.make_after) << c.name;
+        EXPECT_EQ(model, c.model_after) << c.name;
+    }
+    int32_t make = 50, model = 9;
+    EXPECT_EQ(MapTotalStationModel(nullptr, make, model), 0);
+    EXPECT_EQ(model, 0);
+}

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <core/instruments/OffsetPointRecord.h>
 #include <gtest/gtest.h>
 
@@ -20,4 +21,15 @@ TEST(OffsetPointRecord, ResetAndClearCoordinates)
     EXPECT_EQ(r.zenith_angle, 0.0);
     EXPECT_EQ(r.vertical_distance, 0.0);
     EXPECT_EQ(r.source, 0);
+}
+
+TEST(OffsetPointRecord, ShotValuesFollowFromAnglesAndSlopeDistance)
+{
+    OffsetPointRecord r;
+    OffsetPointRecord::SetShot(r, 1.0, M_PI / 3, 10.0);
+    EXPECT_DOUBLE_EQ(r.horizontal_angle, 1.0);
+    EXPECT_NEAR(r.vertical_angle, M_PI / 6, 1e-15);
+    EXPECT_NEAR(r.horizontal_distance, 10.0 * std::sqrt(3.0) / 2, 1e-12);
+    EXPECT_NEAR(r.vertical_distance, 5.0, 1e-12);
+    EXPECT_EQ(r.east, OffsetPointRecord::kUnset) << "coordinates are not touched";
 }

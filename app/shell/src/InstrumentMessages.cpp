@@ -50,7 +50,7 @@ void PositionCallback(void* context, const SensorMessage* message, unsigned long
 }
 } // namespace
 
-int DriverStatusTracker::PositionMessageCallback(const SensorMessage* message, unsigned long)
+int StreamMessageStamp::PositionMessageCallback(const SensorMessage* message, unsigned long)
 {
     if (message == nullptr)
         return 0;

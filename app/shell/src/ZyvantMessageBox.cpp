@@ -385,6 +385,7 @@ const bool g_shellServicesRegistered = []
     hooks.playAlertSound = &PlayAlertSound;
     hooks.showMessageBox = &ShowMessageBox;
     hooks.mainWindow = &MainWindowHandle;
+    hooks.postTargetWindow = &GetAnyAppWndFromThread;
     RegisterShellServices(hooks);
     return true;
 }();

@@ -32,6 +32,12 @@ DeviceManager* DeviceManager::GetInstance()
     return g_instance;
 }
 
+bool DeviceManager::Exists()
+{
+    std::lock_guard<std::mutex> lock(g_instance_lock);
+    return g_instance != nullptr;
+}
+
 void DeviceManager::Release()
 {
     DeviceManager* manager = nullptr;
@@ -67,16 +73,6 @@ TSDriverController* DeviceManager::GetTSController()
         m_current_ts = m_ts_controllers.back().get();
     }
     return m_current_ts;
-}
-
-bool DeviceManager::IsHybridMode() const
-{
-    return m_current_gps && m_current_ts && m_current_gps->GetDriver() && m_current_ts->GetDriver();
-}
-
-void DeviceManager::SetTSRodHeight(double metres)
-{
-    GetTSController()->SetTSRodHeight(metres);
 }
 
 PositionDriverController* DeviceManager::GetController(bool gps)

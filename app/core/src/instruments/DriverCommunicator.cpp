@@ -4,8 +4,10 @@
 #include <core/instruments/DriverCommunicator.h>
 #include <core/instruments/GPSDriverController.h>
 #include <core/instruments/TSDriverController.h>
+#include <cstring>
 #include <devcore/GPSSettings.h>
 #include <devcore/TSSettings.h>
+#include <devcore/drivers/QueuedCommand.h>
 
 namespace
 {
@@ -26,11 +28,17 @@ ErrorID LogNMEAToDataCollector(PositionDriverController& controller, Settings& s
 } // namespace
 
 DriverCommunicator::DriverCommunicator(IPositionDriver*& driver, PositionDriverController& controller)
-    : LibraryDriverThread(driver), m_controller(controller)
+    : LibraryDriverThread(driver), m_driver_communication(*this, controller),
+      m_rtk_communication(m_status_tracker, controller), m_status_tracker(m_rtk_communication, controller),
+      m_controller(controller)
 {
 }
 
-DriverCommunicator::~DriverCommunicator() = default;
+DriverCommunicator::~DriverCommunicator()
+{
+    // The callbacks use the tracker and the keepers: the thread ends first.
+    LibraryDriverThread::StopThread();
+}
 
 ErrorID DriverCommunicator::StartThread(unsigned long heartbeat_period)
 {
@@ -46,6 +54,7 @@ ErrorID DriverCommunicator::StartThread(unsigned long heartbeat_period)
     }
     g_debug->WriteDebugComment(DRIVER_THREAD, "DriverCommunicator::StartThread");
     const ErrorID started = LibraryDriverThread::StartThread(heartbeat_period);
+    SetStatusCallback(&DriverStatusCallback, 2000);
     if (m_controller.IsTotalStation())
         return LogNMEAToDataCollector(
             m_controller, static_cast<TSDriverController&>(m_controller).GetTSSettings(), started);
@@ -64,7 +73,68 @@ ErrorID DriverCommunicator::StartStream(MessageType type, unsigned long interval
 {
     g_debug->WriteDebugComment(DRIVER_THREAD, "DriverCommunicator::StartStream type = %d",
                                static_cast<int>(type));
+    if (type == kPositionStream)
+        StartProjectionStream();
     return LibraryDriverThread::StartStream(type, interval, callback, callback_interval, restart_timeout);
+}
+
+ErrorID DriverCommunicator::StartProjectionStream()
+{
+    if (m_controller.IsGPS() && m_controller.HasDriver() &&
+        static_cast<GPSDriverController&>(m_controller).GetGPSSettings().m_log_projection &&
+        m_controller.AcceptsCommand(CMD_SET_PROJECTION_LOGGING))
+        LibraryDriverThread::StartStream(MSG_TYPE_PROJECTION, 1000, &ProjectionCallback, 0, 0);
+    return 0;
+}
+
+ErrorID DriverCommunicator::SetGPSAntenna(const GPSAntennaHeight& antenna, StatusReport* report)
+{
+    if (IsCommunicationsActive())
+    {
+        auto* command = new SetGPSAntennaCommand(antenna);
+        g_debug->WriteDebugComment(
+            DRIVER_THREAD, "DriverCommunicator::SetGPSAntenna Calling WaitForCommand. APC to Ground %lf",
+            antenna.APCToGround());
+        // The queue owns the command unless the wait succeeds.
+        if (WaitForCommand(command, 4000, report) == 0)
+        {
+            delete command;
+            return 0;
+        }
+        CommunicationsPauseGuard guard(this, true);
+        g_debug->WriteDebugComment(DRIVER_THREAD,
+                                   "DriverCommunicator::SetGPSAntenna Calling CMD_SET_GPS_ANTENNA");
+        return m_controller.ProcessCommand(CMD_SET_GPS_ANTENNA, &antenna, report);
+    }
+    g_debug->WriteDebugComment(DRIVER_THREAD, "DriverCommunicator::SetGPSAntenna APC to Ground %lf",
+                               antenna.APCToGround());
+    return m_controller.ProcessCommand(CMD_SET_GPS_ANTENNA, &antenna, report);
+}
+
+ErrorID DriverCommunicator::GetBasePositionFromRover(double& first, double& second, TypedElevation& elevation,
+                                                     char* text, unsigned int size, StatusReport* report)
+{
+    if (IsCommunicationsActive())
+    {
+        auto* command = new GetBasePositionFromRoverCommand();
+        const ErrorID waited = WaitForCommand(command, 4000, report);
+        if (waited != 0)
+            return waited;
+        const ErrorID result = command->GetResults(first, second, elevation, text, size);
+        delete command;
+        return result;
+    }
+    // The driver writes an identifier of up to 64 characters: it gets a
+    // buffer of that size whatever the caller's is.
+    char id[64] = {};
+    const ErrorID result = m_controller.ProcessCommand(CMD_GET_BASE_POSITION_FROM_ROVER, &first, &second,
+                                                       &elevation, static_cast<char*>(id), report);
+    if (text && size > 0)
+    {
+        std::strncpy(text, id, size - 1);
+        text[size - 1] = 0;
+    }
+    return result;
 }
 
 ErrorID DriverCommunicator::StopStream(MessageType type)

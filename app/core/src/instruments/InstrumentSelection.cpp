@@ -410,3 +410,116 @@ int InstrumentSelection::Read(const String& text)
     *this = next;
     return 1;
 }
+
+String InstrumentSelection::RoleSuffix() const
+{
+    if (IsRover())
+        return L"_rover";
+    if (IsBase())
+        return L"_base";
+    if (IsRawOnly())
+        return L"_raw";
+    return L"_ts";
+}
+
+namespace
+{
+bool StoreGNSS(InstrumentSelection::Slot& slot, int32_t& make, int32_t& model, int32_t& type_code,
+               int32_t role)
+{
+    const bool taken = IsGNSSMake(make) || make == MAKE_GNSS_SIMULATION;
+    if (!IsGNSSMake(make))
+    {
+        make = MAKE_GNSS_SIMULATION;
+        model = 0;
+    }
+    if (model < 0)
+        model = 0;
+    type_code = GetInstrumentListEntry(role, make, model);
+    slot = {make, model, type_code};
+    return taken;
+}
+} // namespace
+
+bool InstrumentSelection::SetRover(int32_t& make, int32_t& model, int32_t& type_code)
+{
+    mode = MODE_ROVER;
+    return StoreGNSS(rover, make, model, type_code, ROLE_ROVER);
+}
+
+bool InstrumentSelection::SetBase(int32_t& make, int32_t& model, int32_t& type_code)
+{
+    mode = MODE_BASE;
+    return StoreGNSS(base, make, model, type_code, ROLE_BASE);
+}
+
+bool InstrumentSelection::SetRawOnly(int32_t& make, int32_t& model, int32_t& type_code)
+{
+    mode = MODE_RAW_ONLY;
+    return StoreGNSS(raw_only, make, model, type_code, ROLE_RAW_ONLY);
+}
+
+bool InstrumentSelection::SetTotalStation(int32_t& make, int32_t& model, int32_t& type_code)
+{
+    mode = MODE_TOTAL_STATION;
+    const bool taken = IsTotalStationMake(make) || make == MAKE_TS_SIMULATION;
+    if (!IsTotalStationMake(make))
+    {
+        make = MAKE_TS_SIMULATION;
+        model = 0;
+    }
+    if (model < 0)
+        model = 0;
+    type_code = GetInstrumentListEntry(ROLE_TOTAL_STATION, make, model);
+    total_station = {make, model, type_code};
+    robotic = IsRoboticMake(make);
+    return taken;
+}
+
+int MapTotalStationModel(const char* model_name, int32_t& make, int32_t& model)
+{
+    if (!model_name)
+    {
+        model = 0;
+        return 0;
+    }
+    const std::string name(model_name);
+    auto starts = [&](const char* prefix) { return name.rfind(prefix, 0) == 0; };
+    if (make == 50 || make == 51)
+    {
+        static const struct
+        {
+            const char* prefix;
+            int32_t make, model;
+        } rows[] = {{"SRX", 51, 2},        {"SETX", 50, 10},        {"SCT6", 50, 5},
+                    {"Series 30R", 50, 6}, {"Series 230RM", 50, 4}, {"Series 110M", 50, 3}};
+        for (const auto& row : rows)
+            if (starts(row.prefix))
+            {
+                make = row.make;
+                model = row.model;
+                return 0;
+            }
+        make = 50;
+        model = 1;
+        return 1;
+    }
+    if ((make == 66 || make == 67) && name == "PowerTracker")
+    {
+        model = make == 66 ? 7 : 3;
+        return 0;
+    }
+    return 1;
+}
+
+void InstrumentSelection::SetFromController(int32_t make, int32_t kind, int32_t model, bool force)
+{
+    if (IsGNSSMake(make) || make == MAKE_GNSS_SIMULATION)
+        SetRole(*this, make,
+                kind == ROLE_ROVER      ? ROLE_ROVER
+                : kind == ROLE_RAW_ONLY ? ROLE_RAW_ONLY
+                                        : ROLE_BASE,
+                model, force);
+    else
+        SetRole(*this, make, ROLE_TOTAL_STATION, model, force);
+}

@@ -43,7 +43,8 @@ DriverCommunicator& PositionDriverController::GetCommunicator()
 
 PositionDriverController::~PositionDriverController()
 {
-    // The thread works on the driver: it ends before the driver does.
+    // The thread works on the driver: it ends before the driver does, and the
+    // communicator goes after the driver.
     if (m_communicator)
         m_communicator->StopThread();
     if (m_driver)
@@ -51,6 +52,22 @@ PositionDriverController::~PositionDriverController()
         m_driver->Release();
         m_driver = nullptr;
     }
+    m_communicator.reset();
+}
+
+bool PositionDriverController::IsLongRangeBluetooth() const
+{
+    IPort* port = GetPort();
+    if (!port)
+        return false;
+    const String name = port->GetName();
+    return name == String(L"HC1 LRBT") || name == String(L"Parani LRBT");
+}
+
+bool PositionDriverController::NeedsContinuousStream() const
+{
+    return IsGPS() && (AcceptsCommand(CMD_ALWAYS_STREAM) || AcceptsCommand(CMD_UPDATE_NMEA_WRITER) ||
+                       AcceptsCommand(CMD_IS_GPS_LOGGING_TO_DATA_COLLECTOR));
 }
 
 bool PositionDriverController::IsBluetoothPort() const
@@ -174,11 +191,32 @@ ErrorID PositionDriverController::GuaranteePortOpened(StatusReport* report)
     }
     if (port->IsOpen())
         return 0;
+    if (report)
+        report->PulseUserCancelled();
     ErrorID result = port->Open(report);
     if (result == 0)
         return 0;
+    if (m_driver->AcceptsCommand(CMD_GET_DEFAULT_PIN) && IsBluetoothPort())
+    {
+        // A device that was never paired may still take the maker's PIN.
+        char pin[33] = {};
+        if (m_driver->ProcessCommand(CMD_GET_DEFAULT_PIN, static_cast<char*>(pin), 32) == 0)
+        {
+            PortSettings settings = m_controller_settings.port;
+            std::memset(settings.m_bt_pin, 0, sizeof(settings.m_bt_pin));
+            std::strncpy(settings.m_bt_pin, pin, sizeof(settings.m_bt_pin) - 1);
+            SetPortSettings(settings);
+            GuaranteePortAssignedAndSet();
+            if (IPort* retry = m_driver->GetPort(); retry && retry->Open(report) == 0)
+            {
+                g_errors->FlushErrors();
+                return 0;
+            }
+        }
+    }
     if (IsBluetoothPort())
         result = ErrorString(6115);
+    GetCommunicator().GetDriverCommunication().SetFailedFlag();
     return result;
 }
 
@@ -239,6 +277,11 @@ void PositionDriverController::ReleaseDriver()
 
 ErrorID PositionDriverController::ClosePort()
 {
+    if (m_communicator)
+    {
+        m_communicator->StopThread();
+        m_communicator->GetDriverCommunication().Reset();
+    }
     IPort* port = GetPort();
     return port ? port->Close() : 0;
 }

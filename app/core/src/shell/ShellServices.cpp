@@ -9,6 +9,7 @@ namespace
 std::atomic<void (*)(int)> g_playAlertSound{nullptr};
 std::atomic<int (*)(HWND, const wchar_t*, const wchar_t*, UINT)> g_showMessageBox{nullptr};
 std::atomic<HWND (*)()> g_mainWindow{nullptr};
+std::atomic<HWND (*)()> g_postTargetWindow{nullptr};
 } // namespace
 
 void RegisterShellServices(const ShellServiceHooks& hooks)
@@ -16,6 +17,7 @@ void RegisterShellServices(const ShellServiceHooks& hooks)
     g_playAlertSound = hooks.playAlertSound;
     g_showMessageBox = hooks.showMessageBox;
     g_mainWindow = hooks.mainWindow;
+    g_postTargetWindow = hooks.postTargetWindow;
 }
 
 ErrorID ShellAlertSound(int kind)
@@ -43,6 +45,13 @@ int ShellMessageBox(HWND owner, const String& text, const String* caption, unsig
 HWND ShellMainWindow()
 {
     if (auto window = g_mainWindow.load())
+        return window();
+    return nullptr;
+}
+
+HWND ShellPostTargetWindow()
+{
+    if (auto window = g_postTargetWindow.load())
         return window();
     return nullptr;
 }

@@ -19,7 +19,7 @@ class SensorMessage;
 class StatusReport;
 
 // Notes when the last streamed message of a communicator arrived.
-class DriverStatusTracker
+class StreamMessageStamp
 {
 public:
     // Stamps the receive time of a message; 1 for a message, 0 for the null
@@ -53,12 +53,12 @@ public:
     StreamCommunicator(const StreamCommunicator&) = delete;
     StreamCommunicator& operator=(const StreamCommunicator&) = delete;
 
-    DriverStatusTracker& GetTracker() { return m_tracker; }
+    StreamMessageStamp& GetTracker() { return m_tracker; }
     void SetDriver(IPositionDriver* driver) { m_driver_slot = driver; }
     IPositionDriver* GetDriver() const { return m_driver_slot; }
 
 private:
-    DriverStatusTracker m_tracker;
+    StreamMessageStamp m_tracker;
 };
 
 // The communicator of a controller, made on first use and following the

@@ -13,10 +13,17 @@
 #include <cstdint>
 #include <devcore/GPSReading.h>
 #include <devcore/PositionMessage.h>
+#include <vector>
 
 class Job;
 class BaseFromRoverList;
 class GPSDriverController;
+class InstrumentSelection;
+class PositionDriverController;
+namespace SettingsManagement
+{
+class SettingsDB;
+}
 
 // The newest position of the controller's receiver: 1 with a usable position
 // message (the caller's), -5 no driver, no reading or one too old, -6 another
@@ -182,6 +189,28 @@ public:
         m_antenna_height = antennaHeight;
     }
     bool IsGPSBusy() const { return m_gps_busy != 0; }
+
+    // ---- switching instruments ----
+    // Stops the controller's instrument: its relays, its position stream and
+    // its driver. 0 when the user keeps the receiver logging to the data
+    // collector (nothing stopped), else 1.
+    int StopInstrument(PositionDriverController* controller);
+    // Brings the current controller to the selected instrument (optionally
+    // starting its stream); with reset the hub forgets its readings first.
+    int RestartInstrument(bool start_stream, bool reset);
+    // Between the GNSS receiver and the total station; 0 when the selection
+    // is neither.
+    int ToggleInstrument(bool reset);
+    int SwitchToTotalStation(bool start_stream, bool already_stopped);
+    // 1 at once when that instrument is selected already.
+    int SelectInstrument(const InstrumentSelection& selection);
+    // Whether a model may be offered on the data collector model.
+    static bool ModelAllowedOnCollector(int32_t collector, int32_t make, int32_t model_index,
+                                        int32_t sub_type);
+    // The names of the saved configurations of the kind (1 rover, 2 base,
+    // 3 raw logging, else total station) in the settings database.
+    int ListInstrumentConfigurationsFromDatabase(SettingsManagement::SettingsDB& db,
+                                                 std::vector<String>& list, int kind);
 
     // ---- storing ----
     // Stores the GNSS storage point under the id: the reading's raw record

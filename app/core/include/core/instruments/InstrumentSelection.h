@@ -103,6 +103,36 @@ public:
     static void SetRole(InstrumentSelection& selection, int32_t make, int32_t role, int32_t model,
                         bool force);
 
+    // ---- one role at a time ----
+    // "_rover", "_base", "_raw" or "_ts": the suffix of per-role setting names.
+    String RoleSuffix() const;
+    // Stores the instrument in its role and sets the mode. A make of the
+    // wrong kind is replaced (also in the caller's variables) by the
+    // simulation of the role (type code 385 for GNSS, 391 for a total
+    // station); true when the make asked for was taken or was that
+    // simulation already.
+    bool SetRover(int32_t& make, int32_t& model, int32_t& type_code);
+    bool SetBase(int32_t& make, int32_t& model, int32_t& type_code);
+    bool SetRawOnly(int32_t& make, int32_t& model, int32_t& type_code);
+    bool SetTotalStation(int32_t& make, int32_t& model, int32_t& type_code);
+    void SetNoTotalStation() { mode = MODE_TS_SIMULATION; }
+    void SetNoGNSS() { mode = MODE_GNSS_SIMULATION; }
+    void SetModeRover() { mode = MODE_ROVER; }
+    void SetModeBase() { mode = MODE_BASE; }
+    void SetModeTotalStation() { mode = MODE_TOTAL_STATION; }
+    void SetModeRawOnly() { mode = MODE_RAW_ONLY; }
+    // The instrument a controller selected: the make decides between the
+    // GNSS roles (kind 1 rover, 3 raw logging, else base) and the total
+    // station; without force the simulations select the stand-in modes.
+    void SetFromController(int32_t make, int32_t kind, int32_t model, bool force);
+    bool IsNotRoboticTotalStation() const { return !IsRoboticTotalStation(); }
+    // The total-station simulation stands in (mode 3, or mode 2 with it).
+    bool IsGPSModeBracket() const
+    {
+        return mode == MODE_TS_SIMULATION ||
+               (mode == MODE_TOTAL_STATION && total_station.make == MAKE_TS_SIMULATION);
+    }
+
     // The selection line of the program settings file, "g_inst_type= mode=..
     // rover=.. ..." with every field, ending in a line feed.
     String Write() const;
@@ -137,3 +167,8 @@ String GetInstrumentGroupName(int32_t make, int32_t model);
 
 // The entry of an instrument in its instrument list, 0 when it is not listed.
 int32_t GetInstrumentListEntry(int32_t role, int32_t make, int32_t model);
+
+// Maps the model name a total station reports to its make code and model
+// index; 0 for the names it knows (and for a missing name, which sets the
+// index to 0), non-zero otherwise.
+int MapTotalStationModel(const char* model_name, int32_t& make, int32_t& model);

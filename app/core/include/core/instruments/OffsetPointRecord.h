@@ -29,6 +29,11 @@ struct OffsetPointRecord
     double vertical_distance = 0;   // slope distance · cos(zenith)
     int32_t source = SOURCE_NONE;
 
+    // Sets the shot values from the horizontal angle, the zenith angle
+    // (radians) and the slope distance, with the angle and distances that
+    // follow from them.
+    static OffsetPointRecord& SetShot(OffsetPointRecord& record, double horizontal_angle, double zenith_angle,
+                                      double slope_distance);
     // Unsets the coordinates; the shot and the source stay.
     static OffsetPointRecord& ClearCoordinates(OffsetPointRecord& record);
     // Unsets the coordinates and clears the shot and the source.

@@ -15,6 +15,7 @@
 #include <memory>
 
 class DriverCommunicator;
+class SensorMessage;
 
 // Which instrument and port a controller drives.
 struct ControllerSettings
@@ -42,6 +43,14 @@ public:
     virtual bool IsTotalStation() const = 0;
     virtual bool IsRoboticType() const = 0;
     virtual bool IsBluetoothPort() const;
+    // The driver's port is a long-range Bluetooth module ("HC1 LRBT",
+    // "Parani LRBT").
+    virtual bool IsLongRangeBluetooth() const;
+    virtual bool UsesIMUSensors() = 0;
+    virtual bool IsPositionStreaming() = 0;
+    // 0 no driver, 1 no link, 2 linked, 4 linked with a fresh, high-quality
+    // reading (GNSS).
+    virtual int GetStatus() = 0;
 
     // Creates the driver of the instrument in settings (the controller's
     // simulation when the factory has none) and gives it its port.
@@ -56,6 +65,17 @@ public:
     ErrorID ReadPortSettingsFromPort();
     const PortSettings& GetPortSettings() const { return m_controller_settings.port; }
     bool AcceptsCommand(CommandType type) const;
+
+    // ---- streams ----
+    // The callback handed to the communicator when the position stream starts.
+    void SetPositionCallback(StreamCallback callback) { m_position_callback = callback; }
+    StreamCallback GetPositionCallback() const { return m_position_callback; }
+    virtual ErrorID StartPositionStream() = 0;
+    // A message of the instrument's stream or of a polled reading; called on
+    // the driver thread.
+    virtual void OnPositionMessage(const SensorMessage* message) = 0;
+    // A GNSS receiver whose driver keeps its stream running by itself.
+    bool NeedsContinuousStream() const;
 
     template <class... Args> ErrorID ProcessCommand(CommandType type, Args... args)
     {
@@ -99,6 +119,7 @@ public:
 
     // The driver thread that works on this controller's driver.
     DriverCommunicator& GetCommunicator();
+    DriverCommunicator& GetDriverThread() { return GetCommunicator(); }
 
     // The checksum rule of the replies of make codes 63 and 64.
     static int CheckReplyChecksum(const char* line);
@@ -108,5 +129,6 @@ protected:
     ControllerSettings m_controller_settings;
     bool m_fully_configured = false;
     int m_last_result = 0;
+    StreamCallback m_position_callback = nullptr;
     std::unique_ptr<DriverCommunicator> m_communicator;
 };

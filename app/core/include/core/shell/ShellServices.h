@@ -15,6 +15,9 @@ struct ShellServiceHooks
     void (*playAlertSound)(int kind) = nullptr;
     int (*showMessageBox)(HWND owner, const wchar_t* text, const wchar_t* caption, UINT style) = nullptr;
     HWND (*mainWindow)() = nullptr;
+    // The window that instrument and correction threads post to; callable
+    // from any thread.
+    HWND (*postTargetWindow)() = nullptr;
 };
 
 // Replaces the shell's services; a null member leaves that service missing.
@@ -30,3 +33,6 @@ int ShellMessageBox(HWND owner, const String& text, const String* caption, unsig
 
 // The program's main window, or null while there is none.
 HWND ShellMainWindow();
+
+// The window instrument threads post their messages to, or null while there is none.
+HWND ShellPostTargetWindow();
