@@ -185,6 +185,10 @@ void Run(PresenterOptions options)
     int zoom = std::clamp(options.zoom, 1, 4);
     int fps = std::clamp(options.framesPerSecond, 1, 60);
     SDL_Window* window = nullptr;
+    // The frames are drawn in memory and copied to the window's own surface. Without this hint
+    // SDL may back that surface with an OpenGL texture, which recreates the X window under a new
+    // id after it was shown and loads the GL driver into this thread for no gain.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (ok)
     {
