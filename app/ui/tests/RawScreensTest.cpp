@@ -198,3 +198,90 @@ TEST_F(RawScreensTest, FindShowsEachMatchWithItsRecordAndStartsOver)
     std::filesystem::remove_all(folder);
 }
 } // namespace
+
+#include <platform/MessageBox.h>
+#include <ui/raw/PointIdAliasListDlg.h>
+#include <ui/raw/TwoValueEntryDlg.h>
+
+namespace
+{
+TEST_F(RawScreensTest, TwoValueEntryRefusesEqualOrMissingValues)
+{
+    ScreenHarness harness;
+    MessageBoxScript boxes; // after the harness, whose own script would answer first
+    boxes.Answer(IDOK).Answer(IDOK);
+    TwoValueEntryDlg entry(L"Point ID", L"", L"Alias", L"", L"Alias");
+    harness
+        .Then([](ScreenHarness& h) { h.Click(IDOK); }) // nothing entered
+        .Then(
+            [](ScreenHarness& h)
+            {
+                h.Type(TwoValueEntryDlg::kFirst, L" a1 ");
+                h.Type(TwoValueEntryDlg::kSecond, L"A1");
+                h.Click(IDOK); // the same value twice
+            })
+        .Then(
+            [](ScreenHarness& h)
+            {
+                ::SetDlgItemTextW(::GetParent(h.Control(TwoValueEntryDlg::kSecond)),
+                                  TwoValueEntryDlg::kSecond, L"b2");
+                h.Click(IDOK);
+            });
+    EXPECT_EQ(harness.RunModal(entry), IDOK);
+    EXPECT_EQ(entry.m_First, L"A1");
+    EXPECT_EQ(entry.m_Second, L"B2");
+    ASSERT_EQ(boxes.Calls().size(), 2u);
+    EXPECT_EQ(boxes.Calls()[0].text, L"Enter the first value.");
+    EXPECT_EQ(boxes.Calls()[1].text, L"The entry is not valid.");
+}
+
+TEST_F(RawScreensTest, AliasListAddsReplacesAndDeletesPairs)
+{
+    PointIdAliasList list;
+    list.Add("B", "A");
+    list.Add("C", "D");
+    ScreenHarness harness;
+    MessageBoxScript boxes;
+    boxes.Answer(IDYES); // replace B, A by A, B
+    PointIdAliasListDlg screen(list, 1);
+    screen.m_IsStorePt = 0;
+    harness
+        .Then(
+            [](ScreenHarness& h)
+            {
+                EXPECT_EQ(h.RowCount(PointIdAliasListDlg::kList), 2);
+                EXPECT_TRUE(h.IsVisible(PointIdAliasListDlg::kImport));
+                h.Click(PointIdAliasListDlg::kAdd);
+            })
+        .Then(
+            [](ScreenHarness& h)
+            {
+                h.Type(TwoValueEntryDlg::kFirst, L"a");
+                h.Type(TwoValueEntryDlg::kSecond, L"b");
+                h.Click(IDOK);
+            })
+        .Then(
+            [](ScreenHarness& h)
+            {
+                EXPECT_EQ(h.RowCount(PointIdAliasListDlg::kList), 2);
+                h.PickRow(PointIdAliasListDlg::kList, 1);
+            })
+        .Then([](ScreenHarness& h) { h.Click(PointIdAliasListDlg::kDelete); })
+        .Then(
+            [](ScreenHarness& h)
+            {
+                EXPECT_EQ(h.RowCount(PointIdAliasListDlg::kList), 1);
+                h.Click(PointIdAliasListDlg::kStorePt);
+            })
+        .Then([](ScreenHarness& h) { h.Click(IDOK); });
+    EXPECT_EQ(harness.RunModal(screen), IDOK);
+    EXPECT_TRUE(screen.m_Save);
+    EXPECT_TRUE(screen.m_Changed);
+    EXPECT_EQ(screen.m_IsStorePt, 1);
+    ASSERT_EQ(list.Pairs().size(), 1u);
+    EXPECT_EQ(list.Pairs()[0].m_Alias, "A");
+    EXPECT_EQ(list.Pairs()[0].m_Replacement, "B");
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, L"This point ID already has another alias. Replace it?");
+}
+} // namespace
