@@ -285,3 +285,79 @@ TEST_F(RawScreensTest, AliasListAddsReplacesAndDeletesPairs)
     EXPECT_EQ(boxes.Calls()[0].text, L"This point ID already has another alias. Replace it?");
 }
 } // namespace
+
+#include <core/raw/RawRecord.h>
+#include <ui/raw/RawNoteDlg.h>
+
+namespace
+{
+TEST_F(RawScreensTest, NoteLinesAttributesAndJobAttributes)
+{
+    // An attribute record opens with its name and value and is written back in its own form.
+    RawRecord attribute;
+    attribute.m_Note = std::make_unique<RawNote>();
+    attribute.m_Note->m_Text = "AT,TNHEIGHT,TV12";
+    {
+        ScreenHarness harness;
+        RawNoteDlg dialog(&attribute, &attribute);
+        harness.Then(
+            [](ScreenHarness& h)
+            {
+                EXPECT_EQ(h.Text(RawNoteDlg::kName), L"HEIGHT");
+                EXPECT_EQ(h.Text(RawNoteDlg::kValue), L"12");
+                EXPECT_FALSE(h.IsVisible(RawNoteDlg::kLine));
+                ::SetDlgItemTextW(::GetParent(h.Control(RawNoteDlg::kValue)), RawNoteDlg::kValue, L"15");
+                h.Click(IDOK);
+            });
+        EXPECT_EQ(harness.RunModal(dialog), IDOK);
+        EXPECT_EQ(attribute.m_Note->m_Text, "AT,TNHEIGHT,TV15");
+        EXPECT_TRUE(attribute.m_Modified);
+    }
+    // A plain note cleared to nothing is refused; left as it was, nothing changes.
+    RawRecord note;
+    note.m_Note = std::make_unique<RawNote>();
+    note.m_Note->m_Text = "--checked";
+    {
+        ScreenHarness harness;
+        MessageBoxScript boxes;
+        boxes.Answer(IDOK).Answer(IDOK);
+        RawNoteDlg dialog(&note, &note);
+        harness
+            .Then(
+                [](ScreenHarness& h)
+                {
+                    ::SetDlgItemTextW(::GetParent(h.Control(RawNoteDlg::kLine)), RawNoteDlg::kLine, L"");
+                    h.Click(IDOK);
+                })
+            .Then(
+                [](ScreenHarness& h)
+                {
+                    ::SetDlgItemTextW(::GetParent(h.Control(RawNoteDlg::kLine)), RawNoteDlg::kLine,
+                                      L"--checked");
+                    h.Click(IDOK);
+                });
+        EXPECT_EQ(harness.RunModal(dialog), IDCANCEL);
+        ASSERT_EQ(boxes.Calls().size(), 2u);
+        EXPECT_EQ(boxes.Calls()[0].text, L"The entry is not valid.");
+        EXPECT_EQ(boxes.Calls()[1].text, L"Nothing was changed.");
+        EXPECT_EQ(note.m_Note->m_Text, "--checked");
+        EXPECT_FALSE(note.m_Modified);
+    }
+    // A new job attribute note.
+    RawRecord added;
+    {
+        ScreenHarness harness;
+        RawNoteDlg dialog(&added, &note, 3);
+        harness.Then(
+            [](ScreenHarness& h)
+            {
+                h.Type(RawNoteDlg::kName, L"CREW");
+                h.Type(RawNoteDlg::kValue, L"B");
+                h.Click(IDOK);
+            });
+        EXPECT_EQ(harness.RunModal(dialog), IDOK);
+        ASSERT_TRUE(added.m_Note);
+        EXPECT_EQ(added.m_Note->m_Text, "--JACREW:B");
+    }
+}
+} // namespace
