@@ -74,9 +74,12 @@ bool DeviceManager::IsHybridMode() const
     return m_current_gps && m_current_ts && m_current_gps->GetDriver() && m_current_ts->GetDriver();
 }
 
-void DeviceManager::SetTSRodHeight(double metres)
+bool DeviceManager::SetTSRodHeight(double height)
 {
-    GetTSController()->SetTSRodHeight(metres);
+    TSDriverController* ts = GetTSController();
+    const double before = ts->GetTSRodHeight();
+    ts->SetTSRodHeight(height);
+    return ts->GetTSRodHeight() != before;
 }
 
 PositionDriverController* DeviceManager::GetController(bool gps)

@@ -70,7 +70,7 @@ ErrorID TSDriverController::ApplyTSControllerSettings(const TSControllerSettings
     return 0;
 }
 
-double TSDriverController::GetTSRodHeight() const
+double TSDriverController::GetTSRodHeight()
 {
     const TSControllerSettings& s = m_ts_controller_settings;
     const bool laser = s.bIsLaserRodHgt != 0;

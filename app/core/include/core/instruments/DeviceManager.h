@@ -36,8 +36,8 @@ public:
     // Both instruments on one pole: a GNSS and a total-station controller exist and each has a
     // driver to measure with.
     bool IsHybridMode() const;
-    // The total station's rod height in force, metres.
-    void SetTSRodHeight(double metres);
+    // The total station's rod height in force, metres; true when it changed.
+    bool SetTSRodHeight(double height);
 
     // The one simulated-position source that the simulated GNSS receiver and
     // the simulated robotic total station share; empty until a simulation

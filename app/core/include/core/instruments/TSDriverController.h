@@ -38,7 +38,7 @@ public:
     bool GetUseBacksightRodHeightAtForesight() const { return m_ts_controller_settings.use_bs_rh_at_fs; }
     // The rod height in force (metres): the backsight's while a backsight is shot, else the
     // foresight's; the reflectorless one while the laser rod height is on.
-    double GetTSRodHeight() const;
+    double GetTSRodHeight();
     void SetTSRodHeight(double metres);
 
 private:
