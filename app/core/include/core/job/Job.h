@@ -585,6 +585,7 @@ public:
     RawWriterMemory m_raw_writer;
     // The GNSS state notes of the coordinate system that changed since they were last noted.
     std::string GnssStateNotes();
+    std::string CoordinateSystemNotes();
     // The project scale point's northing; 0 when there is none.
     double ScalePointNorth() const;
     // Formatters of the common raw records; each writes through WriteRawRecord and gives its
