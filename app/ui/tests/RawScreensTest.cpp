@@ -361,3 +361,56 @@ TEST_F(RawScreensTest, NoteLinesAttributesAndJobAttributes)
     }
 }
 } // namespace
+
+#include <ui/raw/PointIdDlg.h>
+
+namespace
+{
+TEST_F(RawScreensTest, PointIdPromptGivesIdAndDescriptionOrCancels)
+{
+    {
+        ScreenHarness harness;
+        MessageBoxScript boxes;
+        boxes.Answer(IDOK);
+        std::string id = "7";
+        std::string description = "stn";
+        harness
+            .Then(
+                [](ScreenHarness& h)
+                {
+                    EXPECT_EQ(h.Text(PointIdDlg::kPrompt), L"Occupied point:");
+                    EXPECT_EQ(h.Text(PointIdDlg::kId), L"7");
+                    ::SetDlgItemTextW(::GetParent(h.Control(PointIdDlg::kId)), PointIdDlg::kId, L"1-5");
+                    h.Click(IDOK); // a point list is not a point id
+                })
+            .Then(
+                [](ScreenHarness& h)
+                {
+                    ::SetDlgItemTextW(::GetParent(h.Control(PointIdDlg::kId)), PointIdDlg::kId, L"100");
+                    ::SetDlgItemTextW(::GetParent(h.Control(PointIdDlg::kId)), PointIdDlg::kDescription,
+                                      L"nail");
+                    h.Click(IDOK);
+                });
+        EXPECT_TRUE(harness.RunModal(
+                        [&] {
+                            return PromptPointIdAndDescription(nullptr, 12510, id, description) ? IDOK
+                                                                                                : IDCANCEL;
+                        }) == IDOK);
+        EXPECT_EQ(id, "100");
+        EXPECT_EQ(description, "nail");
+        EXPECT_EQ(boxes.Calls().size(), 1u);
+    }
+    {
+        ScreenHarness harness;
+        std::string id = "7";
+        std::string description;
+        harness.Then([](ScreenHarness& h) { h.Click(IDCANCEL); });
+        EXPECT_TRUE(harness.RunModal(
+                        [&] {
+                            return PromptPointIdAndDescription(nullptr, 12511, id, description) ? IDOK
+                                                                                                : IDCANCEL;
+                        }) == IDCANCEL);
+        EXPECT_EQ(id, "7");
+    }
+}
+} // namespace
