@@ -197,6 +197,17 @@ TEST_F(JobRawNotesTest, DepthRecordsOnlyInThreeDimensionalDepthWork)
     EXPECT_EQ(Added().find("Quality"), std::string::npos);
 }
 
+TEST_F(JobRawNotesTest, ForgottenHeightsAreWrittenAgain)
+{
+    ASSERT_EQ(job_->WriteHeightRecord(1.5, 2.0, false), ERR_OK);
+    Added();
+    ASSERT_EQ(job_->WriteHeightRecord(1.5, 2.0, false), ERR_OK);
+    EXPECT_EQ(Added(), "");
+    job_->ResetHeights(false, true); // the rod height was edited in the raw file
+    ASSERT_EQ(job_->WriteHeightRecord(1.5, 2.0, false), ERR_OK);
+    EXPECT_EQ(Added(), "\nLS,HI1.5000,HR2.0000");
+}
+
 TEST_F(JobRawNotesTest, DeletingAPointLeavesItsNote)
 {
     ASSERT_EQ(job_->StorePointValues(1.0, 2.0, 3.0, "a", 0, 1, nullptr, 0) >= 0, true);

@@ -142,6 +142,29 @@ TEST_F(JobRawWriterTest, ScaleNotesCarryTheirInstrumentsLabel)
         std::string::npos);
 }
 
+// The base translation is noted when it is switched on, with its file and average shift, and when off.
+TEST_F(JobRawWriterTest, BaseTranslationNotes)
+{
+    job_->m_raw_writer.m_InstrumentMode = 0;
+    RawRecordBuffer() = "\n--a";
+    ASSERT_EQ(job_->WriteRawRecord(0), ERR_OK);
+    EXPECT_EQ(ReadRaw().find("Base Translation"), std::string::npos); // off from the start: nothing
+    const std::size_t before = ReadRaw().size();
+    job_->m_apply_base_translation = 1;
+    std::snprintf(job_->m_base_translation_filename, sizeof job_->m_base_translation_filename, "%s",
+                  (home_ + "/none.bfr").c_str());
+    RawRecordBuffer() = "\n--b";
+    ASSERT_EQ(job_->WriteRawRecord(0), ERR_OK);
+    EXPECT_EQ(ReadRaw().substr(before), "\n--Base Translation File: " + home_ +
+                                            "/none.bfr\n--Base Translation: dLA0.000000 sec,dLN0.000000 "
+                                            "sec,dEL0.000000 m\n--b");
+    job_->m_apply_base_translation = 0;
+    const std::size_t on = ReadRaw().size();
+    RawRecordBuffer() = "\n--c";
+    ASSERT_EQ(job_->WriteRawRecord(0), ERR_OK);
+    EXPECT_EQ(ReadRaw().substr(on), "\n--Base Translation: OFF\n--c");
+}
+
 // GNSS work notes the coordinate system, the geoid and the grid files once, and again when they change.
 TEST_F(JobRawWriterTest, GnssStateNotesFollowTheCoordinateSystem)
 {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -114,6 +115,24 @@ TEST_F(RawCoordinateComputationTest, BaseProcessingAndUnwritableReport)
     CrdPoint rover;
     rover.SetNameChars("1");
     EXPECT_NE(job_->GetCrdFile().GetPoint(rover, 1), 1);
+}
+
+// A position the coordinate system refuses is reported, never stored at made-up coordinates.
+TEST_F(RawCoordinateComputationTest, RefusedPositionIsNotStored)
+{
+    WriteRaw("GPS,PN5,LA114.000000000000,LN-105.000000000000,EL102.000000,--bad\n");
+    RawDataProcessor p(job_.get());
+    p.m_ReportEnabled = false;
+    ASSERT_EQ(p.ProcessRawFile(13, false, false, nullptr), 1);
+    p.PrepareScalesAndFiles(false);
+    std::vector<std::string> shown;
+    p.m_ShowMessage = [&](const String& text) { shown.push_back(text.c_char_str()); };
+    ASSERT_EQ(p.ComputeCoordinates(true, false, false, false), 1);
+    CrdPoint point;
+    point.SetNameChars("5");
+    EXPECT_NE(job_->GetCrdFile().GetPoint(point, 1), 1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("5"), std::string::npos);
 }
 
 TEST(GeodeticToEcef, KnownPositions)

@@ -198,3 +198,219 @@ TEST_F(RawScreensTest, FindShowsEachMatchWithItsRecordAndStartsOver)
     std::filesystem::remove_all(folder);
 }
 } // namespace
+
+#include <platform/MessageBox.h>
+#include <ui/raw/PointIdAliasListDlg.h>
+#include <ui/raw/TwoValueEntryDlg.h>
+
+namespace
+{
+TEST_F(RawScreensTest, TwoValueEntryRefusesEqualOrMissingValues)
+{
+    ScreenHarness harness;
+    MessageBoxScript boxes; // after the harness, whose own script would answer first
+    boxes.Answer(IDOK).Answer(IDOK);
+    TwoValueEntryDlg entry(L"Point ID", L"", L"Alias", L"", L"Alias");
+    harness
+        .Then([](ScreenHarness& h) { h.Click(IDOK); }) // nothing entered
+        .Then(
+            [](ScreenHarness& h)
+            {
+                h.Type(TwoValueEntryDlg::kFirst, L" a1 ");
+                h.Type(TwoValueEntryDlg::kSecond, L"A1");
+                h.Click(IDOK); // the same value twice
+            })
+        .Then(
+            [](ScreenHarness& h)
+            {
+                ::SetDlgItemTextW(::GetParent(h.Control(TwoValueEntryDlg::kSecond)),
+                                  TwoValueEntryDlg::kSecond, L"b2");
+                h.Click(IDOK);
+            });
+    EXPECT_EQ(harness.RunModal(entry), IDOK);
+    EXPECT_EQ(entry.m_First, L"A1");
+    EXPECT_EQ(entry.m_Second, L"B2");
+    ASSERT_EQ(boxes.Calls().size(), 2u);
+    EXPECT_EQ(boxes.Calls()[0].text, L"Enter the first value.");
+    EXPECT_EQ(boxes.Calls()[1].text, L"The entry is not valid.");
+}
+
+TEST_F(RawScreensTest, AliasListAddsReplacesAndDeletesPairs)
+{
+    PointIdAliasList list;
+    list.Add("B", "A");
+    list.Add("C", "D");
+    ScreenHarness harness;
+    MessageBoxScript boxes;
+    boxes.Answer(IDYES); // replace B, A by A, B
+    PointIdAliasListDlg screen(list, 1);
+    screen.m_IsStorePt = 0;
+    harness
+        .Then(
+            [](ScreenHarness& h)
+            {
+                EXPECT_EQ(h.RowCount(PointIdAliasListDlg::kList), 2);
+                EXPECT_TRUE(h.IsVisible(PointIdAliasListDlg::kImport));
+                h.Click(PointIdAliasListDlg::kAdd);
+            })
+        .Then(
+            [](ScreenHarness& h)
+            {
+                h.Type(TwoValueEntryDlg::kFirst, L"a");
+                h.Type(TwoValueEntryDlg::kSecond, L"b");
+                h.Click(IDOK);
+            })
+        .Then(
+            [](ScreenHarness& h)
+            {
+                EXPECT_EQ(h.RowCount(PointIdAliasListDlg::kList), 2);
+                h.PickRow(PointIdAliasListDlg::kList, 1);
+            })
+        .Then([](ScreenHarness& h) { h.Click(PointIdAliasListDlg::kDelete); })
+        .Then(
+            [](ScreenHarness& h)
+            {
+                EXPECT_EQ(h.RowCount(PointIdAliasListDlg::kList), 1);
+                h.Click(PointIdAliasListDlg::kStorePt);
+            })
+        .Then([](ScreenHarness& h) { h.Click(IDOK); });
+    EXPECT_EQ(harness.RunModal(screen), IDOK);
+    EXPECT_TRUE(screen.m_Save);
+    EXPECT_TRUE(screen.m_Changed);
+    EXPECT_EQ(screen.m_IsStorePt, 1);
+    ASSERT_EQ(list.Pairs().size(), 1u);
+    EXPECT_EQ(list.Pairs()[0].m_Alias, "A");
+    EXPECT_EQ(list.Pairs()[0].m_Replacement, "B");
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, L"This point ID already has another alias. Replace it?");
+}
+} // namespace
+
+#include <core/raw/RawRecord.h>
+#include <ui/raw/RawNoteDlg.h>
+
+namespace
+{
+TEST_F(RawScreensTest, NoteLinesAttributesAndJobAttributes)
+{
+    // An attribute record opens with its name and value and is written back in its own form.
+    RawRecord attribute;
+    attribute.m_Note = std::make_unique<RawNote>();
+    attribute.m_Note->m_Text = "AT,TNHEIGHT,TV12";
+    {
+        ScreenHarness harness;
+        RawNoteDlg dialog(&attribute, &attribute);
+        harness.Then(
+            [](ScreenHarness& h)
+            {
+                EXPECT_EQ(h.Text(RawNoteDlg::kName), L"HEIGHT");
+                EXPECT_EQ(h.Text(RawNoteDlg::kValue), L"12");
+                EXPECT_FALSE(h.IsVisible(RawNoteDlg::kLine));
+                ::SetDlgItemTextW(::GetParent(h.Control(RawNoteDlg::kValue)), RawNoteDlg::kValue, L"15");
+                h.Click(IDOK);
+            });
+        EXPECT_EQ(harness.RunModal(dialog), IDOK);
+        EXPECT_EQ(attribute.m_Note->m_Text, "AT,TNHEIGHT,TV15");
+        EXPECT_TRUE(attribute.m_Modified);
+    }
+    // A plain note cleared to nothing is refused; left as it was, nothing changes.
+    RawRecord note;
+    note.m_Note = std::make_unique<RawNote>();
+    note.m_Note->m_Text = "--checked";
+    {
+        ScreenHarness harness;
+        MessageBoxScript boxes;
+        boxes.Answer(IDOK).Answer(IDOK);
+        RawNoteDlg dialog(&note, &note);
+        harness
+            .Then(
+                [](ScreenHarness& h)
+                {
+                    ::SetDlgItemTextW(::GetParent(h.Control(RawNoteDlg::kLine)), RawNoteDlg::kLine, L"");
+                    h.Click(IDOK);
+                })
+            .Then(
+                [](ScreenHarness& h)
+                {
+                    ::SetDlgItemTextW(::GetParent(h.Control(RawNoteDlg::kLine)), RawNoteDlg::kLine,
+                                      L"--checked");
+                    h.Click(IDOK);
+                });
+        EXPECT_EQ(harness.RunModal(dialog), IDCANCEL);
+        ASSERT_EQ(boxes.Calls().size(), 2u);
+        EXPECT_EQ(boxes.Calls()[0].text, L"The entry is not valid.");
+        EXPECT_EQ(boxes.Calls()[1].text, L"Nothing was changed.");
+        EXPECT_EQ(note.m_Note->m_Text, "--checked");
+        EXPECT_FALSE(note.m_Modified);
+    }
+    // A new job attribute note.
+    RawRecord added;
+    {
+        ScreenHarness harness;
+        RawNoteDlg dialog(&added, &note, 3);
+        harness.Then(
+            [](ScreenHarness& h)
+            {
+                h.Type(RawNoteDlg::kName, L"CREW");
+                h.Type(RawNoteDlg::kValue, L"B");
+                h.Click(IDOK);
+            });
+        EXPECT_EQ(harness.RunModal(dialog), IDOK);
+        ASSERT_TRUE(added.m_Note);
+        EXPECT_EQ(added.m_Note->m_Text, "--JACREW:B");
+    }
+}
+} // namespace
+
+#include <ui/raw/PointIdDlg.h>
+
+namespace
+{
+TEST_F(RawScreensTest, PointIdPromptGivesIdAndDescriptionOrCancels)
+{
+    {
+        ScreenHarness harness;
+        MessageBoxScript boxes;
+        boxes.Answer(IDOK);
+        std::string id = "7";
+        std::string description = "stn";
+        harness
+            .Then(
+                [](ScreenHarness& h)
+                {
+                    EXPECT_EQ(h.Text(PointIdDlg::kPrompt), L"Occupied point:");
+                    EXPECT_EQ(h.Text(PointIdDlg::kId), L"7");
+                    ::SetDlgItemTextW(::GetParent(h.Control(PointIdDlg::kId)), PointIdDlg::kId, L"1-5");
+                    h.Click(IDOK); // a point list is not a point id
+                })
+            .Then(
+                [](ScreenHarness& h)
+                {
+                    ::SetDlgItemTextW(::GetParent(h.Control(PointIdDlg::kId)), PointIdDlg::kId, L"100");
+                    ::SetDlgItemTextW(::GetParent(h.Control(PointIdDlg::kId)), PointIdDlg::kDescription,
+                                      L"nail");
+                    h.Click(IDOK);
+                });
+        EXPECT_TRUE(harness.RunModal(
+                        [&] {
+                            return PromptPointIdAndDescription(nullptr, 12510, id, description) ? IDOK
+                                                                                                : IDCANCEL;
+                        }) == IDOK);
+        EXPECT_EQ(id, "100");
+        EXPECT_EQ(description, "nail");
+        EXPECT_EQ(boxes.Calls().size(), 1u);
+    }
+    {
+        ScreenHarness harness;
+        std::string id = "7";
+        std::string description;
+        harness.Then([](ScreenHarness& h) { h.Click(IDCANCEL); });
+        EXPECT_TRUE(harness.RunModal(
+                        [&] {
+                            return PromptPointIdAndDescription(nullptr, 12511, id, description) ? IDOK
+                                                                                                : IDCANCEL;
+                        }) == IDCANCEL);
+        EXPECT_EQ(id, "7");
+    }
+}
+} // namespace

@@ -398,3 +398,11 @@ void Job::InsertStoredPointNode(const CrdPoint& point)
         m_crd_file->InsertListedPoint(point.GetNameChars(), point.GetEast(), point.GetNorth(),
                                       point.GetElevation(), point.GetDescChars());
 }
+
+void Job::ResetHeights(bool instrument, bool rod)
+{
+    if (instrument)
+        m_raw_writer.m_LastInstrumentHeight = -98765432.1;
+    if (rod)
+        m_raw_writer.m_LastRodHeight = -98765432.1;
+}

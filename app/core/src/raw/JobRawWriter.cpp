@@ -2,6 +2,7 @@
 
 #include <basekit/DebugLog.h>
 #include <basekit/Format.h>
+#include <core/instruments/BaseFromRoverList.h>
 #include <core/job/Job.h>
 #include <core/raw/RawRecordBuffer.h>
 #include <cstdio>
@@ -200,8 +201,34 @@ double Job::ScalePointNorth() const
 std::string Job::GnssStateNotes()
 {
     RawWriterMemory& m = m_raw_writer;
-    if (rigid_on == 2)
-        return {};
+    std::string out;
+    if (rigid_on != 2)
+        out += CoordinateSystemNotes();
+    if (m_apply_base_translation != m.m_BaseTranslationNoted)
+    {
+        if (m_apply_base_translation)
+        {
+            out += "\n--Base Translation File: " + RawNoteText(m_base_translation_filename);
+            // The average shift of the list, latitude and longitude in arc seconds.
+            BaseFromRoverList list;
+            list.Load(String(m_base_translation_filename));
+            constexpr double kSecondsPerRadian = 206264.80624709636;
+            char text[160];
+            std::snprintf(text, sizeof text, "\n--Base Translation: dLA%.6f sec,dLN%.6f sec,dEL%.6f m",
+                          list.GetAverageShiftLatitude() * kSecondsPerRadian,
+                          list.GetAverageShiftLongitude() * kSecondsPerRadian, list.GetAverageShiftHeight());
+            out += text;
+        }
+        else
+            out += "\n--Base Translation: OFF";
+        m.m_BaseTranslationNoted = m_apply_base_translation;
+    }
+    return out;
+}
+
+std::string Job::CoordinateSystemNotes()
+{
+    RawWriterMemory& m = m_raw_writer;
     std::string out;
     const std::string none = Text(1202, "None");
     // Processing reads the files back by these labels.

@@ -585,6 +585,7 @@ public:
     RawWriterMemory m_raw_writer;
     // The GNSS state notes of the coordinate system that changed since they were last noted.
     std::string GnssStateNotes();
+    std::string CoordinateSystemNotes();
     // The project scale point's northing; 0 when there is none.
     double ScalePointNorth() const;
     // Formatters of the common raw records; each writes through WriteRawRecord and gives its
@@ -629,6 +630,8 @@ public:
                         const void* rawRecord);
     int32_t DeletePointsByText(const char* ids, int mode, bool quiet);
     void RemovePointLinksById(const PointId& id);
+    // Forgets the last written instrument and/or rod height, so the next height record is written.
+    void ResetHeights(bool instrument, bool rod);
     // Enters a point that processing stored into the sorted point list (the map's draw list).
     void InsertStoredPointNode(const CrdPoint& point);
     // Removes the point's block from the point notes file.

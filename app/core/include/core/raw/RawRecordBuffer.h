@@ -50,6 +50,7 @@ struct RawWriterMemory
     int32_t m_GeoOnNoted = -1;
     double m_ScalePointNoted = NAN;
     std::string m_EdmModeNoted;
+    int32_t m_BaseTranslationNoted = 0; // off until switched on
     bool m_EdmModeWritten = false;
     // The name of the last target noted (targets are told apart by name, blind to case).
     std::string m_LastTargetName;
