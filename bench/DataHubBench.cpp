@@ -7,6 +7,7 @@
 #include <core/data/Data.h>
 #include <core/data/GPSPointAverager.h>
 #include <core/job/Job.h>
+#include <devcore/GPSOptionTexts.h>
 #include <memory>
 
 namespace

@@ -232,6 +232,29 @@ public:
     static int SolveAngleDistanceTriangle(const PlanePoint& p1, const PlanePoint& p2, double d, double theta,
                                           int i, int j, bool second, PlanePoint& occupied);
 
+    // ---- total-station shot ----
+    // Takes count readings (1 to 9) of the total station, averages them into
+    // the hub and sets the total-station storage point. 0 taken, 234
+    // cancelled, 227 refused at a spread question, 506 no link, 270 no
+    // driver, 225 a shot already runs. The controller's last result becomes
+    // 1, -2, 0 or -7 accordingly. Kind 5 with store mode 7 on a robot keeps
+    // the storage point; kind 6 asks the second read parameter; kind 8 needs
+    // a distance.
+    ErrorID TakeTSReading(int mode, int count, int kind, int faceTwo);
+    // The shot with its retries, the question after a failure and the check
+    // that the zenith angle fits the face; the controller's last result.
+    int TakeTSReadingChecked(int mode, int count, int faceTwo, int attempts);
+    // The controller has its driver, its port open and its thread talking.
+    ErrorID GuaranteeControllerCommunication(PositionDriverController* controller, StatusReport* report);
+
+    // ---- total-station start-up ----
+    // Sets the instrument's horizontal circle to the angle (packed DMS), or
+    // zeroes it when the instrument only zeroes; true when the circle was
+    // set. An instrument that takes no circle command has not set it.
+    bool zeroHz(HWND owner, double horizontalAngle, bool fine, bool show);
+    // Switches the compensator; 0, or the instrument's error.
+    ErrorID SetCompensator(int value);
+
     // ---- total-station reading to coordinates ----
     // Reads the occupied point of the job's setup into the hub and, unless
     // the setup gives the backsight by azimuth, computes the backsight
@@ -367,6 +390,7 @@ public:
     static int32_t s_step;
 
 private:
+    ErrorID ReadTSShotSet(double rodHeight, int mode, int count, int kind, int faceTwo);
     ErrorID SelectInstrumentClass(int32_t mode, bool ready, bool keepOtherController);
     void ApplyMessage(const GPSPositionMessage& message, bool applyBaseShift);
 
@@ -401,6 +425,34 @@ bool IsGPSType60Or85();
 // store road that a store reading runs (5: readings for a background reading
 // thread, 8: checked shots of a face set).
 extern int32_t ReadingState;
+
+// The program-wide store mode of the store road (2 and 7: the shot measures
+// angles only).
+extern int32_t SpecialStoreMode;
+
+// The tracking status of a total station whose link was lost.
+constexpr int32_t TRKSTAT_CONNLOST = 10;
+
+class TSDriverController;
+// One reading of the total station into packed DMS angles and a slope
+// distance in the unit (0 when the message has none): from the running
+// stream or asked for once.
+ErrorID DriverGetZyvantReading(TSDriverController* controller, MessageType type, bool fromStream, int unit,
+                               double& horizontalAngle, double& zenithAngle, double& slopeDistance,
+                               int32_t& trackingStatus, int readParameter, StatusReport* report);
+ErrorID ReadTSAnglesOnce(TSDriverController* controller, int unit, double& h, double& z, double& s,
+                         int32_t& t, int readParameter, StatusReport* report);
+ErrorID ReadTSFromStream(TSDriverController* controller, MessageType type, int unit, double& h, double& z,
+                         double& s, int32_t& t, int readParameter);
+ErrorID ReadTSMeasurementOnce(TSDriverController* controller, int unit, double& h, double& z, double& s,
+                              int32_t& t, int readParameter, StatusReport* report);
+ErrorID ReadTSMeasurementFromStream(TSDriverController* controller, int unit, double& h, double& z, double& s,
+                                    int32_t& t, int readParameter);
+// Readies the total station before a routine measures: its link, its
+// measuring state and its track light.
+void InitTSRead(Data& hub, TSDriverController& controller);
+// The text id of a failed shot.
+unsigned GetTSShotErrorString(const Data& hub, ErrorID error);
 
 // Whether the datum name is one that ITRF corrections are transformed to
 // (exact, case-sensitive names).
