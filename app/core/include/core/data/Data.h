@@ -280,6 +280,14 @@ public:
     void SwapStationSetup(double* savedOccupied, const double* newOccupied, double* savedBacksight,
                           const double* newBacksightReference);
     void RestoreStationSetup(const double* savedOccupied, const double* savedBacksight);
+    // The station from observations of 1 to 10 known points: the observations
+    // are reduced with the job's scale settings, repeated observations of a
+    // point are merged, the plane position is adjusted and the elevation
+    // averaged; residuals go back into the observations. 1, or -1 when the
+    // adjustment fails (with a message unless quiet).
+    int ComputeResection(ResectionAdjustment& result, ResectionObservation* observations,
+                         bool moveSecondPoint, double scale, int count, double instrumentHeight, bool quiet);
+
     // ---- reading status texts ----
     // The status text of a solution status and position mode; the short form
     // fits the status bar.

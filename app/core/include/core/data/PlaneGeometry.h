@@ -9,6 +9,9 @@
 // easting first. Azimuths are radians in [0, 2π) clockwise from north; angle
 // derivatives are in seconds of arc. Result codes: 0 success, 1 no solution.
 
+#include <core/entry/PointRecords.h>
+#include <cstdint>
+
 struct PlanePoint
 {
     double north = 0.0;
@@ -47,9 +50,34 @@ struct ResectionGroup
     double distanceResidual = 0, angleResidual = 0;
 };
 
+// The station a resection gives. northing, easting and elevation are the start
+// position when given (all exactly 0: none) and the station afterwards; the
+// root mean squares are of the angle residuals (seconds of arc), the
+// horizontal distance and the elevation residuals; closure is the precision
+// ratio of the one-angle-two-distances case, else 0.
 struct ResectionAdjustment
 {
-    double northing = 0, easting = 0;
+    double northing = 0, easting = 0, elevation = 0;
     double sigmaEasting = 0, sigmaNorthing = 0;
     double closure = 0;
+    double angleRMS = 0, distanceRMS = 0, elevationRMS = 0;
+};
+
+// One observation of a known point from the station to be resected. Angles in
+// degrees; a slope distance that is not positive means none. The residuals
+// are results: angle in seconds of arc, distance in distance units, and the
+// point's station-elevation estimate minus the adopted station elevation.
+struct ResectionObservation
+{
+    PointId point;
+    double northing = 0, easting = 0, elevation = 0;
+    double horizontalAngle = 0;
+    double slopeDistance = 0;
+    double zenith = 90;
+    double instrumentCentring = 0, targetCentring = 0;
+    double distanceError = 0;
+    double directionError = 0; // seconds of arc
+    double targetHeight = 0;
+    double angleResidual = 0, distanceResidual = 0, elevationResidual = 0;
+    int32_t excludeHorizontal = 0, excludeVertical = 0, screenFlag = 0;
 };
