@@ -117,6 +117,11 @@ void GPSPointAverager::Accept(const Data& hub)
     age.Add(block.m_correction_age);
     satellitesMin = std::min(satellitesMin, static_cast<int>(block.m_sats_used));
     satellitesMax = std::max(satellitesMax, static_cast<int>(block.m_sats_used));
+    m_sum_hdop += block.m_hdop;
+    m_sum_vdop += block.m_vdop;
+    m_sum_pdop += hub.PDOP();
+    m_sum_age += block.m_correction_age;
+    m_sum_satellites += block.m_sats_used;
     m_sum_block_latitude += block.m_latitude;
     m_sum_block_longitude += block.m_longitude;
     m_sum_antenna += block.m_phase_center_elevation;
@@ -172,4 +177,21 @@ void GPSPointAverager::Finish(Data& hub) const
     // it was keeps a point of zeros from being stored.
     if (m_kind != 2)
         hub.SetForGPSPointStorage_xyz(Mean(m_north, n), Mean(m_east, n), Mean(m_elevation, n));
+}
+
+void GPSPointAverager::Statistics(double mean[3], double deviation[3]) const
+{
+    const int n = m_valid;
+    const std::vector<double>* series[3] = {&m_east, &m_north, &m_elevation};
+    if (m_kind == 2)
+    {
+        series[0] = &m_latitude;
+        series[1] = &m_longitude;
+        series[2] = &m_storage_height;
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        mean[i] = Mean(*series[i], n);
+        deviation[i] = n > 0 ? PopulationStdDev(series[i]->data(), mean[i], n) : 0.0;
+    }
 }

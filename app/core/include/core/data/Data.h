@@ -17,6 +17,7 @@
 #include <devcore/GPSReading.h>
 #include <devcore/PositionMessage.h>
 #include <platform/Window.h>
+#include <string>
 #include <vector>
 
 class Job;
@@ -352,6 +353,9 @@ public:
     // The text of an averaging reject code; code 1 with the text of the
     // reading result.
     void GetRejectText(int code, int readingResult, String& text) const;
+    // The raw-file notes of the last averaging with the stored point's id in
+    // its place.
+    std::string AveragingNotesFor(const char* pointId) const;
     // The reject code of every attempt of the last averaging.
     const std::vector<int>& GetAveragingAttempts() const { return m_averaging_attempts; }
 
@@ -422,6 +426,7 @@ private:
     int32_t m_gps_busy = 0;
     int32_t m_rtx_state = 0;
     std::vector<int> m_averaging_attempts;
+    std::string m_averaging_notes;
     int32_t m_rtx_state_announced = 0;
 };
 
