@@ -248,6 +248,20 @@ public:
     // The controller has its driver, its port open and its thread talking.
     ErrorID GuaranteeControllerCommunication(PositionDriverController* controller, StatusReport* report);
 
+    // ---- face one and face two ----
+    // Face one with num_rdgs readings, asking whether to try again after a
+    // failure; 1, or 0 when the user stops.
+    int MeasureFaceOne();
+    // Face two of the point, checked against face one and the job's
+    // tolerances: 1 accepted and averaged into the hub, 0 measure face two
+    // again, -1 given up at a tolerance question, -2 the shot failed and the
+    // user stopped. Face one stays in the hub unless the result is 1.
+    int MeasureFaceTwo(const char* pointId);
+    // The user turns the instrument to face two and confirms; then face two
+    // until it is accepted or given up, and the averaged point is computed.
+    int TurnAndMeasureFaceTwo();
+    int MeasureDirectAndReverse();
+
     // ---- total-station start-up ----
     // Sets the instrument's horizontal circle to the angle (packed DMS), or
     // zeroes it when the instrument only zeroes; true when the circle was
@@ -464,6 +478,13 @@ ErrorID ReadTSMeasurementFromStream(TSDriverController* controller, int unit, do
 // Readies the total station before a routine measures: its link, its
 // measuring state and its track light.
 void InitTSRead(Data& hub, TSDriverController& controller);
+// The mean turned angle of both faces (decimal degrees), face two brought
+// next to face one.
+double MeanFaceAngle(double foresight1, double foresight2, double backsight1, double backsight2);
+// One direction-set observation: backsight and foresight in face one, then
+// in face two, each (H, Z, S) with packed DMS angles and 98765432.1 for not
+// observed, reduced to the 24 means, extremes and spreads. 0.
+int ReduceDirectionSetRound(const double in[12], double out[24]);
 // The text id of a failed shot.
 unsigned GetTSShotErrorString(const Data& hub, ErrorID error);
 
