@@ -76,9 +76,12 @@ int GPSPointAverager::Classify(const Data& hub, const AveragingTolerances& toler
             t = hub.GetSolutionStatus() == 4 ? AVERAGING_FIXED_NOT_ACCEPTABLE : AVERAGING_SOLUTION_NOT_FIXED;
     }
     // PDOP is always derived from the reading's HDOP and VDOP.
-    if (hub.PDOP() > tolerances.pdop)
-        return AVERAGING_PDOP;
-    return t;
+    const int u = hub.PDOP() > tolerances.pdop ? AVERAGING_PDOP : t;
+    const Job* job = hub.GetJob();
+    String text;
+    if (job && job->IsTiltCorrectionActive() && hub.GetInclineToleranceErrorStatus(text, true))
+        return AVERAGING_TILT;
+    return u;
 }
 
 void GPSPointAverager::Accept(const Data& hub)

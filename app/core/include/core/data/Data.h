@@ -233,6 +233,32 @@ public:
     static int SolveAngleDistanceTriangle(const PlanePoint& p1, const PlanePoint& p2, double d, double theta,
                                           int i, int j, bool second, PlanePoint& occupied);
 
+    // ---- pole tilt ----
+    // Both tilt angles known (at most π; -3.15 marks unknown).
+    static bool TiltValuesValid(double tiltX, double tiltY);
+    // Status 0, 1, 2 and 6 carry a usable lean.
+    static bool TiltStatusUsable(int32_t status);
+    // The pole foot's offsets (north, east, elevation; pole length units)
+    // from the lean; 0 for unknown tilt.
+    static void TiltOffsets(const Job* job, double tiltX, double tiltY, double tiltAzimuth, double poleLength,
+                            double& north, double& east, double& elevation);
+    // 1 with the foot's horizontal offset (metres) when it exceeds the
+    // receiver's tilt tolerance; the GNSS antenna or the total-station rod.
+    int TiltExceedsDistanceTolerance(double& offset, bool gnss) const;
+    bool IsTiltBeyondTolerance(bool gnss) const;
+    // Moves a total-station point to the foot of a tilted pole when the job
+    // corrects for tilt.
+    void AdjustCoordinateForPeripheralsAndSensors(double& x, double& y, double& z) const;
+    // True with a text when the lean must refuse the reading.
+    bool GetInclineToleranceErrorStatus(String& text, bool gnssPole) const;
+    int GetTiltToleranceText(String& text, bool gnss) const;
+    bool CheckTiltTolerance(String& text) const;
+    static unsigned GetTiltStatusText(int32_t status);
+    static void GetTiltStatusDetail(int32_t status, String& text);
+    bool AreTiltAnglesPresent() const;
+    bool IsTiltStatusChecked() const;
+    String FormatTiltStatus() const;
+
     // ---- total-station shot ----
     // Takes count readings (1 to 9) of the total station, averages them into
     // the hub and sets the total-station storage point. 0 taken, 234

@@ -1311,6 +1311,9 @@ public:
     std::unique_ptr<CrdFile> m_crd_file;
     // Hands the coordinate file's reports to the job and the screens.
     std::unique_ptr<JobCrdFileListener> m_crd_listener;
+    // Tilt correction is on for the job and a GNSS receiver is there to
+    // report the lean.
+    bool IsTiltCorrectionActive() const;
     // The last total-station observation kept for storing: slope distance,
     // horizontal angle and zenith angle (angles packed degrees-minutes-seconds).
     double m_last_observation[3] = {0.0, 0.0, 0.0};
