@@ -16,6 +16,8 @@
 #include <devcore/GPSAntennaHeight.h>
 #include <devcore/GPSReading.h>
 #include <devcore/PositionMessage.h>
+#include <memory>
+#include <platform/SerialPort.h>
 #include <platform/Window.h>
 #include <string>
 #include <vector>
@@ -25,6 +27,8 @@ class BaseFromRoverList;
 class GPSDriverController;
 class InstrumentSelection;
 class PositionDriverController;
+class LaserOffset;
+struct LaserReading;
 
 // The newest position of the controller's receiver: 1 with a usable position
 // message (the caller's), -5 no driver, no reading or one too old, -6 another
@@ -424,6 +428,27 @@ public:
     // 1 when a GNSS position was taken for mission planning.
     int TakePlanningPosition(int kind, int mode);
 
+    // ---- laser rangefinder ----
+    // Compares the first length characters of both texts without regard to
+    // case, like strcmp.
+    static int CompareNoCase(const char* a, const char* b, int length);
+    // Opens the hub's laser port from the job's laser settings.
+    bool OpenLaserPort();
+    // Sends the external-mode command once, until the device acknowledges.
+    void EnterLaserExternalMode(SerialPort& port);
+    // Zeroes the pole encoder of device kind 6: 0, 1 when the device did not
+    // confirm, 20 without a port, 29 for other kinds, 213 when the port does
+    // not open.
+    ErrorID ZeroLaserEncoder(SerialPort* port);
+    // Brings the device into a state in which it answers: 1, -2 no laser in
+    // use, -4 no port or no job.
+    int PrepareLaser(SerialPort* port);
+    // One measurement from the laser port; 0 at once while a reading runs.
+    // The result is also the current controller's last result.
+    int ReadLaser(LaserReading& reading);
+    SerialPort& GetLaserPort() { return m_laser_port; }
+    LaserOffset& GetLaserOffset();
+
     // ---- storing ----
     // Stores the GNSS storage point under the id: the reading's raw record
     // (storage position, degrees and metres) first, then the coordinate-file
@@ -467,6 +492,8 @@ private:
     int32_t m_rtx_state = 0;
     std::vector<int> m_averaging_attempts;
     std::string m_averaging_notes;
+    SerialPort m_laser_port;
+    std::unique_ptr<LaserOffset> m_laser_offset;
     int32_t m_rtx_state_announced = 0;
 };
 

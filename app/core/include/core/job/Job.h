@@ -221,6 +221,8 @@ struct LaserSettings
     char laser_bt_address[64] = {};
     int32_t laser_port_type = 0;
     int32_t laser_connection_type = 0;
+    // Set once the device acknowledged the external-mode command.
+    int32_t laser_external_mode = 0;
 };
 
 struct DepthSounderSettings
