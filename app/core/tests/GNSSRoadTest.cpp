@@ -149,3 +149,28 @@ TEST(GNSSRoad, StoreResultsAreNeverTurnedIntoSuccess)
     Data hub(&none);
     EXPECT_EQ(hub.StoreGPSPoint("1", "x"), -11) << "no job";
 }
+
+TEST(GNSSRoad, SatellitesOfTheSimulatedReceiverFillTheTable)
+{
+    Job* none = nullptr;
+    Data hub(&none);
+    EXPECT_FALSE(hub.ReadSatellites(2)) << "no receiver";
+
+    ControllerSettings settings;
+    settings.instrument_type = MAKE_GNSS_SIMULATION;
+    ASSERT_EQ(GetGPSDriverController()->Select(settings), 0);
+    ASSERT_TRUE(hub.ReadSatellites(2));
+    ASSERT_GT(hub.GetSatelliteRowCount(), 0);
+    ASSERT_LE(hub.GetSatelliteRowCount(), SATELLITE_ROWS);
+    for (int i = 0; i < hub.GetSatelliteRowCount(); ++i)
+    {
+        const int32_t* row = hub.GetSatelliteRow(i);
+        EXPECT_GT(row[SATELLITE_PRN], 0);
+        EXPECT_GE(row[SATELLITE_ELEVATION], 0);
+        EXPECT_LE(row[SATELLITE_ELEVATION], 90);
+        EXPECT_GE(row[SATELLITE_AZIMUTH], 0);
+        EXPECT_LT(row[SATELLITE_AZIMUTH], 360);
+    }
+    EXPECT_EQ(hub.GetSatelliteRow(hub.GetSatelliteRowCount()), nullptr);
+    DeviceManager::Release();
+}

@@ -45,6 +45,28 @@ constexpr double kDataMissingValue = -98765432.1;
 
 class PositionReadingRecord;
 
+// The hub's satellite table: 64 rows of these words.
+enum SatelliteRowWord : int
+{
+    SATELLITE_PRN = 0,
+    SATELLITE_AZIMUTH = 1,   // whole degrees
+    SATELLITE_ELEVATION = 2, // whole degrees, 0 when unknown
+    SATELLITE_TREND = 3,     // change since the row's first elevation
+    SATELLITE_FIRST_ELEVATION = 4,
+    SATELLITE_SIGNAL = 5, // three signal strengths
+    SATELLITE_USED = 8,
+    SATELLITE_CONSTELLATION = 9,
+    SATELLITE_ROW_WORDS = 11,
+};
+constexpr int SATELLITE_ROWS = 64;
+
+class IPositionDriver;
+// Reads the receiver's newest satellite message into the rows: from the
+// running satellite stream (mode 0 the newest, 1 a new one within 2000 ms, 2
+// the next) or asked for once. At most 64 rows.
+ErrorID ReadSatelliteList(IPositionDriver* driver, int32_t& rowCount, int32_t rows[][SATELLITE_ROW_WORDS],
+                          int mode);
+
 // One read-only query about the position block or the kept message, used
 // like a property of the hub.
 class DataAccessor
@@ -449,6 +471,15 @@ public:
     SerialPort& GetLaserPort() { return m_laser_port; }
     LaserOffset& GetLaserOffset();
 
+    // ---- satellites ----
+    // Reads the receiver's satellites into the hub's table; true when read.
+    bool ReadSatellites(int mode);
+    int32_t GetSatelliteRowCount() const { return m_reading_count; }
+    const int32_t* GetSatelliteRow(int row) const
+    {
+        return row >= 0 && row < m_reading_count ? m_reading_table[row] : nullptr;
+    }
+
     // ---- storing ----
     // Stores the GNSS storage point under the id: the reading's raw record
     // (storage position, degrees and metres) first, then the coordinate-file
@@ -479,7 +510,7 @@ private:
     KorvaneTime m_working_time;
     double m_missing_a = kDataMissingValue, m_missing_b = kDataMissingValue;
     double m_base_latitude = 0.0, m_base_longitude = 0.0, m_base_height = 0.0, m_height_adjustment = 0.0;
-    int32_t m_reading_table[64][11] = {};
+    int32_t m_reading_table[SATELLITE_ROWS][SATELLITE_ROW_WORDS] = {};
     int32_t m_reading_count = 0;
     int32_t m_zone_check = 1;
     int32_t m_reading_busy = 0;
