@@ -1,3 +1,5 @@
+#include "TestHome.h"
+
 #include <cmath>
 #include <core/data/Data.h>
 #include <core/job/Job.h>
@@ -41,6 +43,7 @@ ResectionObservation Observe(const char* name, double n, double e, double z, boo
 
 TEST(ComputeResection, StationRecoveredFromRepeatedObservations)
 {
+    TestHome home("data");
     auto job = std::make_unique<Job>();
     job->is_metric = 1;
     Job* current = job.get();

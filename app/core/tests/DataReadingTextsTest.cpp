@@ -1,3 +1,5 @@
+#include "TestHome.h"
+
 #include <cmath>
 #include <core/data/Data.h>
 #include <core/instruments/DeviceManager.h>
@@ -78,6 +80,7 @@ protected:
         hub.SetRawGPSMessage(GPSPositionMessage(raw, String(""), false));
     }
 
+    TestHome m_home{"texts"};
     HINSTANCE m_module = nullptr;
     HINSTANCE m_previous = nullptr;
     InstrumentSelection m_selection;

@@ -1,3 +1,5 @@
+#include "TestHome.h"
+
 #include <cmath>
 #include <core/data/Data.h>
 #include <core/instruments/DeviceManager.h>
@@ -33,6 +35,7 @@ int Answer(HWND, const wchar_t*, const wchar_t*, UINT)
 
 TEST(FaceSets, FaceTwoIsCheckedAndAveragedWithFaceOne)
 {
+    TestHome home("data");
     auto job = std::make_unique<Job>();
     job->is_metric = 1;
     job->project_scale_ts = 1.0;

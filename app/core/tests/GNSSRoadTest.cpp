@@ -1,3 +1,5 @@
+#include "TestHome.h"
+
 #include <cmath>
 #include <core/data/Data.h>
 #include <core/data/LocalCoordinates.h>
@@ -152,6 +154,7 @@ TEST(GNSSRoad, StoreResultsAreNeverTurnedIntoSuccess)
 
 TEST(GNSSRoad, SatellitesOfTheSimulatedReceiverFillTheTable)
 {
+    TestHome home("data");
     Job* none = nullptr;
     Data hub(&none);
     EXPECT_FALSE(hub.ReadSatellites(2)) << "no receiver";

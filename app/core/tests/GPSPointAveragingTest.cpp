@@ -1,3 +1,5 @@
+#include "TestHome.h"
+
 #include <cmath>
 #include <core/data/Data.h>
 #include <core/data/GPSPointAverager.h>
@@ -49,6 +51,7 @@ const AveragingTolerances kTolerances{0.03, 0.06, 3.5};
 
 TEST(GPSPointAveraging, ClassifiesEachReadingByTheFirstFailingTest)
 {
+    TestHome home("data");
     auto job = std::make_unique<Job>();
     job->is_metric = 1;
     job->m_min_solution_type = 4;
@@ -93,6 +96,7 @@ TEST(GPSPointAveraging, ClassifiesEachReadingByTheFirstFailingTest)
 
 TEST(GPSPointAveraging, AverageBecomesTheStoragePointAndASpreadIsReported)
 {
+    TestHome home("data");
     auto job = std::make_unique<Job>();
     job->is_metric = 1;
     Job* current = job.get();

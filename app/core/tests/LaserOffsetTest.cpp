@@ -1,3 +1,5 @@
+#include "TestHome.h"
+
 #include <cmath>
 #include <core/data/Data.h>
 #include <core/data/LaserOffset.h>
@@ -26,6 +28,7 @@ struct LaserJob
 
 TEST(LaserOffset, SentencesOfEveryFamily)
 {
+    TestHome home("data");
     LaserJob setup;
     Data hub(&setup.current);
     LaserOffset laser(hub);
@@ -72,6 +75,7 @@ TEST(LaserOffset, SentencesOfEveryFamily)
 
 TEST(LaserOffset, PolarAndReferenceLineOffsets)
 {
+    TestHome home("data");
     LaserJob setup;
     Data hub(&setup.current);
     LaserOffset laser(hub);
@@ -113,6 +117,7 @@ TEST(LaserOffset, PolarAndReferenceLineOffsets)
 
 TEST(LaserOffset, EncoderZeroedOnlyWhenTheDeviceSaysSo)
 {
+    TestHome home("data");
     if (!PseudoTerminalPairsAvailable())
         GTEST_SKIP() << "no pseudo-terminals";
     ASSERT_TRUE(CreatePseudoTerminalPair("COM61", "COM62"));

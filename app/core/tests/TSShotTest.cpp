@@ -1,3 +1,5 @@
+#include "TestHome.h"
+
 #include <cmath>
 #include <core/data/Data.h>
 #include <core/instruments/DeviceManager.h>
@@ -29,6 +31,7 @@ ErrorID Cancelled(double&, double&, double&)
 
 TEST(TSShot, SimulatedShotsAreAveragedIntoTheStoragePoint)
 {
+    TestHome home("data");
     auto job = std::make_unique<Job>();
     job->is_metric = 1;
     job->insthgt = 1.5;
@@ -76,6 +79,7 @@ TEST(TSShot, SimulatedShotsAreAveragedIntoTheStoragePoint)
 
 TEST(TSShot, CircleIsSetOnlyByACommandTheInstrumentTakes)
 {
+    TestHome home("data");
     auto job = std::make_unique<Job>();
     Job* current = job.get();
     Data hub(&current);
