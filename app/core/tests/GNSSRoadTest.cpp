@@ -177,3 +177,32 @@ TEST(GNSSRoad, SatellitesOfTheSimulatedReceiverFillTheTable)
     EXPECT_EQ(hub.GetSatelliteRow(hub.GetSatelliteRowCount()), nullptr);
     DeviceManager::Release();
 }
+
+TEST(GNSSRoad, BasePositionIsAskedOnlyWhileUnknown)
+{
+    TestHome home("data");
+    auto job = UtmJob(13);
+    Job* current = job.get();
+    Data hub(&current);
+    // No receiver to ask: not known, and said so.
+    EXPECT_EQ(hub.GetBasePositionFromRover(), 251);
+    EXPECT_EQ(GetGPSDriverController()->GetLastResult(), 251);
+
+    // The simulated receiver reports the simulated base, in degrees.
+    ControllerSettings settings;
+    settings.instrument_type = MAKE_GNSS_SIMULATION;
+    ASSERT_EQ(GetGPSDriverController()->Select(settings), 0);
+    double latitude = 0, longitude = 0;
+    TypedElevation height{0.0, static_cast<ElevationType>(0)};
+    char id[33] = {};
+    ASSERT_EQ(hub.get_base_position(latitude, longitude, height, nullptr, nullptr, id, nullptr, nullptr), 1);
+    EXPECT_GT(std::fabs(latitude), 1.0) << "degrees, not radians";
+    EXPECT_LE(std::fabs(latitude), 90.0);
+    EXPECT_LE(std::fabs(longitude), 180.0);
+    EXPECT_EQ(hub.GetBasePositionFromRover(), 1);
+
+    // A height at the antenna phase centre stays one.
+    const TypedElevation apc{123.456, static_cast<ElevationType>(0x40001)};
+    EXPECT_NEAR(hub.ConvertTypedElevation(apc, 0.0, 0x40001), 123.456, 1e-9);
+    DeviceManager::Release();
+}

@@ -16,6 +16,7 @@
 #include <devcore/GPSAntennaHeight.h>
 #include <devcore/GPSReading.h>
 #include <devcore/PositionMessage.h>
+#include <devcore/TypedElevation.h>
 #include <memory>
 #include <platform/SerialPort.h>
 #include <platform/Window.h>
@@ -404,6 +405,27 @@ public:
                                     StatusReport* report);
     static void SetAntennaWithHeight(GPSAntennaHeight& antenna, const GPSAntennaInfo& info, double height,
                                      int slant, AntennaOffsetType offsetType);
+
+    // ---- base position from the rover ----
+    // Asks the rover receiver for the position (degrees), height and id of
+    // the base whose corrections it receives, and its antenna and rod height;
+    // the base antenna becomes the job's base antenna at the rover. 1 when
+    // the base position came, 0 otherwise.
+    int get_base_position(double& latitude, double& longitude, TypedElevation& height, double* rodHeight,
+                          double* arpToApc, char* baseId, GPSAntennaInfo* antenna, StatusReport* report);
+    // Reads the base position into the hub unless it is known (all three
+    // values exactly 0 mean unknown): 1, or 251 when it cannot be had; also
+    // the receiver controller's last result.
+    int GetBasePositionFromRover();
+    // An elevation of one type (0 taken as the antenna phase centre) as the
+    // target type, through the receiver's antenna and the separation.
+    double ConvertTypedElevation(const TypedElevation& elevation, double separation,
+                                 int32_t targetType) const;
+    // A total-station point from a circle reading, a vertical angle from the
+    // horizon (packed DMS) and a slope distance at the job's setup; 1, or the
+    // occupied point's lookup result.
+    int ComputeTSPointFromAngles(double horizontalAngle, double verticalAngle, double slopeDistance,
+                                 double& x, double& y, double& z);
 
     // ---- point averaging ----
     // Averages readingCount GNSS readings (below 2: one reading) taken with
