@@ -98,3 +98,38 @@ TEST(TSShot, CircleIsSetOnlyByACommandTheInstrumentTakes)
     EXPECT_FALSE(hub.zeroHz(nullptr, 45.3, false, false));
     DeviceManager::Release();
 }
+
+TEST(TSShot, TrackingTextsAndReadingsBetweenShots)
+{
+    TestHome home("data");
+    const struct
+    {
+        int status;
+        bool reflectorless;
+        unsigned line;
+    } rows[] = {{0, false, 5211},
+                {1, false, 1719},
+                {1, true, 12416},
+                {5, false, 1718},
+                {6, false, 0},
+                {9, false, 4008},
+                {TRKSTAT_CONNLOST, false, 12852}};
+    for (const auto& r : rows)
+    {
+        String text;
+        EXPECT_EQ(GetTrackStatusText(r.status, text, r.reflectorless, false), r.line) << r.status;
+    }
+    String text;
+    GetTrackStatusText(TRKSTAT_CONNLOST, text, false, false);
+    EXPECT_STREQ(text.c_str(), L"Focus30 Conn Lost");
+
+    auto job = std::make_unique<Job>();
+    Job* current = job.get();
+    Data hub(&current);
+    // Without a running driver thread there is nothing to read.
+    EXPECT_EQ(hub.ReadTSForThread(), 41);
+    // A lost link is not tracked.
+    hub.TSBlock().trackingStatus = TRKSTAT_CONNLOST;
+    EXPECT_EQ(hub.StartTSTracking(nullptr), 273);
+    DeviceManager::Release();
+}

@@ -315,6 +315,17 @@ public:
     int TurnAndMeasureFaceTwo();
     int MeasureDirectAndReverse();
 
+    // ---- total station between shots ----
+    // Takes the running stream's newest reading into the hub (a measurement
+    // also becomes the storage point); 41 when the driver thread does not
+    // run. The controller's last result: 1, -10 out of level, -5 failed.
+    ErrorID ReadTSForThread();
+    // Sets a robotic instrument tracking: 0, 273 when it could not start,
+    // 506 or 270 without a link.
+    ErrorID StartTSTracking(StatusReport* report);
+    // Switches the proximity mode of the simulated instrument in use.
+    void SetSimulationProximity(bool on);
+
     // ---- total-station start-up ----
     // Sets the instrument's horizontal circle to the angle (packed DMS), or
     // zeroes it when the instrument only zeroes; true when the circle was
@@ -591,6 +602,9 @@ double MeanFaceAngle(double foresight1, double foresight2, double backsight1, do
 // in face two, each (H, Z, S) with packed DMS angles and 98765432.1 for not
 // observed, reduced to the 24 means, extremes and spreads. 0.
 int ReduceDirectionSetRound(const double in[12], double out[24]);
+// The text of a tracking status and the id of the status line (0: keep the
+// line as it is).
+unsigned GetTrackStatusText(int32_t status, String& text, bool reflectorless, bool alternateStandby);
 // The text id of a failed shot.
 unsigned GetTSShotErrorString(const Data& hub, ErrorID error);
 
