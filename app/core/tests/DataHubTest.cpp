@@ -201,3 +201,34 @@ TEST(DataHubTest, TotalStationObservationToCoordinatesAndBack)
     EXPECT_EQ(hub.TSBlock().occupiedX, 1000.0);
     EXPECT_EQ(hub.TSBlock().backsightReference, 0.0);
 }
+
+TEST(DataHubTest, FigureOfMeritReceiversAndReadingCopies)
+{
+    Job* none = nullptr;
+    Data hub(&none);
+    const struct
+    {
+        int status, type;
+        bool fomOnly;
+    } cases[] = {{2, 9, true}, {2, 30, true}, {2, 13, false}, {4, 9, false}};
+    for (const auto& c : cases)
+    {
+        GPSRawPoint raw;
+        Initialize(raw.m_reading);
+        raw.m_quality = POSITION_QUALITY_MEDIUM;
+        raw.m_reading.m_solution_type = static_cast<GPSSolutionType>(c.status);
+        raw.m_reading.m_first_word = c.type;
+        hub.SetRawGPSMessage(GPSPositionMessage(raw, String("rover"), false));
+        EXPECT_EQ(hub.HasFOMOnly(), c.fomOnly) << c.status << " " << c.type;
+    }
+    EXPECT_TRUE(hub.SetGNSSRodHeight(2.0));
+    EXPECT_FALSE(hub.SetGNSSRodHeight(2.0));
+
+    hub.SetForGPSPointStorage_xyz(1.0, 2.0, 3.0);
+    hub.SetForTSPointStorage_xyz(4.0, 5.0, 6.0);
+    Data copy(&none);
+    copy.CopyReadingFrom(hub);
+    EXPECT_EQ(copy.GetCurrentPoint().y, 2.0);
+    EXPECT_EQ(copy.GetForTSPointStorage_xyz().z, 6.0);
+    EXPECT_TRUE(copy.IsGPSPointSet());
+}

@@ -367,6 +367,26 @@ public:
     int ComputeResection(ResectionAdjustment& result, ResectionObservation* observations,
                          bool moveSecondPoint, double scale, int count, double instrumentHeight, bool quiet);
 
+    // ---- the reading as the main view reads it ----
+    double GetPDOP() const;
+    double GetGDOP() const;
+    double GetTDOP() const;
+    double GetFOM() const;
+    int32_t GetPositionTypeCode() const;
+    // The receiver gives a figure of merit instead of DOPs: a differential
+    // solution of position types 9, 10, 11, 12, 14, 24 or 30.
+    bool HasFOMOnly() const;
+    double GetTiltX() const;
+    double GetTiltY() const;
+    int32_t GetTiltStatus() const;
+    // The GNSS rod height (job units) the conversion removes; true when it
+    // changed.
+    bool SetGNSSRodHeight(double height);
+    // Copies another hub's GNSS and total-station reading.
+    void CopyReadingFrom(const Data& other);
+    // Set by a screen that has checked the reading itself before storing.
+    bool BypassChecks = false;
+
     // ---- reading status texts ----
     // The status text of a solution status and position mode; the short form
     // fits the status bar.
