@@ -206,3 +206,26 @@ TEST(GNSSRoad, BasePositionIsAskedOnlyWhileUnknown)
     EXPECT_NEAR(hub.ConvertTypedElevation(apc, 0.0, 0x40001), 123.456, 1e-9);
     DeviceManager::Release();
 }
+
+TEST(GNSSRoad, SingleConversionsReportARefusedPosition)
+{
+    auto job = UtmJob(13);
+    Job* current = job.get();
+    Data hub(&current);
+    double n = 0, e = 0, z = 0;
+    ASSERT_EQ(hub.GeodeticToLocal(40.0, -105.0, 100.0, 1, n, e, z), 1);
+    EXPECT_NEAR(e, 500000.0, 1e-3);
+    EXPECT_NEAR(n, 4427757.2187, 1e-3);
+    // In international feet.
+    double nf = 0, ef = 0, zf = 0;
+    ASSERT_EQ(hub.GeodeticToLocal(40.0, -105.0, 100.0, 2, nf, ef, zf), 1);
+    EXPECT_NEAR(ef, 500000.0 / 0.3048, 1e-2);
+    // A latitude no projection takes is refused, not stored as a point.
+    n = e = z = -1.0;
+    EXPECT_EQ(hub.GeodeticToLocal(120.0, -105.0, 100.0, 1, n, e, z), 0);
+    EXPECT_EQ(n, -1.0);
+
+    Job* none = nullptr;
+    Data noJob(&none);
+    EXPECT_EQ(noJob.GeodeticToLocal(40.0, -105.0, 100.0, 1, n, e, z), 0);
+}

@@ -437,6 +437,13 @@ public:
     static void SetAntennaWithHeight(GPSAntennaHeight& antenna, const GPSAntennaInfo& info, double height,
                                      int slant, AntennaOffsetType offsetType);
 
+    // ---- single conversions ----
+    // A position in degrees and metres to northing, easting and elevation in
+    // the unit kind; 1, or 0 when the job's coordinate system refuses it
+    // (and then the outputs are untouched).
+    int GeodeticToLocal(double latitudeDegrees, double longitudeDegrees, double height, int unitKind,
+                        double& north, double& east, double& elevation);
+
     // ---- base position from the rover ----
     // Asks the rover receiver for the position (degrees), height and id of
     // the base whose corrections it receives, and its antenna and rod height;
