@@ -9,6 +9,10 @@
 #include <core/util/Conversions.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <platform/PseudoTerminalPairs.h>
+#include <platform/SerialPort.h>
+#include <string>
+#include <thread>
 
 namespace
 {
@@ -131,5 +135,50 @@ TEST(TSShot, TrackingTextsAndReadingsBetweenShots)
     // A lost link is not tracked.
     hub.TSBlock().trackingStatus = TRKSTAT_CONNLOST;
     EXPECT_EQ(hub.StartTSTracking(nullptr), 273);
+    DeviceManager::Release();
+}
+
+TEST(TSShot, RemoteUnitIsWokenWithOneFrameWhenItAnswers)
+{
+    if (!PseudoTerminalPairsAvailable())
+        GTEST_SKIP() << "no pseudo-terminals";
+    TestHome home("data");
+    ASSERT_TRUE(CreatePseudoTerminalPair("COM63", "COM64"));
+    SerialPort link, unit;
+    ASSERT_TRUE(link.Open("COM63"));
+    ASSERT_TRUE(unit.Open("COM64"));
+    std::string heard;
+    std::thread remote(
+        [&]
+        {
+            SerialTimeouts timeouts;
+            timeouts.readTotalTimeoutConstant = 3000;
+            unit.SetTimeouts(timeouts);
+            char frame[6];
+            std::size_t received = 0;
+            while (heard.size() < sizeof frame && unit.Read(frame, sizeof frame - heard.size(), &received) &&
+                   received > 0)
+                heard.append(frame, received);
+            unit.Write("\x06", 1);
+        });
+    auto job = std::make_unique<Job>();
+    Job* current = job.get();
+    Data hub(&current);
+    EXPECT_EQ(hub.SendRemoteUnitCommand(link, true, nullptr), 0);
+    remote.join();
+    EXPECT_EQ(heard, std::string("\x02Yg63\x03"));
+
+    // Nothing more was sent once the unit answered.
+    SerialTimeouts timeouts;
+    timeouts.readTotalTimeoutConstant = 200;
+    unit.SetTimeouts(timeouts);
+    char extra[8];
+    std::size_t received = 0;
+    unit.Read(extra, sizeof extra, &received);
+    EXPECT_EQ(received, 0u);
+
+    link.Close();
+    unit.Close();
+    DeletePseudoTerminalPair("COM63");
     DeviceManager::Release();
 }

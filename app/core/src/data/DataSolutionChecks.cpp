@@ -107,10 +107,10 @@ bool Data::GetLibraryPosition(int mode, bool gnss)
     g_debug->WriteDebugComment(NOT_SPECIFIED, "Data::GetLibraryPosition");
     if (!gnss)
     {
-        // Total-station positions come through the total-station road,
-        // which this build does not take from here.
-        g_debug->WriteDebugComment(NOT_SPECIFIED, "Data::GetLibraryPosition returns false");
-        return false;
+        const bool read = ReadTSForThread() == 0;
+        g_debug->WriteDebugComment(NOT_SPECIFIED, "Data::GetLibraryPosition returns %s",
+                                   read ? "true" : "false");
+        return read;
     }
     const int32_t statusBefore = GetSolutionStatus();
     const int32_t correctionBefore = static_cast<int32_t>(PositionMode());

@@ -2,13 +2,16 @@
 // horizontal circle when a station is set up.
 
 #include <basekit/DebugLog.h>
+#include <chrono>
 #include <core/data/Data.h>
 #include <core/instruments/DeviceManager.h>
 #include <core/instruments/DriverCommunicator.h>
 #include <core/instruments/TSDriverController.h>
 #include <core/shell/ShellServices.h>
 #include <platform/MessageBox.h>
+#include <platform/SerialPort.h>
 #include <platform/WindowMessages.h>
+#include <thread>
 
 namespace
 {
@@ -88,4 +91,42 @@ ErrorID Data::SetCompensator(int value)
     if (GuaranteeControllerCommunication(ts, nullptr) != 0 || !ts->AcceptsCommand(CMD_SET_COMPENSATOR))
         return 0;
     return ts->ProcessCommand(CMD_SET_COMPENSATOR, value, 0);
+}
+
+ErrorID Data::SendRemoteUnitCommand(SerialPort& port, bool send, StatusReport* report)
+{
+    (void)report; // the status window's texts are not part of this build
+    TSDriverController* ts = DeviceManager::Instance().GetTSController();
+    if (send)
+    {
+        // Wakes the remote unit: STX "Yg63" ETX, polled for an answer four
+        // times, sent once more when none came.
+        static const char frame[] = {0x02, 'Y', 'g', '6', '3', 0x03};
+        port.Purge(true, true);
+        port.Write(frame, sizeof frame);
+        bool answered = false;
+        for (int poll = 0; poll < 4 && !answered; ++poll)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            SerialTimeouts timeouts;
+            timeouts.readTotalTimeoutConstant = 1000;
+            port.SetTimeouts(timeouts);
+            char reply[50];
+            std::size_t received = 0;
+            answered = port.Read(reply, sizeof reply, &received) && received > 0;
+        }
+        if (!answered)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+            port.Write(frame, sizeof frame);
+        }
+        if (ts->GetTSControllerSettings().rc2_connection == 2)
+        {
+            port.Close();
+            ts->GuaranteePortOpened(nullptr);
+        }
+    }
+    if (ts->AcceptsCommand(CMD_STOP_SEARCH))
+        ts->ProcessCommand(CMD_STOP_SEARCH, static_cast<StatusReport*>(nullptr));
+    return 0;
 }

@@ -331,6 +331,9 @@ public:
     // zeroes it when the instrument only zeroes; true when the circle was
     // set. An instrument that takes no circle command has not set it.
     bool zeroHz(HWND owner, double horizontalAngle, bool fine, bool show);
+    // Wakes the remote-control unit of a robotic instrument over its link
+    // port (polling for an answer) when asked, then stops any search. 0.
+    ErrorID SendRemoteUnitCommand(SerialPort& port, bool send, StatusReport* report);
     // Switches the compensator; 0, or the instrument's error.
     ErrorID SetCompensator(int value);
 
