@@ -72,6 +72,14 @@ TEST(TSShot, SimulatedShotsAreAveragedIntoTheStoragePoint)
     EXPECT_NEAR(stored.y, 250.0, 1e-6);
     EXPECT_NEAR(stored.z, 11.5, 1e-6);
 
+    // The job's number of readings, clamped to the nine a set can hold.
+    job->num_rdgs = 12;
+    job->tol_hobs = job->tol_vobs = 1.0;
+    s_asked = 0;
+    SetSimulatedEntryPrompts(&Measurement, nullptr);
+    ASSERT_EQ(hub.TakeTSReadingSet(), 0);
+    EXPECT_EQ(s_asked, 9);
+
     // A cancelled reading cancels the shot.
     SetSimulatedEntryPrompts(&Cancelled, nullptr);
     EXPECT_EQ(hub.TakeTSReading(2, 1, 1, 0), 234);

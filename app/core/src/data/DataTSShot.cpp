@@ -206,6 +206,12 @@ ErrorID Data::TakeTSReading(int mode, int count, int kind, int faceTwo)
     return result;
 }
 
+ErrorID Data::TakeTSReadingSet()
+{
+    const Job* job = GetJob();
+    return TakeTSReading(0, job ? job->num_rdgs : 1, 1, 0);
+}
+
 ErrorID Data::ReadTSShotSet(double rodHeight, int mode, int count, int kind, int faceTwo)
 {
     (void)rodHeight; // the coordinates take the controller's own rod height

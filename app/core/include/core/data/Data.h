@@ -295,6 +295,8 @@ public:
     // the storage point; kind 6 asks the second read parameter; kind 8 needs
     // a distance.
     ErrorID TakeTSReading(int mode, int count, int kind, int faceTwo);
+    // A shot of the job's number of readings; TakeTSReading's result.
+    ErrorID TakeTSReadingSet();
     // The shot with its retries, the question after a failure and the check
     // that the zenith angle fits the face; the controller's last result.
     int TakeTSReadingChecked(int mode, int count, int faceTwo, int attempts);
