@@ -39,6 +39,22 @@ bool RoverOptions(GPSOptions& options)
                                static_cast<StatusReport*>(nullptr)) == 0;
 }
 
+bool MeetsMinimumSolution(const Job* job, int32_t status)
+{
+    switch (job ? job->m_min_solution_type : 0)
+    {
+    case 4:
+        return status == 4;
+    case 3:
+        return status == 4 || status == 3;
+    case 2:
+        return status == 4 || status == 3 || status == 2;
+    default:
+        return true;
+    }
+}
+} // namespace
+
 bool ReceiverVerifiesFix()
 {
     GPSOptions options;
@@ -59,21 +75,15 @@ bool ReceiverOffersSureFix()
            RoverOptions(options) && options.m_supports_surefix;
 }
 
-bool MeetsMinimumSolution(const Job* job, int32_t status)
+bool FixVerificationRequired(const Job& job)
 {
-    switch (job ? job->m_min_solution_type : 0)
-    {
-    case 4:
-        return status == 4;
-    case 3:
-        return status == 4 || status == 3;
-    case 2:
-        return status == 4 || status == 3 || status == 2;
-    default:
-        return true;
-    }
+    return job.verified_fix_only_ && ReceiverVerifiesFix();
 }
-} // namespace
+
+bool SureFixRequired(const Job& job)
+{
+    return job.surefix_only && ReceiverOffersSureFix();
+}
 
 bool IsGPSType60Or85()
 {
@@ -93,9 +103,9 @@ bool Data::IsSolutionAcceptable() const
     const Job* job = GetJob();
     const int32_t status = GetSolutionStatus();
     const int32_t correction = static_cast<int32_t>(PositionMode());
-    if (job && job->verified_fix_only_ && ReceiverVerifiesFix())
+    if (job && FixVerificationRequired(*job))
         return IsVerifiedFix() && MeetsMinimumSolution(job, status);
-    if (job && job->surefix_only && ReceiverOffersSureFix())
+    if (job && SureFixRequired(*job))
         return status == kFixed && correction == kSureFix;
     if (correction == kRTX)
         return true;

@@ -644,6 +644,15 @@ unsigned GetTSShotErrorString(const Data& hub, ErrorID error);
 // (exact, case-sensitive names).
 bool IsITRFTransformationDatum(const char* name);
 
+// The selected GNSS receiver reports whether its fix is verified, and offers
+// SureFix solutions.
+bool ReceiverVerifiesFix();
+bool ReceiverOffersSureFix();
+// The job asks for verified fixes, or SureFix solutions, and the receiver
+// can give them.
+bool FixVerificationRequired(const Job& job);
+bool SureFixRequired(const Job& job);
+
 // The labels of the horizontal and the vertical precision value.
 String LoadCoordLabelA();
 String LoadCoordLabelB();
