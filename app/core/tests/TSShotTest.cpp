@@ -190,3 +190,18 @@ TEST(TSShot, RemoteUnitIsWokenWithOneFrameWhenItAnswers)
     DeletePseudoTerminalPair("COM63");
     DeviceManager::Release();
 }
+
+TEST(TSShot, StationSetupIsSavedEvenForAnInstrumentThatTakesNone)
+{
+    TestHome home("data");
+    auto job = std::make_unique<Job>();
+    job->is_metric = 1;
+    ControllerSettings settings;
+    settings.instrument_type = MAKE_TS_SIMULATION;
+    settings.mode = ROLE_TOTAL_STATION;
+    TSDriverController* ts = DeviceManager::Instance().GetTSController();
+    ASSERT_EQ(ts->Select(settings), 0);
+    ASSERT_FALSE(ts->AcceptsCommand(CMD_SEND_STATION_SETUP_LLH));
+    EXPECT_EQ(SendStationSetup(*ts, *job, 1000.0, 2000.0, 50.0, nullptr), 1);
+    DeviceManager::Release();
+}

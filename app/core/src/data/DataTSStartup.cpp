@@ -4,10 +4,14 @@
 #include <basekit/DebugLog.h>
 #include <chrono>
 #include <core/data/Data.h>
+#include <core/data/LocalCoordinates.h>
 #include <core/instruments/DeviceManager.h>
 #include <core/instruments/DriverCommunicator.h>
+#include <core/instruments/SettingsWorkingCopies.h>
 #include <core/instruments/TSDriverController.h>
+#include <core/job/Job.h>
 #include <core/shell/ShellServices.h>
+#include <core/util/Conversions.h>
 #include <platform/MessageBox.h>
 #include <platform/SerialPort.h>
 #include <platform/WindowMessages.h>
@@ -129,4 +133,24 @@ ErrorID Data::SendRemoteUnitCommand(SerialPort& port, bool send, StatusReport* r
     if (ts->AcceptsCommand(CMD_STOP_SEARCH))
         ts->ProcessCommand(CMD_STOP_SEARCH, static_cast<StatusReport*>(nullptr));
     return 0;
+}
+
+int SendStationSetup(TSDriverController& controller, Job& job, double northing, double easting,
+                     double elevation, StatusReport* report)
+{
+    const bool takesGeodetic = controller.AcceptsCommand(CMD_SEND_STATION_SETUP_LLH);
+    if (takesGeodetic && controller.AcceptsCommand(CMD_SEND_STATION_SETUP))
+    {
+        const int unit = job.is_metric;
+        const double n = FeetToMeters(northing, unit), e = FeetToMeters(easting, unit);
+        const double z = FeetToMeters(elevation, unit), height = FeetToMeters(job.insthgt, unit);
+        // The instrument's answers do not change the setup already stored.
+        controller.ProcessCommand(CMD_SEND_STATION_SETUP, n, e, z, height, report);
+        Geoshift::GeodeticOutput geodetic;
+        if (job.GetGeodetic().TransformLocalToGeodetic(e, n, z, true, geodetic, kAllTransformationSteps) == 0)
+            controller.ProcessCommand(CMD_SEND_STATION_SETUP_LLH, geodetic.latitude, geodetic.longitude,
+                                      geodetic.height, report);
+    }
+    write_ini(&job, 0, 0);
+    return RestoreSettingsFromTemp(RESTORE_ALL_FILES, RESTORE_EVERY_GROUP);
 }

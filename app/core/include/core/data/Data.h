@@ -637,6 +637,11 @@ int ReduceDirectionSetRound(const double in[12], double out[24]);
 // The text of a tracking status and the id of the status line (0: keep the
 // line as it is).
 unsigned GetTrackStatusText(int32_t status, String& text, bool reflectorless, bool alternateStandby);
+// Hands a completed station setup (job units) to an instrument that takes
+// one, then saves the program settings and commits the working copies; the
+// commit's result.
+int SendStationSetup(TSDriverController& controller, Job& job, double northing, double easting,
+                     double elevation, StatusReport* report);
 // The text id of a failed shot.
 unsigned GetTSShotErrorString(const Data& hub, ErrorID error);
 
