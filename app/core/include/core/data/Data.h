@@ -586,6 +586,8 @@ private:
     double m_antenna_height = 0.0;
     int32_t m_gps_busy = 0;
     int32_t m_rtx_state = 0;
+    // The antenna height (job units) last sent to the receiver; none yet.
+    double m_last_antenna_height_sent = kDataMissingValue;
     std::vector<int> m_averaging_attempts;
     std::string m_averaging_notes;
     SerialPort m_laser_port;
