@@ -5,6 +5,7 @@
 #include <core/data/LocalCoordinates.h>
 #include <core/instruments/DeviceManager.h>
 #include <core/instruments/GPSDriverController.h>
+#include <core/instruments/InstrumentSelection.h>
 #include <core/job/Job.h>
 #include <core/points/CrdFile.h>
 #include <core/raw/RawRecordBuffer.h>
@@ -228,4 +229,39 @@ TEST(GNSSRoad, SingleConversionsReportARefusedPosition)
     Job* none = nullptr;
     Data noJob(&none);
     EXPECT_EQ(noJob.GeodeticToLocal(40.0, -105.0, 100.0, 1, n, e, z), 0);
+}
+
+TEST(GNSSRoad, PositionsOutsideTheJobsStatePlaneZoneAreRefused)
+{
+    auto job = std::make_unique<Job>();
+    Job* current = job.get();
+    Data hub(&current);
+    const int selection = InstrumentSelection::Current().mode;
+    InstrumentSelection::Current().mode = InstrumentSelection::MODE_ROVER;
+
+    job->is_sp27 = 0;
+    job->zone83 = 0; // Alabama East
+    ASSERT_NE(StatePlane83ZoneName(0), nullptr);
+    EXPECT_EQ(std::atoi(StatePlane83ZoneName(0)), 101);
+    // The EPSG area of use takes the part south of 31.25 N that a hand-made
+    // box would leave out.
+    EXPECT_EQ(hub.CheckPositionInZone(31.1, -86.0), 1);
+    EXPECT_FALSE(hub.IsZoneCheckDue());
+    EXPECT_EQ(hub.CheckPositionInZone(40.0, -105.0), 0);
+
+    // NAD 27 indexes count no Alaska zones: index 2 is Arizona East.
+    job->is_sp27 = 1;
+    job->zone27 = 2;
+    EXPECT_EQ(hub.CheckPositionInZone(34.0, -110.5), 1);
+    EXPECT_EQ(hub.CheckPositionInZone(34.0, -115.0), 0);
+    job->zone27 = 120; // beyond the table: nothing to check
+    EXPECT_EQ(hub.CheckPositionInZone(0.0, 0.0), 1);
+    job->is_sp27 = 2; // UTM: no state plane zone
+    EXPECT_EQ(hub.CheckPositionInZone(0.0, 0.0), 1);
+
+    // The simulation is never refused.
+    job->is_sp27 = 0;
+    InstrumentSelection::Current().mode = InstrumentSelection::MODE_GNSS_SIMULATION;
+    EXPECT_EQ(hub.CheckPositionInZone(0.0, 0.0), 1);
+    InstrumentSelection::Current().mode = selection;
 }

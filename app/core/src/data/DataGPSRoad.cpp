@@ -116,6 +116,8 @@ int Data::ReadGPS(int kind, int mode)
     }
     if (got != 1)
         return got;
+    if (m_zone_check && CheckPositionInZone(GetLatitudeDegrees(), GetLongitudeDegrees()) != 1)
+        return 0;
     return lat_to_local(kind, true);
 }
 

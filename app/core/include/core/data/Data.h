@@ -417,6 +417,16 @@ public:
     void GetReadingStateText(int state, int code, String& text) const;
     bool IsPrecisionWithinTolerance() const { return m_precision_within_tolerance != 0; }
 
+    // ---- state plane zone check ----
+    // 1 when the position (degrees) lies in the job's state plane zone, or
+    // the job works in no state plane zone; 0 after the warning otherwise.
+    // Clears the hub's zone check flag.
+    int CheckPositionInZone(double latitudeDegrees, double longitudeDegrees);
+    void ShowZoneWarning() const;
+    bool IsZoneCheckDue() const { return m_zone_check != 0; }
+    // The job's coordinate system or grid files were loaded again.
+    void RequestZoneCheck() { m_zone_check = 1; }
+
     // ---- datum of the corrections ----
     // The job's datum is one the receiver's ITRF corrections are transformed
     // to (NAD83, GDA94, ETRS89 or a datum of the transformation list).
