@@ -265,3 +265,20 @@ TEST(GNSSRoad, PositionsOutsideTheJobsStatePlaneZoneAreRefused)
     EXPECT_EQ(hub.CheckPositionInZone(0.0, 0.0), 1);
     InstrumentSelection::Current().mode = selection;
 }
+
+TEST(GNSSRoad, SimulationKeysReachOnlyASimulatedInstrument)
+{
+    TestHome home("data");
+    Job* none = nullptr;
+    Data hub(&none);
+    const int selection = InstrumentSelection::Current().mode;
+    InstrumentSelection::Current().mode = InstrumentSelection::MODE_ROVER;
+    EXPECT_EQ(hub.ActionSimulation(SIMULATION_COMMAND_LEFT, nullptr), 0);
+    ControllerSettings settings;
+    settings.instrument_type = MAKE_GNSS_SIMULATION;
+    ASSERT_EQ(GetGPSDriverController()->Select(settings), 0);
+    if (GetGPSDriverController()->AcceptsCommand(CMD_SIMULATION_TURN_LEFT))
+        EXPECT_EQ(hub.ActionSimulation(SIMULATION_COMMAND_LEFT, nullptr), 1);
+    InstrumentSelection::Current().mode = selection;
+    DeviceManager::Release();
+}

@@ -3,12 +3,14 @@
 // robotic instrument is set tracking.
 
 #include <basekit/DebugLog.h>
+#include <cmath>
 #include <core/data/Data.h>
 #include <core/instruments/DeviceManager.h>
 #include <core/instruments/DriverCommunicator.h>
 #include <core/instruments/InstrumentSelection.h>
 #include <core/instruments/TSDriverController.h>
 #include <core/job/Job.h>
+#include <core/util/Conversions.h>
 #include <devcore/drivers/SimulationConfiguration.h>
 
 namespace
@@ -132,4 +134,24 @@ void Data::SetSimulationProximity(bool on)
     else
         SimulationConfiguration::StopProximityMode(controller->GetDriver(),
                                                    manager.GetDefaultSimulationBehavior());
+}
+
+int Data::ActionSimulation(SimulationCommand command, const double* targetDistance)
+{
+    const InstrumentSelection& selection = InstrumentSelection::Current();
+    PositionDriverController* controller = DeviceManager::Instance().GetController(selection.IsGNSSMode());
+    if (!controller->HasDriver() || !controller->AcceptsCommand(CMD_SIMULATION_TURN_LEFT))
+    {
+        g_debug->WriteDebugComment(static_cast<DebugFilter>(8),
+                                   "Data::ActionSimulation called with non-simulation driver");
+        return 0;
+    }
+    const Job* job = GetJob();
+    if (targetDistance && job)
+        SimulationConfiguration::Command(controller->GetDriver(), command,
+                                         std::fabs(FeetToMeters(*targetDistance, job->is_metric)),
+                                         FeetToMeters(job->stake_diff_proximity, job->is_metric));
+    else
+        SimulationConfiguration::Command(controller->GetDriver(), command, 1.0, 3.0);
+    return 1;
 }

@@ -17,6 +17,7 @@
 #include <devcore/GPSReading.h>
 #include <devcore/PositionMessage.h>
 #include <devcore/TypedElevation.h>
+#include <devcore/drivers/SimulationConfiguration.h>
 #include <memory>
 #include <platform/SerialPort.h>
 #include <platform/Window.h>
@@ -327,6 +328,10 @@ public:
     ErrorID StartTSTracking(StatusReport* report);
     // Switches the proximity mode of the simulated instrument in use.
     void SetSimulationProximity(bool on);
+    // One movement key of the simulated instrument, toward the stakeout
+    // target at the distance (job units) when there is one; 1, or 0 without
+    // a simulated instrument.
+    int ActionSimulation(SimulationCommand command, const double* targetDistance);
 
     // ---- total-station start-up ----
     // Sets the instrument's horizontal circle to the angle (packed DMS), or
