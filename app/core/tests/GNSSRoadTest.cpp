@@ -1,8 +1,11 @@
+#include "TestHome.h"
+
 #include <cmath>
 #include <core/data/Data.h>
 #include <core/data/LocalCoordinates.h>
 #include <core/instruments/DeviceManager.h>
 #include <core/instruments/GPSDriverController.h>
+#include <core/instruments/InstrumentSelection.h>
 #include <core/job/Job.h>
 #include <core/points/CrdFile.h>
 #include <core/raw/RawRecordBuffer.h>
@@ -148,4 +151,134 @@ TEST(GNSSRoad, StoreResultsAreNeverTurnedIntoSuccess)
     Job* none = nullptr;
     Data hub(&none);
     EXPECT_EQ(hub.StoreGPSPoint("1", "x"), -11) << "no job";
+}
+
+TEST(GNSSRoad, SatellitesOfTheSimulatedReceiverFillTheTable)
+{
+    TestHome home("data");
+    Job* none = nullptr;
+    Data hub(&none);
+    EXPECT_FALSE(hub.ReadSatellites(2)) << "no receiver";
+
+    ControllerSettings settings;
+    settings.instrument_type = MAKE_GNSS_SIMULATION;
+    ASSERT_EQ(GetGPSDriverController()->Select(settings), 0);
+    ASSERT_TRUE(hub.ReadSatellites(2));
+    ASSERT_GT(hub.GetSatelliteRowCount(), 0);
+    ASSERT_LE(hub.GetSatelliteRowCount(), SATELLITE_ROWS);
+    for (int i = 0; i < hub.GetSatelliteRowCount(); ++i)
+    {
+        const int32_t* row = hub.GetSatelliteRow(i);
+        EXPECT_GT(row[SATELLITE_PRN], 0);
+        EXPECT_GE(row[SATELLITE_ELEVATION], 0);
+        EXPECT_LE(row[SATELLITE_ELEVATION], 90);
+        EXPECT_GE(row[SATELLITE_AZIMUTH], 0);
+        EXPECT_LT(row[SATELLITE_AZIMUTH], 360);
+    }
+    EXPECT_EQ(hub.GetSatelliteRow(hub.GetSatelliteRowCount()), nullptr);
+    DeviceManager::Release();
+}
+
+TEST(GNSSRoad, BasePositionIsAskedOnlyWhileUnknown)
+{
+    TestHome home("data");
+    auto job = UtmJob(13);
+    Job* current = job.get();
+    Data hub(&current);
+    // No receiver to ask: not known, and said so.
+    EXPECT_EQ(hub.GetBasePositionFromRover(), 251);
+    EXPECT_EQ(GetGPSDriverController()->GetLastResult(), 251);
+
+    // The simulated receiver reports the simulated base, in degrees.
+    ControllerSettings settings;
+    settings.instrument_type = MAKE_GNSS_SIMULATION;
+    ASSERT_EQ(GetGPSDriverController()->Select(settings), 0);
+    double latitude = 0, longitude = 0;
+    TypedElevation height{0.0, static_cast<ElevationType>(0)};
+    char id[33] = {};
+    ASSERT_EQ(hub.get_base_position(latitude, longitude, height, nullptr, nullptr, id, nullptr, nullptr), 1);
+    EXPECT_GT(std::fabs(latitude), 1.0) << "degrees, not radians";
+    EXPECT_LE(std::fabs(latitude), 90.0);
+    EXPECT_LE(std::fabs(longitude), 180.0);
+    EXPECT_EQ(hub.GetBasePositionFromRover(), 1);
+
+    // A height at the antenna phase centre stays one.
+    const TypedElevation apc{123.456, static_cast<ElevationType>(0x40001)};
+    EXPECT_NEAR(hub.ConvertTypedElevation(apc, 0.0, 0x40001), 123.456, 1e-9);
+    DeviceManager::Release();
+}
+
+TEST(GNSSRoad, SingleConversionsReportARefusedPosition)
+{
+    auto job = UtmJob(13);
+    Job* current = job.get();
+    Data hub(&current);
+    double n = 0, e = 0, z = 0;
+    ASSERT_EQ(hub.GeodeticToLocal(40.0, -105.0, 100.0, 1, n, e, z), 1);
+    EXPECT_NEAR(e, 500000.0, 1e-3);
+    EXPECT_NEAR(n, 4427757.2187, 1e-3);
+    // In international feet.
+    double nf = 0, ef = 0, zf = 0;
+    ASSERT_EQ(hub.GeodeticToLocal(40.0, -105.0, 100.0, 2, nf, ef, zf), 1);
+    EXPECT_NEAR(ef, 500000.0 / 0.3048, 1e-2);
+    // A latitude no projection takes is refused, not stored as a point.
+    n = e = z = -1.0;
+    EXPECT_EQ(hub.GeodeticToLocal(120.0, -105.0, 100.0, 1, n, e, z), 0);
+    EXPECT_EQ(n, -1.0);
+
+    Job* none = nullptr;
+    Data noJob(&none);
+    EXPECT_EQ(noJob.GeodeticToLocal(40.0, -105.0, 100.0, 1, n, e, z), 0);
+}
+
+TEST(GNSSRoad, PositionsOutsideTheJobsStatePlaneZoneAreRefused)
+{
+    auto job = std::make_unique<Job>();
+    Job* current = job.get();
+    Data hub(&current);
+    const int selection = InstrumentSelection::Current().mode;
+    InstrumentSelection::Current().mode = InstrumentSelection::MODE_ROVER;
+
+    job->is_sp27 = 0;
+    job->zone83 = 0; // Alabama East
+    ASSERT_NE(StatePlane83ZoneName(0), nullptr);
+    EXPECT_EQ(std::atoi(StatePlane83ZoneName(0)), 101);
+    // The EPSG area of use takes the part south of 31.25 N that a hand-made
+    // box would leave out.
+    EXPECT_EQ(hub.CheckPositionInZone(31.1, -86.0), 1);
+    EXPECT_FALSE(hub.IsZoneCheckDue());
+    EXPECT_EQ(hub.CheckPositionInZone(40.0, -105.0), 0);
+
+    // NAD 27 indexes count no Alaska zones: index 2 is Arizona East.
+    job->is_sp27 = 1;
+    job->zone27 = 2;
+    EXPECT_EQ(hub.CheckPositionInZone(34.0, -110.5), 1);
+    EXPECT_EQ(hub.CheckPositionInZone(34.0, -115.0), 0);
+    job->zone27 = 120; // beyond the table: nothing to check
+    EXPECT_EQ(hub.CheckPositionInZone(0.0, 0.0), 1);
+    job->is_sp27 = 2; // UTM: no state plane zone
+    EXPECT_EQ(hub.CheckPositionInZone(0.0, 0.0), 1);
+
+    // The simulation is never refused.
+    job->is_sp27 = 0;
+    InstrumentSelection::Current().mode = InstrumentSelection::MODE_GNSS_SIMULATION;
+    EXPECT_EQ(hub.CheckPositionInZone(0.0, 0.0), 1);
+    InstrumentSelection::Current().mode = selection;
+}
+
+TEST(GNSSRoad, SimulationKeysReachOnlyASimulatedInstrument)
+{
+    TestHome home("data");
+    Job* none = nullptr;
+    Data hub(&none);
+    const int selection = InstrumentSelection::Current().mode;
+    InstrumentSelection::Current().mode = InstrumentSelection::MODE_ROVER;
+    EXPECT_EQ(hub.ActionSimulation(SIMULATION_COMMAND_LEFT, nullptr), 0);
+    ControllerSettings settings;
+    settings.instrument_type = MAKE_GNSS_SIMULATION;
+    ASSERT_EQ(GetGPSDriverController()->Select(settings), 0);
+    if (GetGPSDriverController()->AcceptsCommand(CMD_SIMULATION_TURN_LEFT))
+        EXPECT_EQ(hub.ActionSimulation(SIMULATION_COMMAND_LEFT, nullptr), 1);
+    InstrumentSelection::Current().mode = selection;
+    DeviceManager::Release();
 }

@@ -102,3 +102,27 @@ TEST(GPSVector, DateTexts)
     EXPECT_STREQ(date, "23/11/14");
     EXPECT_STREQ(time, "22:13:20");
 }
+
+TEST(GPSVectorGetAll, CopiesEveryValueAndCutsTheBaseId)
+{
+    GPSVector v;
+    v.DX = 1.5;
+    v.DY = -2.5;
+    v.DZ = 3.5;
+    v.type = GPS_VECTOR_TYPE_ARP;
+    v.VX = 0.1;
+    v.YZ = 0.6;
+    std::strcpy(v.base_id, "BASESTATION");
+    KorvaneTime time;
+    double dx, dy, dz, vx, vy, vz, xy, xz, yz;
+    int32_t type = 0;
+    char base[5];
+    v.GetAll(time, dx, dy, dz, type, vx, vy, vz, xy, xz, yz, base, sizeof base);
+    EXPECT_EQ(dx, 1.5);
+    EXPECT_EQ(dy, -2.5);
+    EXPECT_EQ(dz, 3.5);
+    EXPECT_EQ(type, GPS_VECTOR_TYPE_ARP);
+    EXPECT_EQ(vx, 0.1);
+    EXPECT_EQ(yz, 0.6);
+    EXPECT_STREQ(base, "BASE");
+}

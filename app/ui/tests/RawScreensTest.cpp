@@ -232,7 +232,7 @@ TEST_F(RawScreensTest, TwoValueEntryRefusesEqualOrMissingValues)
     EXPECT_EQ(entry.m_Second, L"B2");
     ASSERT_EQ(boxes.Calls().size(), 2u);
     EXPECT_EQ(boxes.Calls()[0].text, L"Enter the first value.");
-    EXPECT_EQ(boxes.Calls()[1].text, L"The entry is not valid.");
+    EXPECT_EQ(boxes.Calls()[1].text, L"The value is not valid.");
 }
 
 TEST_F(RawScreensTest, AliasListAddsReplacesAndDeletesPairs)
@@ -338,7 +338,7 @@ TEST_F(RawScreensTest, NoteLinesAttributesAndJobAttributes)
                 });
         EXPECT_EQ(harness.RunModal(dialog), IDCANCEL);
         ASSERT_EQ(boxes.Calls().size(), 2u);
-        EXPECT_EQ(boxes.Calls()[0].text, L"The entry is not valid.");
+        EXPECT_EQ(boxes.Calls()[0].text, L"The value is not valid.");
         EXPECT_EQ(boxes.Calls()[1].text, L"Nothing was changed.");
         EXPECT_EQ(note.m_Note->m_Text, "--checked");
         EXPECT_FALSE(note.m_Modified);

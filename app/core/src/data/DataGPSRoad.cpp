@@ -100,6 +100,11 @@ int Data::ReadGPS(int kind, int mode)
     GPSDriverController* controller = DeviceManager::Instance().GetGPSController();
     if (!controller->HasDriver() || controller->GuaranteePortOpened(nullptr) != 0)
         return -1;
+    // The receiver removes its antenna height itself: it must have the one
+    // the user set before the reading is taken. A failed send does not stop
+    // the reading.
+    SendGPSAntennaIfChanged(controller->GetGPSControllerSettings().m_antenna, m_last_antenna_height_sent,
+                            nullptr);
 
     GPSPositionMessage* message = nullptr;
     String text;
@@ -111,6 +116,8 @@ int Data::ReadGPS(int kind, int mode)
     }
     if (got != 1)
         return got;
+    if (m_zone_check && CheckPositionInZone(GetLatitudeDegrees(), GetLongitudeDegrees()) != 1)
+        return 0;
     return lat_to_local(kind, true);
 }
 

@@ -171,3 +171,22 @@ bool GPSVector::ParseG0G1G2G3(GPSVector& v, const char* text, std::string& baseP
     v = r;
     return true;
 }
+
+void GPSVector::GetAll(KorvaneTime& timeOut, double& dx, double& dy, double& dz, int32_t& typeOut, double& vx,
+                       double& vy, double& vz, double& xy, double& xz, double& yz, char* baseId,
+                       std::size_t baseIdSize) const
+{
+    timeOut = time;
+    dx = DX;
+    dy = DY;
+    dz = DZ;
+    typeOut = type;
+    vx = VX;
+    vy = VY;
+    vz = VZ;
+    xy = XY;
+    xz = XZ;
+    yz = YZ;
+    if (baseId && baseIdSize > 0)
+        std::snprintf(baseId, baseIdSize, "%.*s", static_cast<int>(sizeof base_id), base_id);
+}

@@ -5,6 +5,7 @@
 #include <basekit/Format.h>
 #include <basekit/String.h>
 #include <cmath>
+#include <core/data/Data.h>
 #include <core/data/PlaneGeometry.h>
 #include <core/raw/RawDataProcessor.h>
 #include <core/raw/RawRecord.h>

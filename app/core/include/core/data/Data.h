@@ -6,13 +6,22 @@
 // through its owner link, never through a global, and tests the link for null
 // before it reads a job setting; without a job, distances stay in metres.
 
+#include <basekit/Errors.h>
 #include <basekit/KorvaneTime.h>
 #include <basekit/Point.h>
 #include <basekit/String.h>
 #include <core/data/GPSVector.h>
+#include <core/data/PlaneGeometry.h>
 #include <cstdint>
+#include <devcore/GPSAntennaHeight.h>
 #include <devcore/GPSReading.h>
 #include <devcore/PositionMessage.h>
+#include <devcore/TypedElevation.h>
+#include <devcore/drivers/SimulationConfiguration.h>
+#include <memory>
+#include <platform/SerialPort.h>
+#include <platform/Window.h>
+#include <string>
 #include <vector>
 
 class Job;
@@ -24,6 +33,8 @@ namespace SettingsManagement
 {
 class SettingsDB;
 }
+class LaserOffset;
+struct LaserReading;
 
 // The newest position of the controller's receiver: 1 with a usable position
 // message (the caller's), -5 no driver, no reading or one too old, -6 another
@@ -39,6 +50,28 @@ int DriverGetGPSMessage(GPSDriverController* controller, int mode, GPSPositionMe
 constexpr double kDataMissingValue = -98765432.1;
 
 class PositionReadingRecord;
+
+// The hub's satellite table: 64 rows of these words.
+enum SatelliteRowWord : int
+{
+    SATELLITE_PRN = 0,
+    SATELLITE_AZIMUTH = 1,   // whole degrees
+    SATELLITE_ELEVATION = 2, // whole degrees, 0 when unknown
+    SATELLITE_TREND = 3,     // change since the row's first elevation
+    SATELLITE_FIRST_ELEVATION = 4,
+    SATELLITE_SIGNAL = 5, // three signal strengths
+    SATELLITE_USED = 8,
+    SATELLITE_CONSTELLATION = 9,
+    SATELLITE_ROW_WORDS = 11,
+};
+constexpr int SATELLITE_ROWS = 64;
+
+class IPositionDriver;
+// Reads the receiver's newest satellite message into the rows: from the
+// running satellite stream (mode 0 the newest, 1 a new one within 2000 ms, 2
+// the next) or asked for once. At most 64 rows.
+ErrorID ReadSatelliteList(IPositionDriver* driver, int32_t& rowCount, int32_t rows[][SATELLITE_ROW_WORDS],
+                          int mode);
 
 // One read-only query about the position block or the kept message, used
 // like a property of the hub.
@@ -166,6 +199,9 @@ public:
     // Copies the kept reading, shifted to the base, into the caller's
     // record with a ground-referred height; nothing without a record.
     void SaveGPSReading(GPSReading* reading, KorvaneTime* time, int32_t* hasPosition) const;
+    // Copies the slope distance, horizontal and zenith angle of the kept
+    // total-station reading into the job's last observation.
+    void StoreReadingInJob() const;
 
     // ---- the GNSS road ----
     // Takes one GNSS reading for storing through the device manager's GNSS
@@ -211,6 +247,345 @@ public:
     // 3 raw logging, else total station) in the settings database.
     int ListInstrumentConfigurationsFromDatabase(SettingsManagement::SettingsDB& db,
                                                  std::vector<String>& list, int kind);
+    // ---- plane geometry of the position solvers ----
+    // Radians to seconds of arc.
+    static constexpr double kRho = 206264.80624709636;
+
+    static double PlaneAzimuth(const PlanePoint& a, const PlanePoint& b);
+    static double PlaneDistance(const PlanePoint& a, const PlanePoint& b);
+    static void PlaneInverse(const PlanePoint& a, const PlanePoint& b, double& azimuth, double& distance);
+    // Derivative of the angle at v from p1 to p2 (points easting first, as
+    // PlanePoint{east, north}) by one coordinate, kind 0 to 5; 0 otherwise.
+    static double AnglePartial(const PlanePoint& p1, const PlanePoint& v, const PlanePoint& p2, int kind);
+    // Tienstra's three-point resection from the angles A to B and B to C.
+    static int TienstraResection(const PlanePoint& a, const PlanePoint& b, const PlanePoint& c, double alpha,
+                                 double beta, PlanePoint& occupied);
+    // The intersection of two circles left of the line p1 to p2.
+    static int IntersectDistances(const PlanePoint& p1, const PlanePoint& p2, double r1, double r2,
+                                  PlanePoint& out);
+    static int IntersectAzimuths(const PlanePoint& p1, double alpha1, const PlanePoint& p2, double alpha2,
+                                 PlanePoint& out);
+    static int ResectAngleTwoDistances(const PlanePoint& p1, const PlanePoint& p2, double theta, double d1,
+                                       double d2, PlanePoint& occupied);
+    // Known points easting first ({east, north}) with their distances.
+    static int ResectThreeDistances(const PlanePoint& u, double du, const PlanePoint& s, double ds,
+                                    const PlanePoint& v, double dv, PlanePoint& occupied);
+    // Least-squares position of a target seen from k stations (at most 50).
+    // 0, or 519 too few observations, 520 the start rays are parallel, 521
+    // no convergence.
+    static int AdjustTriangulation(int k, TriangulationGroup* groups, double& northing, double& easting,
+                                   double& sigmaEasting, double& sigmaNorthing);
+    // Least-squares position of an occupied station from n known points (at
+    // most 10). 1 on success, 0 when there are too few observations, no start
+    // position or no convergence.
+    static int AdjustResection(ResectionAdjustment& result, bool moveSecondPoint, int n,
+                               ResectionGroup* groups);
+    // Asks which of two equally possible start positions is meant; true for
+    // the second. The screens install the question; without one the first is
+    // taken.
+    static bool ChooseResectionSolution(const PlanePoint& first, const PlanePoint& second);
+    static void SetResectionSolutionChooser(bool (*chooser)(const PlanePoint&, const PlanePoint&));
+    static int SolveAngleDistanceTriangle(const PlanePoint& p1, const PlanePoint& p2, double d, double theta,
+                                          int i, int j, bool second, PlanePoint& occupied);
+
+    // ---- pole tilt ----
+    // Both tilt angles known (at most π; -3.15 marks unknown).
+    static bool TiltValuesValid(double tiltX, double tiltY);
+    // Status 0, 1, 2 and 6 carry a usable lean.
+    static bool TiltStatusUsable(int32_t status);
+    // The pole foot's offsets (north, east, elevation; pole length units)
+    // from the lean; 0 for unknown tilt.
+    static void TiltOffsets(const Job* job, double tiltX, double tiltY, double tiltAzimuth, double poleLength,
+                            double& north, double& east, double& elevation);
+    // 1 with the foot's horizontal offset (metres) when it exceeds the
+    // receiver's tilt tolerance; the GNSS antenna or the total-station rod.
+    int TiltExceedsDistanceTolerance(double& offset, bool gnss) const;
+    bool IsTiltBeyondTolerance(bool gnss) const;
+    // Moves a total-station point to the foot of a tilted pole when the job
+    // corrects for tilt.
+    void AdjustCoordinateForPeripheralsAndSensors(double& x, double& y, double& z) const;
+    // True with a text when the lean must refuse the reading.
+    bool GetInclineToleranceErrorStatus(String& text, bool gnssPole) const;
+    int GetTiltToleranceText(String& text, bool gnss) const;
+    bool CheckTiltTolerance(String& text) const;
+    static unsigned GetTiltStatusText(int32_t status);
+    static void GetTiltStatusDetail(int32_t status, String& text);
+    bool AreTiltAnglesPresent() const;
+    bool IsTiltStatusChecked() const;
+    String FormatTiltStatus() const;
+
+    // ---- total-station shot ----
+    // Takes count readings (1 to 9) of the total station, averages them into
+    // the hub and sets the total-station storage point. 0 taken, 234
+    // cancelled, 227 refused at a spread question, 506 no link, 270 no
+    // driver, 225 a shot already runs. The controller's last result becomes
+    // 1, -2, 0 or -7 accordingly. Kind 5 with store mode 7 on a robot keeps
+    // the storage point; kind 6 asks the second read parameter; kind 8 needs
+    // a distance.
+    ErrorID TakeTSReading(int mode, int count, int kind, int faceTwo);
+    // A shot of the job's number of readings; TakeTSReading's result.
+    ErrorID TakeTSReadingSet();
+    // The shot with its retries, the question after a failure and the check
+    // that the zenith angle fits the face; the controller's last result.
+    int TakeTSReadingChecked(int mode, int count, int faceTwo, int attempts);
+    // The controller has its driver, its port open and its thread talking.
+    ErrorID GuaranteeControllerCommunication(PositionDriverController* controller, StatusReport* report);
+
+    // ---- face one and face two ----
+    // Face one with num_rdgs readings, asking whether to try again after a
+    // failure; 1, or 0 when the user stops.
+    int MeasureFaceOne();
+    // Face two of the point, checked against face one and the job's
+    // tolerances: 1 accepted and averaged into the hub, 0 measure face two
+    // again, -1 given up at a tolerance question, -2 the shot failed and the
+    // user stopped. Face one stays in the hub unless the result is 1.
+    int MeasureFaceTwo(const char* pointId);
+    // The user turns the instrument to face two and confirms; then face two
+    // until it is accepted or given up, and the averaged point is computed.
+    int TurnAndMeasureFaceTwo();
+    int MeasureDirectAndReverse();
+
+    // ---- total station between shots ----
+    // Takes the running stream's newest reading into the hub (a measurement
+    // also becomes the storage point); 41 when the driver thread does not
+    // run. The controller's last result: 1, -10 out of level, -5 failed.
+    ErrorID ReadTSForThread();
+    // Sets a robotic instrument tracking: 0, 273 when it could not start,
+    // 506 or 270 without a link.
+    ErrorID StartTSTracking(StatusReport* report);
+    // Switches the proximity mode of the simulated instrument in use.
+    void SetSimulationProximity(bool on);
+    // One movement key of the simulated instrument, toward the stakeout
+    // target at the distance (job units) when there is one; 1, or 0 without
+    // a simulated instrument.
+    int ActionSimulation(SimulationCommand command, const double* targetDistance);
+
+    // ---- total-station start-up ----
+    // Sets the instrument's horizontal circle to the angle (packed DMS), or
+    // zeroes it when the instrument only zeroes; true when the circle was
+    // set. An instrument that takes no circle command has not set it.
+    bool zeroHz(HWND owner, double horizontalAngle, bool fine, bool show);
+    // Wakes the remote-control unit of a robotic instrument over its link
+    // port (polling for an answer) when asked, then stops any search. 0.
+    ErrorID SendRemoteUnitCommand(SerialPort& port, bool send, StatusReport* report);
+    // Switches the compensator; 0, or the instrument's error.
+    ErrorID SetCompensator(int value);
+
+    // ---- total-station reading to coordinates ----
+    // Reads the occupied point of the job's setup into the hub and, unless
+    // the setup gives the backsight by azimuth, computes the backsight
+    // azimuth from the backsight point.
+    void LoadOccupiedAndBacksight();
+    // Stores the north azimuth from the occupied point to (x, y) as the
+    // job's backsight azimuth (packed DMS).
+    void ComputeBacksightAzimuth(double x, double y);
+    // The sighted point of an observation (packed DMS angles, job units): the
+    // hub keeps its vertical angle, height difference and horizontal
+    // distance. 0.
+    int ReadingToCoordinates(Job* job, double horizontalAngle, double zenithAngle, double slopeDistance,
+                             double& x, double& y, double& z);
+    // Keeps the observation and makes its point the total-station storage
+    // point. 1.
+    int ComputeTSReading(double zenithAngle, double horizontalAngle, double slopeDistance);
+    // The observation that would measure the total-station storage point; 0
+    // when an output is missing.
+    int ReadingFromStoredPoint(double* zenithAngle, double* horizontalAngle, double* slopeDistance) const;
+    // Saves and replaces the occupied point (three values) and the backsight
+    // values (reference angle, slope and horizontal distance) around a
+    // temporary setup; each part only when given.
+    void SwapStationSetup(double* savedOccupied, const double* newOccupied, double* savedBacksight,
+                          const double* newBacksightReference);
+    void RestoreStationSetup(const double* savedOccupied, const double* savedBacksight);
+    // The station from observations of 1 to 10 known points: the observations
+    // are reduced with the job's scale settings, repeated observations of a
+    // point are merged, the plane position is adjusted and the elevation
+    // averaged; residuals go back into the observations. 1, or -1 when the
+    // adjustment fails (with a message unless quiet).
+    int ComputeResection(ResectionAdjustment& result, ResectionObservation* observations,
+                         bool moveSecondPoint, double scale, int count, double instrumentHeight, bool quiet);
+
+    // ---- the reading as the main view reads it ----
+    double GetPDOP() const;
+    double GetGDOP() const;
+    double GetTDOP() const;
+    double GetFOM() const;
+    int32_t GetPositionTypeCode() const;
+    // The receiver gives a figure of merit instead of DOPs: a differential
+    // solution of position types 9, 10, 11, 12, 14, 24 or 30.
+    bool HasFOMOnly() const;
+    double GetTiltX() const;
+    double GetTiltY() const;
+    int32_t GetTiltStatus() const;
+    // The GNSS rod height (job units) the conversion removes; true when it
+    // changed.
+    bool SetGNSSRodHeight(double height);
+    // Copies another hub's GNSS and total-station reading.
+    void CopyReadingFrom(const Data& other);
+    // Set by a screen that has checked the reading itself before storing.
+    bool BypassChecks = false;
+
+    // ---- reading status texts ----
+    // The status text of a solution status and position mode; the short form
+    // fits the status bar.
+    void FormatSolutionStatus(int32_t status, int32_t mode, String& text, bool shortForm);
+    // The kept reading's status text; in a depth set-up whose sounder has
+    // no depth, the sounder's text instead.
+    void GetSolutionStatusText(String& text, bool shortForm);
+    // "used/tracked" of the kept reading, or the one count there is.
+    void FormatSatelliteCount(String& text) const;
+    String FormatSatelliteCounts() const;
+    // 1 with the tolerance text when HRMS or VRMS is above its tolerance.
+    int PrecisionExceedsTolerance(String* text) const;
+    // The tolerance text of a value and its tolerance (metres); unit kind 1
+    // shows millimetres, every other the job's length unit.
+    void FormatToleranceText(String& text, double value, const String& label, double tolerance,
+                             int unitKind) const;
+    // 1 with a text when a precision the receiver should give is exactly 0.
+    int MissingPrecisionText(String& text) const;
+    void BothPrecisionLabelsText(String& text) const;
+    // The kept message's own text, else the text of a reading result code.
+    void GetReadingFailureText(String& text, int code, bool flag) const;
+    String FormatResultText(int code) const;
+    void GetReadingStateText(int state, int code, String& text) const;
+    bool IsPrecisionWithinTolerance() const { return m_precision_within_tolerance != 0; }
+
+    // ---- state plane zone check ----
+    // 1 when the position (degrees) lies in the job's state plane zone, or
+    // the job works in no state plane zone; 0 after the warning otherwise.
+    // Clears the hub's zone check flag.
+    int CheckPositionInZone(double latitudeDegrees, double longitudeDegrees);
+    void ShowZoneWarning() const;
+    bool IsZoneCheckDue() const { return m_zone_check != 0; }
+    // The job's coordinate system or grid files were loaded again.
+    void RequestZoneCheck() { m_zone_check = 1; }
+
+    // ---- datum of the corrections ----
+    // The job's datum is one the receiver's ITRF corrections are transformed
+    // to (NAD83, GDA94, ETRS89 or a datum of the transformation list).
+    bool UsesITRFDatumTransformation() const;
+
+    // ---- solution checks and alerts ----
+    bool IsVerifiedFix() const;
+    // The kept solution meets the job's fix verification, SureFix and
+    // minimum solution settings.
+    bool IsSolutionAcceptable() const;
+    // Takes a position from the current instrument, sounding the alerts of a
+    // fixed solution gained or lost; true when a position was taken.
+    bool GetLibraryPosition(int mode, bool gnss);
+    bool GetPosition(int mode);
+
+    // ---- receiver antenna ----
+    // Sends the antenna to the receiver when its ground height (job units)
+    // differs from the last one sent; gives up after four failures in a row
+    // until the height changes again. The send's result, 0 when nothing was
+    // sent.
+    ErrorID SendGPSAntennaIfChanged(const GPSAntennaHeight& antenna, double& lastHeightSent,
+                                    StatusReport* report);
+    static void SetAntennaWithHeight(GPSAntennaHeight& antenna, const GPSAntennaInfo& info, double height,
+                                     int slant, AntennaOffsetType offsetType);
+
+    // ---- single conversions ----
+    // A position in degrees and metres to northing, easting and elevation in
+    // the unit kind; 1, or 0 when the job's coordinate system refuses it
+    // (and then the outputs are untouched).
+    int GeodeticToLocal(double latitudeDegrees, double longitudeDegrees, double height, int unitKind,
+                        double& north, double& east, double& elevation);
+
+    // ---- base position from the rover ----
+    // Asks the rover receiver for the position (degrees), height and id of
+    // the base whose corrections it receives, and its antenna and rod height;
+    // the base antenna becomes the job's base antenna at the rover. 1 when
+    // the base position came, 0 otherwise.
+    int get_base_position(double& latitude, double& longitude, TypedElevation& height, double* rodHeight,
+                          double* arpToApc, char* baseId, GPSAntennaInfo* antenna, StatusReport* report);
+    // Reads the base position into the hub unless it is known (all three
+    // values exactly 0 mean unknown): 1, or 251 when it cannot be had; also
+    // the receiver controller's last result.
+    int GetBasePositionFromRover();
+    // An elevation of one type (0 taken as the antenna phase centre) as the
+    // target type, through the receiver's antenna and the separation.
+    double ConvertTypedElevation(const TypedElevation& elevation, double separation,
+                                 int32_t targetType) const;
+    // A total-station point from a circle reading, a vertical angle from the
+    // horizon (packed DMS) and a slope distance at the job's setup; 1, or the
+    // occupied point's lookup result.
+    int ComputeTSPointFromAngles(double horizontalAngle, double verticalAngle, double slopeDistance,
+                                 double& x, double& y, double& z);
+
+    // ---- point averaging ----
+    // Averages readingCount GNSS readings (below 2: one reading) taken with
+    // the conversion kind; 1 with the average set in the hub, 0 none
+    // accepted, -2 cancelled.
+    int AverageGPSPoints(HWND parent, int readingCount, int conversionKind, int averagingKind,
+                         bool countValidOnly, bool beepOnReject, bool showTimeRemaining, bool writeAverageLog,
+                         bool offerResults, bool appendNotes);
+    // The store command's averaged reading of count readings with the job's
+    // averaging options; the averaging's result.
+    int TakeAveragedGPSReading(HWND frame, int count, bool countValidOnly, bool beepOnReject,
+                               bool writeAverageLog);
+    // The text of an averaging reject code; code 1 with the text of the
+    // reading result.
+    void GetRejectText(int code, int readingResult, String& text) const;
+    // The raw-file notes of the last averaging with the stored point's id in
+    // its place.
+    std::string AveragingNotesFor(const char* pointId) const;
+    // The reject code of every attempt of the last averaging.
+    const std::vector<int>& GetAveragingAttempts() const { return m_averaging_attempts; }
+
+    // ---- instrument in use ----
+    // Lets the controller's instrument go: its position stream ends and its
+    // driver is released. True.
+    bool ReleaseCurrentController(PositionDriverController* controller);
+    // Gives the controller of the selected class the selected instrument
+    // (resetting the hub first when asked), and opens its link when asked.
+    ErrorID RestartInstrument(HWND panel, bool connect, bool reinitialise);
+    // The GNSS receiver's first connection when the program starts.
+    ErrorID EstablishFirstReceiverConnection(HWND owner);
+    // Make the selection's class rover, base, raw logger or total station
+    // (nothing when it already is), releasing the other instrument unless
+    // told to keep it, then restart the instrument with a reset hub.
+    ErrorID SelectGNSSRover(bool ready, bool keepOtherController);
+    ErrorID SelectGNSSBase(bool ready, bool keepOtherController);
+    ErrorID SelectGNSSRawLogger(bool ready, bool keepOtherController);
+    ErrorID SelectTotalStation(bool ready, bool keepOtherController);
+    // Puts a saved selection back and gives its controller its instrument.
+    ErrorID RestoreSelection(const InstrumentSelection& saved);
+    // Switches between the GNSS receiver and the total station; 1 when the
+    // new instrument is ready, 0 when the class has no counterpart or the
+    // instrument could not be readied.
+    int UpdateSensorThenMeasure(bool initialise);
+    // 1 when a GNSS position was taken for mission planning.
+    int TakePlanningPosition(int kind, int mode);
+
+    // ---- laser rangefinder ----
+    // Compares the first length characters of both texts without regard to
+    // case, like strcmp.
+    static int CompareNoCase(const char* a, const char* b, int length);
+    // Opens the hub's laser port from the job's laser settings.
+    bool OpenLaserPort();
+    // Sends the external-mode command once, until the device acknowledges.
+    void EnterLaserExternalMode(SerialPort& port);
+    // Zeroes the pole encoder of device kind 6: 0, 1 when the device did not
+    // confirm, 20 without a port, 29 for other kinds, 213 when the port does
+    // not open.
+    ErrorID ZeroLaserEncoder(SerialPort* port);
+    // Brings the device into a state in which it answers: 1, -2 no laser in
+    // use, -4 no port or no job.
+    int PrepareLaser(SerialPort* port);
+    // One measurement from the laser port; 0 at once while a reading runs.
+    // The result is also the current controller's last result.
+    int ReadLaser(LaserReading& reading);
+    SerialPort& GetLaserPort() { return m_laser_port; }
+    LaserOffset& GetLaserOffset();
+
+    // ---- satellites ----
+    // Reads the receiver's satellites into the hub's table; true when read.
+    bool ReadSatellites(int mode);
+    int32_t GetSatelliteRowCount() const { return m_reading_count; }
+    const int32_t* GetSatelliteRow(int row) const
+    {
+        return row >= 0 && row < m_reading_count ? m_reading_table[row] : nullptr;
+    }
 
     // ---- storing ----
     // Stores the GNSS storage point under the id: the reading's raw record
@@ -230,6 +605,8 @@ public:
     static int32_t s_step;
 
 private:
+    ErrorID ReadTSShotSet(double rodHeight, int mode, int count, int kind, int faceTwo);
+    ErrorID SelectInstrumentClass(int32_t mode, bool ready, bool keepOtherController);
     void ApplyMessage(const GPSPositionMessage& message, bool applyBaseShift);
 
     uint8_t m_flag = 0;
@@ -240,7 +617,7 @@ private:
     KorvaneTime m_working_time;
     double m_missing_a = kDataMissingValue, m_missing_b = kDataMissingValue;
     double m_base_latitude = 0.0, m_base_longitude = 0.0, m_base_height = 0.0, m_height_adjustment = 0.0;
-    int32_t m_reading_table[64][11] = {};
+    int32_t m_reading_table[SATELLITE_ROWS][SATELLITE_ROW_WORDS] = {};
     int32_t m_reading_count = 0;
     int32_t m_zone_check = 1;
     int32_t m_reading_busy = 0;
@@ -250,4 +627,81 @@ private:
     double m_gps_rod_height = 0.0;
     double m_antenna_height = 0.0;
     int32_t m_gps_busy = 0;
+    int32_t m_rtx_state = 0;
+    // The antenna height (job units) last sent to the receiver; none yet.
+    double m_last_antenna_height_sent = kDataMissingValue;
+    std::vector<int> m_averaging_attempts;
+    std::string m_averaging_notes;
+    SerialPort m_laser_port;
+    std::unique_ptr<LaserOffset> m_laser_offset;
+    int32_t m_rtx_state_announced = 0;
 };
+
+// The GNSS controller's receiver is of make 60 or 85, which report no
+// precision values.
+bool IsGPSType60Or85();
+
+// The program-wide reading state that tells the instrument handlers and the
+// store road that a store reading runs (5: readings for a background reading
+// thread, 8: checked shots of a face set).
+extern int32_t ReadingState;
+
+// The program-wide store mode of the store road (2 and 7: the shot measures
+// angles only).
+extern int32_t SpecialStoreMode;
+
+// The tracking status of a total station whose link was lost.
+constexpr int32_t TRKSTAT_CONNLOST = 10;
+
+class TSDriverController;
+// One reading of the total station into packed DMS angles and a slope
+// distance in the unit (0 when the message has none): from the running
+// stream or asked for once.
+ErrorID DriverGetZyvantReading(TSDriverController* controller, MessageType type, bool fromStream, int unit,
+                               double& horizontalAngle, double& zenithAngle, double& slopeDistance,
+                               int32_t& trackingStatus, int readParameter, StatusReport* report);
+ErrorID ReadTSAnglesOnce(TSDriverController* controller, int unit, double& h, double& z, double& s,
+                         int32_t& t, int readParameter, StatusReport* report);
+ErrorID ReadTSFromStream(TSDriverController* controller, MessageType type, int unit, double& h, double& z,
+                         double& s, int32_t& t, int readParameter);
+ErrorID ReadTSMeasurementOnce(TSDriverController* controller, int unit, double& h, double& z, double& s,
+                              int32_t& t, int readParameter, StatusReport* report);
+ErrorID ReadTSMeasurementFromStream(TSDriverController* controller, int unit, double& h, double& z, double& s,
+                                    int32_t& t, int readParameter);
+// Readies the total station before a routine measures: its link, its
+// measuring state and its track light.
+void InitTSRead(Data& hub, TSDriverController& controller);
+// The mean turned angle of both faces (decimal degrees), face two brought
+// next to face one.
+double MeanFaceAngle(double foresight1, double foresight2, double backsight1, double backsight2);
+// One direction-set observation: backsight and foresight in face one, then
+// in face two, each (H, Z, S) with packed DMS angles and 98765432.1 for not
+// observed, reduced to the 24 means, extremes and spreads. 0.
+int ReduceDirectionSetRound(const double in[12], double out[24]);
+// The text of a tracking status and the id of the status line (0: keep the
+// line as it is).
+unsigned GetTrackStatusText(int32_t status, String& text, bool reflectorless, bool alternateStandby);
+// Hands a completed station setup (job units) to an instrument that takes
+// one, then saves the program settings and commits the working copies; the
+// commit's result.
+int SendStationSetup(TSDriverController& controller, Job& job, double northing, double easting,
+                     double elevation, StatusReport* report);
+// The text id of a failed shot.
+unsigned GetTSShotErrorString(const Data& hub, ErrorID error);
+
+// Whether the datum name is one that ITRF corrections are transformed to
+// (exact, case-sensitive names).
+bool IsITRFTransformationDatum(const char* name);
+
+// The selected GNSS receiver reports whether its fix is verified, and offers
+// SureFix solutions.
+bool ReceiverVerifiesFix();
+bool ReceiverOffersSureFix();
+// The job asks for verified fixes, or SureFix solutions, and the receiver
+// can give them.
+bool FixVerificationRequired(const Job& job);
+bool SureFixRequired(const Job& job);
+
+// The labels of the horizontal and the vertical precision value.
+String LoadCoordLabelA();
+String LoadCoordLabelB();

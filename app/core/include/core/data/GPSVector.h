@@ -30,6 +30,10 @@ public:
     // Adds a vector that has data to the sums; false when it has none.
     bool Accumulate(const GPSVector& other);
     void GetCovariance(double m[9]) const;
+    // Copies every value out; the base id is cut to the buffer.
+    void GetAll(KorvaneTime& timeOut, double& dx, double& dy, double& dz, int32_t& typeOut, double& vx,
+                double& vy, double& vz, double& xy, double& xz, double& yz, char* baseId,
+                std::size_t baseIdSize) const;
     // The UTC date (a leading four-digit year shortened to two digits) and
     // time; the buffers are left as they are when the time is not valid.
     void GetDateTimeTexts(char* date, std::size_t dateSize, char* time, std::size_t timeSize) const;

@@ -225,6 +225,8 @@ struct LaserSettings
     char laser_bt_address[64] = {};
     int32_t laser_port_type = 0;
     int32_t laser_connection_type = 0;
+    // Set once the device acknowledged the external-mode command.
+    int32_t laser_external_mode = 0;
 };
 
 struct DepthSounderSettings
@@ -1361,6 +1363,9 @@ public:
     std::unique_ptr<CrdFile> m_crd_file;
     // Hands the coordinate file's reports to the job and the screens.
     std::unique_ptr<JobCrdFileListener> m_crd_listener;
+    // The last total-station observation kept for storing: slope distance,
+    // horizontal angle and zenith angle (angles packed degrees-minutes-seconds).
+    double m_last_observation[3] = {0.0, 0.0, 0.0};
     // The alignment grid file of the job's own coordinate system.
     char align_gsf_file[260] = {};
     // Grid files of the coordinate system, the datum they were loaded for, the last show-once text
