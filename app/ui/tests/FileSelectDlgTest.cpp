@@ -141,3 +141,53 @@ TEST_F(FileSelectDlgTest, SaveAsksBeforeReplacing)
     harness.RunUntilIdle();
 }
 } // namespace
+
+namespace
+{
+TEST_F(FileSelectDlgTest, FoldersAreNamedOnlyInsideTheFolderShown)
+{
+    ScreenHarness harness;
+    FileSelectDlg dialog(1, "IDS_STRING3400", "\\Jobs", "", 4, "IDS_STRING3403", nullptr, nullptr);
+    ASSERT_TRUE(harness.OpenModeless(dialog, FileSelectDlg::kTemplateId));
+    const auto jobs = home_ / "data" / "Jobs";
+    const std::wstring longName(300, L'a');
+    for (const wchar_t* bad : {L"..", L"a\\b", L"c:", L"Sub", L"", longName.c_str()})
+    {
+        dialog.NewFolderPending = 1;
+        dialog.NewFolderName.Empty();
+        EXPECT_FALSE(dialog.ApplyFolderName(0, bad)) << bad;
+    }
+    EXPECT_FALSE(std::filesystem::exists(home_ / "data" / "a"));
+    dialog.NewFolderPending = 1;
+    EXPECT_TRUE(dialog.ApplyFolderName(0, L"Ränder"));
+    EXPECT_TRUE(std::filesystem::is_directory(jobs / std::filesystem::u8path("Ränder")));
+    dialog.RenameOldName = L"Sub";
+    EXPECT_TRUE(dialog.ApplyFolderName(1, L"Older"));
+    EXPECT_TRUE(std::filesystem::is_directory(jobs / "Older"));
+    EXPECT_FALSE(std::filesystem::exists(jobs / "Sub"));
+    EXPECT_TRUE(dialog.FolderListed(L"older"));
+    dialog.DestroyWindow();
+    harness.RunUntilIdle();
+}
+
+TEST_F(FileSelectDlgTest, PasteInTheSameFolderTakesAFreeCopyName)
+{
+    ScreenHarness harness;
+    FileSelectDlg dialog(1, "IDS_STRING3400", "\\Jobs", "", 4, "IDS_STRING3403", nullptr, nullptr);
+    ASSERT_TRUE(harness.OpenModeless(dialog, FileSelectDlg::kTemplateId));
+    for (int i = 0; i < 3; ++i)
+        if (dialog.EntryName(i) == CString(L"site.crd"))
+            dialog.SelectedIndex = i;
+    ASSERT_GE(dialog.SelectedIndex, 0);
+    dialog.CopySelected();
+    EXPECT_STREQ(dialog.ClipboardPath.GetString(), L"\\Jobs\\site.crd");
+    harness.MessageBoxes().Answer(IDYES);
+    dialog.PasteFile();
+    ASSERT_EQ(harness.MessageBoxes().Calls().size(), 1u);
+    EXPECT_EQ(harness.MessageBoxes().Calls()[0].text, L"Paste SITE.CRD into \\Jobs?");
+    EXPECT_TRUE(std::filesystem::exists(home_ / "data" / "Jobs" / "Copy 1 site.crd"));
+    EXPECT_TRUE(dialog.ClipboardPath.IsEmpty());
+    dialog.DestroyWindow();
+    harness.RunUntilIdle();
+}
+} // namespace

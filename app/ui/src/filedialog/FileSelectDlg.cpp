@@ -1,11 +1,13 @@
 #include <basekit/TextEncoding.h>
 #include <filesystem>
+#include <platform/CheckedFormat.h>
 #include <platform/Folders.h>
 #include <platform/MessageBox.h>
 #include <platform/controls/ComboBox.h>
 #include <platform/controls/Edit.h>
 #include <platform/controls/ListView.h>
 #include <ui/filedialog/FileSelectDlg.h>
+#include <ui/settings/SettingsFileNames.h>
 
 namespace
 {
@@ -189,6 +191,12 @@ FileSelectDlg::FileSelectDlg(int openMode, const char* typeSpec, const char* ini
                            m_filterChanged.Bind(this, CBN_SELCHANGE, &FileSelectDlg::OnFilterChange));
     RegisterNotifyHandler(kListId, NM_DBLCLK,
                           m_doubleClick.Bind(this, NM_DBLCLK, &FileSelectDlg::OnListDoubleClick));
+    RegisterNotifyHandler(kListId, LVN_BEGINLABELEDITW,
+                          m_beginEdit.Bind(this, LVN_BEGINLABELEDITW, &FileSelectDlg::OnBeginLabelEdit));
+    RegisterNotifyHandler(kListId, LVN_ENDLABELEDITW,
+                          m_endEdit.Bind(this, LVN_ENDLABELEDITW, &FileSelectDlg::OnEndLabelEdit));
+    RegisterCommandHandler(5000, 0, m_copy.Bind(this, 0, &FileSelectDlg::CopySelected));
+    RegisterCommandHandler(5001, 0, m_paste.Bind(this, 0, &FileSelectDlg::PasteFile));
     RegisterNotifyHandler(kListId, LVN_ITEMCHANGED,
                           m_itemChanged.Bind(this, LVN_ITEMCHANGED, &FileSelectDlg::OnSelectionChanged));
 }
@@ -707,4 +715,221 @@ void FileSelectDlg::OnScreenDestroy()
 {
     TextOverrides.reset();
     FilterChecks.clear();
+}
+
+bool FileSelectDlg::FolderListed(const CString& name) const
+{
+    for (const auto& folder : m_listing.Folders())
+        if (CString(folder.name.c_str()).CompareNoCase(name.GetString()) == 0)
+            return true;
+    return false;
+}
+
+void FileSelectDlg::NewFolder()
+{
+    std::wstring typedText;
+    GetDlgItemText(kNameId, typedText);
+    CString proposal(typedText.c_str());
+    proposal.Trim();
+    if (!IsValidFileName(proposal) || proposal.Find(L'.') >= 0 || FolderListed(proposal) ||
+        proposal.GetLength() > kMaxNameLength)
+        proposal.Empty();
+    if (::MessageBoxW(m_hWnd, LoadText(9699).GetString(), LoadText(1370).GetString(), MB_YESNO) != IDYES)
+        return;
+    if (proposal.IsEmpty())
+    {
+        const CString base = LoadText(1648);
+        proposal = base;
+        for (int n = 1; FolderListed(proposal) && n < 10000; ++n)
+            proposal = base + CString(std::to_wstring(n).c_str());
+    }
+    // The new item goes among the folders in name order.
+    int at = 0;
+    const auto& folders = m_listing.Folders();
+    while (at < static_cast<int>(folders.size()) &&
+           CString(folders[static_cast<size_t>(at)].name.c_str()).CompareNoCase(proposal.GetString()) <= 0)
+        ++at;
+    HWND list = ::GetDlgItem(m_hWnd, kListId);
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = at;
+    item.pszText = const_cast<LPWSTR>(proposal.GetString());
+    const int index =
+        static_cast<int>(::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    NewFolderPending = 1;
+    NewFolderName = proposal;
+    RenameOldName = proposal;
+    SelectedIndex = index;
+    StartFolderNaming(index);
+}
+
+void FileSelectDlg::StartFolderNaming(int index)
+{
+    HWND list = ::GetDlgItem(m_hWnd, kListId);
+    ::SetFocus(list);
+    ::SendMessageW(list, LVM_EDITLABELW, static_cast<WPARAM>(index), 0);
+}
+
+void FileSelectDlg::OnBeginLabelEdit(NMHDR* header, LRESULT* result)
+{
+    const auto* info = reinterpret_cast<const NMLVDISPINFOW*>(header);
+    bool isFolder = false;
+    const CString name = info != nullptr ? EntryName(info->item.iItem, &isFolder) : CString();
+    // Only folders are renamed here; a new folder's item is not listed yet.
+    if (!NewFolderPending && (!isFolder || FolderMode))
+    {
+        if (result)
+            *result = 1;
+        return;
+    }
+    if (!NewFolderPending)
+        RenameOldName = name;
+    LabelEditing = 1;
+    if (result)
+        *result = 0;
+}
+
+void FileSelectDlg::OnEndLabelEdit(NMHDR* header, LRESULT* result)
+{
+    LabelEditing = 0;
+    const auto* info = reinterpret_cast<const NMLVDISPINFOW*>(header);
+    if (result)
+        *result = 0;
+    if (info == nullptr)
+        return;
+    const CString name = info->item.pszText != nullptr ? CString(info->item.pszText) : RenameOldName;
+    ApplyFolderName(info->item.iItem, name);
+}
+
+BOOL FileSelectDlg::ApplyFolderName(int index, const CString& name)
+{
+    (void)index;
+    CString wanted = name;
+    wanted.Trim();
+    const std::string base = SystemFolder();
+    std::string target;
+    const bool valid = !wanted.IsEmpty() && IsValidFileName(wanted) && wanted.GetLength() <= kMaxNameLength &&
+                       !base.empty() && Folders::ComposeInside(base, Narrow(wanted), target);
+    BOOL applied = FALSE;
+    std::error_code error;
+    if (valid && !std::filesystem::exists(target, error))
+    {
+        std::string old;
+        const bool hadOld = !RenameOldName.IsEmpty() && !NewFolderPending &&
+                            Folders::ComposeInside(base, Narrow(RenameOldName), old) &&
+                            std::filesystem::is_directory(old, error);
+        if (hadOld)
+        {
+            std::filesystem::rename(old, target, error);
+            applied = !error;
+        }
+        else
+            applied = std::filesystem::create_directory(target, error) && !error;
+    }
+    if (!applied && NewFolderPending && !NewFolderName.IsEmpty() && NewFolderName != wanted)
+    {
+        std::string proposed;
+        if (Folders::ComposeInside(base, Narrow(NewFolderName), proposed) &&
+            !std::filesystem::exists(proposed, error))
+            applied = std::filesystem::create_directory(proposed, error) && !error;
+    }
+    NewFolderPending = 0;
+    NewFolderName.Empty();
+    RenameOldName.Empty();
+    UpdateLock = 1;
+    RefreshFileList();
+    UpdateLock = 0;
+    return applied;
+}
+
+void FileSelectDlg::CopySelected()
+{
+    bool isFolder = false;
+    const CString name = EntryName(SelectedIndex, &isFolder);
+    if (SelectedIndex < 0 || name.IsEmpty() || isFolder)
+        return;
+    ClipboardPath = CurrentFolder + name;
+    EnableControl(5001, TRUE);
+    if (CWnd* field = GetDlgItem(kNameId))
+    {
+        GotoDlgCtrl(field);
+        field->SendMessage(EM_SETSEL, 0, -1);
+    }
+}
+
+void FileSelectDlg::PasteFile()
+{
+    auto finish = [this]
+    {
+        ClipboardPath.Empty();
+        EnableControl(5001, FALSE);
+        if (CWnd* field = GetDlgItem(kNameId))
+        {
+            GotoDlgCtrl(field);
+            field->SendMessage(EM_SETSEL, 0, -1);
+        }
+    };
+    if (ClipboardPath.IsEmpty())
+    {
+        finish();
+        return;
+    }
+    const CString held = Upper(ClipboardPath);
+    const int slash = held.ReverseFind(L'\\');
+    const CString fileName = held.Mid(slash + 1);
+    const CString sourceFolder = ClipboardPath.Left(slash + 1);
+    CString shownFolder = CurrentFolder;
+    if (shownFolder.GetLength() > 1)
+        shownFolder = shownFolder.Left(shownFolder.GetLength() - 1);
+    const CString format = LoadText(9522);
+    const CString question(
+        FormatArguments(std::wstring_view(format.GetString(), static_cast<size_t>(format.GetLength())),
+                        {fileName.GetString(), shownFolder.GetString()})
+            .c_str());
+    if (!Ask(question, 1370))
+    {
+        finish();
+        return;
+    }
+    CString targetName = ClipboardPath.Mid(slash + 1);
+    if (sourceFolder.CompareNoCase(CurrentFolder.GetString()) == 0)
+    {
+        // A copy in the same folder takes the first free copy name.
+        const CString word = LoadText(1608).IsEmpty() ? CString(L"Copy ") : LoadText(1608);
+        for (long n = 1; n < 100000; ++n)
+        {
+            const CString candidate =
+                word + CString((std::to_wstring(n) + L" ").c_str()) + ClipboardPath.Mid(slash + 1);
+            if (!ExistsInList(candidate))
+            {
+                targetName = candidate;
+                break;
+            }
+        }
+    }
+    else if (ExistsInList(targetName) && !Ask(LoadText(9523), 1370))
+    {
+        finish();
+        return;
+    }
+    std::string from, to;
+    const bool resolved = Folders::ResolveDevicePath(Narrow(ClipboardPath), from) &&
+                          Folders::ComposeInside(SystemFolder(), Narrow(targetName), to);
+    bool copied = false;
+    if (resolved)
+    {
+        std::error_code error;
+        std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+        copied = !error;
+    }
+    if (!copied)
+        ::MessageBoxW(m_hWnd, (ClipboardPath + L" -> " + CurrentFolder + targetName).GetString(),
+                      LoadText(1370).GetString(), MB_OK | MB_ICONEXCLAMATION);
+    finish();
+    if (copied)
+    {
+        UpdateLock = 1;
+        RefreshFileList();
+        UpdateLock = 0;
+    }
 }

@@ -58,6 +58,28 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
     void OnScreenDestroy() override;
 
+    // ---- Folders and files made in the screen ----
+    // Asks, proposes a free name (the typed one when valid) and starts
+    // naming the new folder in the list.
+    void NewFolder();
+    void StartFolderNaming(int index);
+    // Creates or renames the folder of the item; a name taken, invalid or
+    // longer than a file name may be changes nothing. TRUE when applied.
+    BOOL ApplyFolderName(int index, const CString& name);
+    // Holds the selected file for a paste.
+    void CopySelected();
+    // Copies the held file into the folder shown, under a free copy name
+    // in its own folder, after the user agreed.
+    void PasteFile();
+    void OnBeginLabelEdit(NMHDR* header, LRESULT* result);
+    void OnEndLabelEdit(NMHDR* header, LRESULT* result);
+    static constexpr int kMaxNameLength = 255;
+    CString RenameOldName;
+    int NewFolderPending = 0;
+    CString NewFolderName;
+    int LabelEditing = 0;
+    CString ClipboardPath;
+
     // ---- The list ----
     void RefreshFileList();
     void EnterFolder(const CString& name);
@@ -135,4 +157,11 @@ private:
     CommandCallback m_filterChanged;
     NotifyCallback m_doubleClick;
     NotifyCallback m_itemChanged;
+    NotifyCallback m_beginEdit;
+    NotifyCallback m_endEdit;
+    CommandCallback m_copy;
+    CommandCallback m_paste;
+
+public:
+    bool FolderListed(const CString& name) const;
 };
