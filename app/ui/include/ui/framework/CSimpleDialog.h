@@ -187,6 +187,11 @@ public:
     // Command 32945 of the battery button: a refused press is swallowed;
     // otherwise the button's command goes to the main frame.
     BOOL OnBatteryButtonCommand(UINT command, LPARAM control);
+    // The icon of a command at the screen's bar icon size; the caller
+    // destroys it.
+    HICON LoadCommandIcon(int iconId);
+    // Redraws the caption button that carries the command.
+    void RefreshCaptionButton(UINT commandId);
     // The screen's owner-drawn menu selected by the item's menu index
     // measures it; 0 outside the menu list.
     int MeasureMenuItem(MEASUREITEMSTRUCT* item) override;
