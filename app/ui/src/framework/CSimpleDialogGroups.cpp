@@ -2,6 +2,7 @@
 // menu that the menu button opens.
 #include "GroupButtons.h"
 
+#include <platform/controls/Button.h>
 #include <ui/controls/CELightIconBtnSimpleDlg.h>
 #include <ui/framework/CSimpleDialog.h>
 #include <ui/layout/DisplayMetrics.h>
@@ -256,4 +257,63 @@ void ArrangeTabPanels(HWND* panels, int count, int selected, BOOL centre, const 
             }
         }
     }
+}
+
+CWnd* FindButtonWithCommand(int commandId, const std::vector<std::unique_ptr<CWnd>>& list)
+{
+    for (const auto& button : list)
+        if (auto* icon = dynamic_cast<QXCoreIconButton*>(button.get());
+            icon != nullptr && icon->HasCommand(commandId))
+            return button.get();
+    return nullptr;
+}
+
+CWnd* GetControlIfAny(CWnd* screen, UINT controlId)
+{
+    if (screen == nullptr || screen->m_hWnd == nullptr || controlId == 0)
+        return nullptr;
+    return screen->GetDlgItem(static_cast<int>(controlId));
+}
+
+CWnd* CSimpleDialog::FindGroupButton(int commandId)
+{
+    return FindButtonWithCommand(commandId, m_arrGroupButtons);
+}
+
+CWnd* CSimpleDialog::FindGroupButton2(int commandId)
+{
+    return FindButtonWithCommand(commandId, m_arrFieldMenuButtons);
+}
+
+void CSimpleDialog::SetGroupButtonPressed(int commandId, BOOL pressed)
+{
+    auto* button = dynamic_cast<QXCoreIconButton*>(FindGroupButton(commandId));
+    if (button == nullptr || button->m_hWnd == nullptr)
+        return;
+    button->SelectCommandById(commandId, TRUE, FALSE, 0, FALSE);
+    button->SendMessage(BM_SETSTATE, pressed ? TRUE : FALSE);
+}
+
+void CSimpleDialog::ResetGroupButtons(BOOL keep)
+{
+    if (!keep)
+    {
+        for (auto& button : m_arrGroupButtons)
+            if (button && button->m_hWnd != nullptr && ::IsWindow(button->m_hWnd))
+                button->DestroyWindow();
+        m_arrGroupButtons.clear();
+    }
+    m_nNextGroupCommand = kFirstGroupCommand;
+}
+
+void CSimpleDialog::SetScreenFlags(int flags, int value)
+{
+    m_nScreenFlags = flags;
+    if (flags & 2)
+        m_nScreenFlagValue = value;
+}
+
+void CSimpleDialog::UseBoldStatics()
+{
+    MakeStaticsBold(&m_boldFont, m_hWnd);
 }
