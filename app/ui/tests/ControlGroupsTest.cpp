@@ -91,6 +91,24 @@ TEST_F(ControlGroupsTest, FieldMenuButtonsKeepToTheirRanges)
     EXPECT_GT(second.left, first.right - 1);
 }
 
+TEST_F(ControlGroupsTest, UnitLabelsSitRightOfTheirFields)
+{
+    CWnd* label = screen_.AddUnitLabel(1001, 29);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetDlgCtrlID(), 11001);
+    EXPECT_EQ(harness_.Text(11001), L"%");
+    RECT field{}, unit{};
+    screen_.GetDlgItem(1001)->GetWindowRect(&field);
+    label->GetWindowRect(&unit);
+    EXPECT_GT(unit.left, field.right);
+    EXPECT_GE(unit.top, field.top);
+    EXPECT_LE(unit.bottom, field.bottom);
+    EXPECT_EQ(screen_.AddUnitLabel(1001, 29), label); // updated, not doubled
+    EXPECT_EQ(screen_.m_arrCompanionControls.size(), 1u);
+    EXPECT_EQ(screen_.AddUnitLabel(1001, 30), nullptr);
+    EXPECT_EQ(screen_.AddUnitLabel(9999, 29), nullptr);
+}
+
 TEST_F(ControlGroupsTest, ScreenMenuHoldsTheEntriesOfItsLevel)
 {
     auto button = std::make_unique<CButton>();

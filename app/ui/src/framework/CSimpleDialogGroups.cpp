@@ -2,8 +2,12 @@
 // menu that the menu button opens.
 #include "GroupButtons.h"
 
+#include <basekit/PrecisionField.h>
+#include <platform/GdiText.h>
 #include <platform/controls/Button.h>
+#include <platform/controls/Static.h>
 #include <ui/controls/CELightIconBtnSimpleDlg.h>
+#include <ui/controls/CFixedStatic.h>
 #include <ui/framework/CSimpleDialog.h>
 #include <ui/layout/DisplayMetrics.h>
 #include <ui/utility/IconsAndFonts.h>
@@ -316,4 +320,47 @@ void CSimpleDialog::SetScreenFlags(int flags, int value)
 void CSimpleDialog::UseBoldStatics()
 {
     MakeStaticsBold(&m_boldFont, m_hWnd);
+}
+
+CWnd* CSimpleDialog::AddUnitLabel(UINT fieldId, int unitType)
+{
+    CWnd* field = GetControlIfAny(this, fieldId);
+    if (field == nullptr)
+        return nullptr;
+    String suffix;
+    GetStringSuffixUnits(suffix, static_cast<units>(unitType));
+    if (suffix.Length() == 0)
+        return nullptr;
+    const CString text(suffix.c_str());
+    int index = -1;
+    auto* label = dynamic_cast<CFixedStatic*>(GetCompanionControl(fieldId, 0, &index));
+    RECT rect{};
+    field->GetWindowRect(&rect);
+    ScreenToClient(&rect);
+    const int unit = GetDisplayMetrics().Unit();
+    if (label == nullptr)
+    {
+        auto made = std::make_unique<CFixedStatic>();
+        const RECT place{rect.right + 2 * unit, rect.top, rect.right + 2 * unit + 1, rect.bottom};
+        if (!made->Create(L"", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP, place, this, fieldId + 10000))
+            return nullptr;
+        made->SendMessage(WM_SETFONT, SendMessage(WM_GETFONT), FALSE);
+        label = made.get();
+        m_arrCompanionControls.push_back(std::move(made));
+    }
+    // Wide enough for the suffix, centred on the field.
+    const int width = std::max(label->GetTextWidth(text), 0) + 4 * unit;
+    RECT measured{0, 0, 0, 0};
+    HDC dc = ::GetDC(label->m_hWnd);
+    HGDIOBJ previous = ::SelectObject(dc, reinterpret_cast<HFONT>(label->SendMessage(WM_GETFONT)));
+    ::DrawTextW(dc, text.GetString(), text.GetLength(), &measured, DT_CALCRECT | DT_SINGLELINE);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(label->m_hWnd, dc);
+    const int height = std::max<int>(measured.bottom - measured.top, 1);
+    const int top = rect.top + ((rect.bottom - rect.top) - height) / 2;
+    label->MoveWindow(rect.right + 2 * unit, top,
+                      std::max(width, static_cast<int>(measured.right) + 4 * unit), height, TRUE);
+    label->UpdateFitWidth();
+    label->SetText(text);
+    return label;
 }

@@ -316,6 +316,10 @@ public:
     void SetScreenFlags(int flags, int value);
     // Every static of the screen in a bold copy of the screen's font.
     void UseBoldStatics();
+    // The unit suffix of unitType right of the field, as a fitted label with
+    // the field's id plus 10000 (updated when it exists). Null when the unit
+    // has no suffix or the field is missing.
+    CWnd* AddUnitLabel(UINT fieldId, int unitType);
     int m_nScreenFlags = 0;
     int m_nScreenFlagValue = 0;
     CFont m_boldFont;
