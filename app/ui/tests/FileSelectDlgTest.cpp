@@ -34,7 +34,7 @@ protected:
     std::filesystem::path home_;
 };
 
-TEST_F(FileSelectDlgTest, TypeListsFollowTheSpecification)
+TEST_F(FileSelectDlgTest, TypeListsFollowTheirTypeAndDescriptionTexts)
 {
     FileSelectDlg joined(1, "IDS_STRING3400;IDS_STRING3401,IDS_STRING3402", "\\Jobs", "", 4,
                          "IDS_STRING3403,IDS_STRING3404", "IDS_STRING3405", nullptr);
