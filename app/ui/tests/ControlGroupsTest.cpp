@@ -2,6 +2,7 @@
 // screen menu the menu button opens.
 #include "UiTestSupport.h"
 
+#include <platform/controls/Button.h>
 #include <platform/framework/Controls.h>
 #include <platform/harness/ScreenHarness.h>
 #include <ui/framework/CSimpleDialog.h>
@@ -52,6 +53,15 @@ TEST_F(ControlGroupsTest, GroupsRunTheirCurrentCommandAndStopAtTwenty)
     screen_.SendMessage(WM_COMMAND, 61512, 0); // no such group
     EXPECT_EQ(screen_.ran, (std::vector<int>{7001, 7002}));
 
+    EXPECT_EQ(screen_.FindGroupButton(7002), screen_.GetGroupButton(0));
+    EXPECT_EQ(screen_.FindGroupButton(7003), nullptr);
+    EXPECT_EQ(FindButtonWithCommand(7001, {}), nullptr);
+    screen_.SetGroupButtonPressed(7001, TRUE);
+    EXPECT_EQ(screen_.GetGroupButtonCommand(0), 7001);
+    EXPECT_NE(screen_.GetGroupButton(0)->SendMessage(BM_GETSTATE) & BST_PUSHED, 0);
+    EXPECT_EQ(GetControlIfAny(&screen_, 0), nullptr);
+    EXPECT_EQ(GetControlIfAny(&screen_, 1001), screen_.GetDlgItem(1001));
+
     // A group without numbering carries its first command as its id.
     EXPECT_EQ(screen_.AddControlButton(1, nullptr, 3300, 3301, 0, 7100, FALSE), 1);
     EXPECT_EQ(screen_.GetGroupButton(1)->GetDlgCtrlID(), 7100);
@@ -59,6 +69,9 @@ TEST_F(ControlGroupsTest, GroupsRunTheirCurrentCommandAndStopAtTwenty)
     for (int i = 2; i < 20; ++i)
         ASSERT_EQ(screen_.AddControlButton(1, nullptr, 3300, 3301, 0, 7100 + i, FALSE), i);
     EXPECT_EQ(screen_.AddControlButton(1, nullptr, 3300, 3301, 0, 7200, FALSE), -1);
+    screen_.ResetGroupButtons(FALSE);
+    EXPECT_EQ(screen_.GetGroupButton(0), nullptr);
+    EXPECT_EQ(screen_.m_nNextGroupCommand, 61511u);
 }
 
 TEST_F(ControlGroupsTest, FieldMenuButtonsKeepToTheirRanges)
@@ -76,6 +89,24 @@ TEST_F(ControlGroupsTest, FieldMenuButtonsKeepToTheirRanges)
     screen_.m_arrFieldMenuButtons[1]->GetWindowRect(&second);
     EXPECT_GT(first.left, field.right - 1);
     EXPECT_GT(second.left, first.right - 1);
+}
+
+TEST_F(ControlGroupsTest, UnitLabelsSitRightOfTheirFields)
+{
+    CWnd* label = screen_.AddUnitLabel(1001, 29);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetDlgCtrlID(), 11001);
+    EXPECT_EQ(harness_.Text(11001), L"%");
+    RECT field{}, unit{};
+    screen_.GetDlgItem(1001)->GetWindowRect(&field);
+    label->GetWindowRect(&unit);
+    EXPECT_GT(unit.left, field.right);
+    EXPECT_GE(unit.top, field.top);
+    EXPECT_LE(unit.bottom, field.bottom);
+    EXPECT_EQ(screen_.AddUnitLabel(1001, 29), label); // updated, not doubled
+    EXPECT_EQ(screen_.m_arrCompanionControls.size(), 1u);
+    EXPECT_EQ(screen_.AddUnitLabel(1001, 30), nullptr);
+    EXPECT_EQ(screen_.AddUnitLabel(9999, 29), nullptr);
 }
 
 TEST_F(ControlGroupsTest, ScreenMenuHoldsTheEntriesOfItsLevel)

@@ -93,6 +93,43 @@ TEST_F(DynamicPagesTest, NarrowAreasSplitPairsIntoTwoRows)
     harness.RunUntilIdle();
 }
 
+TEST_F(DynamicPagesTest, PairedRowsShareTheirRow)
+{
+    ScreenHarness harness;
+    CSimpleDialog screen(3190, nullptr);
+    ASSERT_TRUE(harness.OpenModeless(screen, 3190));
+    DynamicControlRows rows(screen.m_hWnd, 12);
+    rows.SetArea(0, 0.1, 0.02, 0.0, 0.0);
+    rows.m_rcCursor.right = rows.m_rcCursor.left + 300;
+    unsigned char a = 1, b = 0, c = 0;
+    DynamicRowItem* second = nullptr;
+    DynamicRowItem* first =
+        rows.AddTwoFlagCheckBoxes(3001, &a, nullptr, 0.5, 3002, &b, nullptr, 0.5, &second);
+    ASSERT_NE(second, nullptr);
+    RECT r1{}, r2{};
+    ::GetWindowRect(first->GetControlWindow(), &r1);
+    ::GetWindowRect(second->GetControlWindow(), &r2);
+    EXPECT_EQ(r1.top, r2.top);
+    EXPECT_LE(r1.right, r2.left);
+    EXPECT_EQ(::SendMessageW(first->GetControlWindow(), BM_GETCHECK, 0, 0), BST_CHECKED);
+
+    const UINT ids[4] = {3001, 3002, 0, 3001};
+    unsigned char* flags[4] = {&a, &b, &c, &c};
+    Delegate* callbacks[4] = {nullptr, nullptr, nullptr, nullptr};
+    const int before = rows.GetItemCount();
+    ASSERT_NE(rows.AddFourFlagCheckBoxes(ids, flags, callbacks), nullptr);
+    EXPECT_EQ(rows.GetItemCount(), before + 2); // the zero id ends the row
+
+    CString log(L"line one");
+    DynamicRowItem* box = rows.AddReadOnlyTextBox(&log, 0, 3);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(harness.Text(::GetDlgCtrlID(box->GetControlWindow())), L"line one");
+    EXPECT_EQ(rows.AddMaskComboBox(3001, 0, nullptr, nullptr, 0), nullptr);
+    rows.DestroyControls();
+    screen.DestroyWindow();
+    harness.RunUntilIdle();
+}
+
 class RowsPage : public DynamicPropertyPage
 {
 public:

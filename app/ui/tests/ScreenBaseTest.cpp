@@ -198,6 +198,11 @@ TEST_F(ScreenBaseTest, SharedHooksAnswerFromTheScreensLists)
     // A screen that is no page of a sheet owns its Escape key.
     EXPECT_FALSE(screen.IsDialogKind(1));
     EXPECT_FALSE(screen.IsDialogKind(2));
+    HICON icon = screen.LoadCommandIcon(3300);
+    ASSERT_NE(icon, nullptr);
+    ::DestroyIcon(icon);
+    EXPECT_EQ(screen.LoadCommandIcon(9999), nullptr);
+    screen.RefreshCaptionButton(5012);
     HFONT small = screen.CreateSmallFont();
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(screen.CreateSmallFont(), small);

@@ -26,7 +26,8 @@ CPrecisionEdit::CPrecisionEdit() : m_reporter(this)
     m_entryHandler = &m_reporter;
     m_nSeparatorsDiffer = ReadLocaleSeparators(m_decimalSymbol, m_thousandsSymbol);
     m_mapSymbols = m_nSeparatorsDiffer;
-    m_exemptIds = L"5004,5005";
+    m_fixedExemptIds = L"5004,5005";
+    m_exemptIds = m_fixedExemptIds;
     m_nMetric = DisplayUnitSystem();
 }
 

@@ -1,4 +1,5 @@
 #include "CommitExemption.h"
+
 #include <basekit/PrecisionField.h>
 #include <basekit/String.h>
 #include <cmath>
@@ -184,7 +185,8 @@ void QXCorePrecisionEdit::ResetMembers()
     m_inValidation = 0;
     m_displayOption = -1;
     m_keepZeros = 1;
-    m_exemptIds.Empty();
+    // Ids the program class exempts for every field stay through a set-up.
+    m_exemptIds = m_fixedExemptIds;
     m_modified = 0;
     m_signState = 0;
     m_error = 0;
@@ -270,7 +272,8 @@ int QXCorePrecisionEdit::Setup(CWnd* dialog, int ctrlId, int valueType, unsigned
         m_displayOption = SetDisplayUnitHelperOpt(displayOption);
     }
     if (exemptIds != nullptr && exemptIds[0] != '\0')
-        m_exemptIds = CString(exemptIds);
+        m_exemptIds =
+            m_fixedExemptIds.IsEmpty() ? CString(exemptIds) : m_fixedExemptIds + L"," + CString(exemptIds);
     m_keepZeros = keepZeros;
     return 1;
 }

@@ -4,7 +4,9 @@
 #include <platform/controls/ComboBox.h>
 #include <platform/controls/Edit.h>
 #include <platform/controls/Static.h>
+#include <platform/framework/Wnd.h>
 #include <ui/dynamic/DynamicControlRows.h>
+#include <ui/framework/ComboFill.h>
 #include <ui/layout/DisplayMetrics.h>
 
 namespace
@@ -98,7 +100,8 @@ void DynamicComboItem::ReadBack()
             *m_pValue = value;
     }
     if (m_pData != nullptr && selected >= 0)
-        *m_pData = static_cast<int>(::SendMessageW(m_hControl, CB_GETITEMDATA, static_cast<WPARAM>(selected), 0));
+        *m_pData =
+            static_cast<int>(::SendMessageW(m_hControl, CB_GETITEMDATA, static_cast<WPARAM>(selected), 0));
     if (m_pIndex != nullptr)
         *m_pIndex = selected;
 }
@@ -298,8 +301,8 @@ void DynamicControlRows::RestackItem(DynamicRowItem* item)
 HWND DynamicControlRows::MakeWindow(DWORD exStyle, const wchar_t* className, const wchar_t* text, DWORD style,
                                     const RECT& rect, int id)
 {
-    HWND window = ::CreateWindowExW(exStyle, className, text, style | WS_CHILD | WS_VISIBLE, rect.left, rect.top,
-                                    rect.right - rect.left, rect.bottom - rect.top, m_hParent,
+    HWND window = ::CreateWindowExW(exStyle, className, text, style | WS_CHILD | WS_VISIBLE, rect.left,
+                                    rect.top, rect.right - rect.left, rect.bottom - rect.top, m_hParent,
                                     reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
     if (window != nullptr)
         ::SendMessageW(window, WM_SETFONT, ::SendMessageW(m_hParent, WM_GETFONT, 0, 0), FALSE);
@@ -326,7 +329,8 @@ DynamicRowItem* DynamicControlRows::AddText(const CString& text, DWORD style, in
         return nullptr;
     Reserve(lines * Line());
     auto* item = new DynamicRowItem(0, 0, m_hParent);
-    item->m_hControl = MakeWindow(0, L"Static", text.GetString(), style, m_rcCursor, kFirstControlId + NextNumber());
+    item->m_hControl =
+        MakeWindow(0, L"Static", text.GetString(), style, m_rcCursor, kFirstControlId + NextNumber());
     return AddItem(item);
 }
 
@@ -363,13 +367,13 @@ DynamicRowItem* DynamicControlRows::AddButton(UINT textId, Delegate* callback, i
     auto* item = new DynamicRowItem(1, static_cast<int>(textId), m_hParent);
     item->SetCallback(callback);
     DWORD style = WS_TABSTOP | (ownerDrawn ? BS_OWNERDRAW : BS_DEFPUSHBUTTON);
-    item->m_hControl =
-        MakeWindow(0, L"Button", LoadText(textId).GetString(), style, m_rcCursor, kFirstControlId + NextNumber());
+    item->m_hControl = MakeWindow(0, L"Button", LoadText(textId).GetString(), style, m_rcCursor,
+                                  kFirstControlId + NextNumber());
     return AddItem(item);
 }
 
-DynamicRowItem* DynamicControlRows::AddInsetEdit(UINT labelId, CString* bound, double labelFraction, DWORD style,
-                                                 BOOL readOnly, int lines, int inset)
+DynamicRowItem* DynamicControlRows::AddInsetEdit(UINT labelId, CString* bound, double labelFraction,
+                                                 DWORD style, BOOL readOnly, int lines, int inset)
 {
     if (m_nCount >= m_nCapacity)
         return nullptr;
@@ -384,8 +388,8 @@ DynamicRowItem* DynamicControlRows::AddInsetEdit(UINT labelId, CString* bound, d
     item->m_nLabelId = static_cast<int>(labelId);
     const int n = NextNumber();
     item->m_hLabel = MakeWindow(0, L"Static", LoadText(labelId).GetString(), 0, label, kFirstLabelId + n);
-    item->m_hControl = MakeWindow(WS_EX_CLIENTEDGE, L"Edit", L"", ES_AUTOHSCROLL | WS_TABSTOP | style, control,
-                                  kFirstControlId + n);
+    item->m_hControl = MakeWindow(WS_EX_CLIENTEDGE, L"Edit", L"", ES_AUTOHSCROLL | WS_TABSTOP | style,
+                                  control, kFirstControlId + n);
     if (readOnly && item->m_hControl != nullptr)
         ::SendMessageW(item->m_hControl, EM_SETREADONLY, TRUE, 0);
     item->ShowValue();
@@ -415,16 +419,16 @@ DynamicRowItem* DynamicControlRows::AddCheck(int kind, UINT textId, int* boundIn
 DynamicRowItem* DynamicControlRows::AddCheckBox(UINT textId, int* bound, Delegate* callback, BOOL multiLine)
 {
     Reserve(m_nLabelRowHeight);
-    return AddCheck(5, textId, bound, nullptr, callback, BS_CHECKBOX | WS_TABSTOP | (multiLine ? BS_MULTILINE : 0),
-                    m_rcCursor);
+    return AddCheck(5, textId, bound, nullptr, callback,
+                    BS_CHECKBOX | WS_TABSTOP | (multiLine ? BS_MULTILINE : 0), m_rcCursor);
 }
 
 DynamicRowItem* DynamicControlRows::AddFlagCheckBox(UINT textId, unsigned char* bound, Delegate* callback,
                                                     BOOL multiLine)
 {
     Reserve(m_nLabelRowHeight);
-    return AddCheck(5, textId, nullptr, bound, callback, BS_CHECKBOX | WS_TABSTOP | (multiLine ? BS_MULTILINE : 0),
-                    m_rcCursor);
+    return AddCheck(5, textId, nullptr, bound, callback,
+                    BS_CHECKBOX | WS_TABSTOP | (multiLine ? BS_MULTILINE : 0), m_rcCursor);
 }
 
 DynamicRowItem* DynamicControlRows::AddFlagCheckBoxPair(UINT firstId, UINT secondId, unsigned char* first,
@@ -451,7 +455,8 @@ DynamicRowItem* DynamicControlRows::AddFlagCheckBoxPair(UINT firstId, UINT secon
         AddCheck(5, firstId, nullptr, first, firstCallback, BS_CHECKBOX | WS_TABSTOP, left);
     // The second box shares the first one's row.
     m_rcCursor = row;
-    DynamicRowItem* other = AddCheck(5, secondId, nullptr, second, secondCallback, BS_CHECKBOX | WS_TABSTOP, right);
+    DynamicRowItem* other =
+        AddCheck(5, secondId, nullptr, second, secondCallback, BS_CHECKBOX | WS_TABSTOP, right);
     if (outSecond)
         *outSecond = other;
     return item;
@@ -497,8 +502,8 @@ DynamicRowItem* DynamicControlRows::AddEditableComboBox(UINT labelId, Delegate* 
     return AddCombo(labelId, callback, CBS_DROPDOWN);
 }
 
-DynamicRowItem* DynamicControlRows::AddListComboBox(UINT labelId, const std::vector<CString>& texts, int* boundIndex,
-                                                    Delegate* callback, double labelFraction)
+DynamicRowItem* DynamicControlRows::AddListComboBox(UINT labelId, const std::vector<CString>& texts,
+                                                    int* boundIndex, Delegate* callback, double labelFraction)
 {
     const double saved = m_dLabelFraction;
     m_dLabelFraction = labelFraction;
@@ -532,7 +537,8 @@ DynamicRowItem* DynamicControlRows::AddRadioRow(const RadioDefinition* entries, 
         place.right = place.left + column;
         m_rcCursor = row;
         DWORD style = BS_RADIOBUTTON | WS_TABSTOP | (i == 0 ? WS_GROUP : 0) | (rightText ? 0 : BS_LEFTTEXT);
-        DynamicRowItem* item = AddCheck(7, entries[i].textId, entries[i].bound, nullptr, nullptr, style, place);
+        DynamicRowItem* item =
+            AddCheck(7, entries[i].textId, entries[i].bound, nullptr, nullptr, style, place);
         if (item == nullptr)
             break;
         if (outArray != nullptr)
@@ -540,4 +546,186 @@ DynamicRowItem* DynamicControlRows::AddRadioRow(const RadioDefinition* entries, 
         last = item;
     }
     return last;
+}
+
+DynamicRowItem* DynamicControlRows::AddReadOnlyTextBox(CString* bound, DWORD style, int lines)
+{
+    if (m_nCount >= m_nCapacity)
+        return nullptr;
+    Reserve(lines * m_nLineHeight);
+    auto* item = new DynamicEditItem(m_hParent, bound);
+    item->m_hControl =
+        MakeWindow(WS_EX_STATICEDGE, L"Edit", L"", style | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL,
+                   m_rcCursor, kFirstControlId + NextNumber());
+    if (item->m_hControl != nullptr)
+        ::SendMessageW(item->m_hControl, EM_SETREADONLY, TRUE, 0);
+    item->ShowValue();
+    return AddItem(item);
+}
+
+DynamicRowItem* DynamicControlRows::AddButtonPair(UINT firstId, UINT secondId, Delegate* first,
+                                                  Delegate* second, double firstFraction, BOOL compact)
+{
+    if (Width() < kPairMinimumWidth)
+    {
+        DynamicRowItem* item = AddButton(firstId, first, 1, FALSE, FALSE);
+        AddButton(secondId, second, 1, FALSE, FALSE);
+        return item;
+    }
+    Reserve(compact ? m_nControlRowHeight : m_nButtonRowHeight);
+    m_bFirstRow = false;
+    const RECT row = m_rcCursor;
+    const int g = ScaledGap();
+    const int split = row.left + static_cast<int>(firstFraction * Width());
+    RECT left = row, right = row;
+    left.right = split - g / 2;
+    right.left = left.right + g;
+    auto make = [&](UINT id, Delegate* callback, const RECT& place)
+    {
+        if (m_nCount >= m_nCapacity)
+            return static_cast<DynamicRowItem*>(nullptr);
+        auto* item = new DynamicRowItem(1, static_cast<int>(id), m_hParent);
+        item->SetCallback(callback);
+        item->m_hControl = MakeWindow(0, L"Button", LoadText(id).GetString(), WS_TABSTOP, place,
+                                      kFirstControlId + NextNumber());
+        m_rcCursor = row;
+        return AddItem(item);
+    };
+    DynamicRowItem* item = make(firstId, first, left);
+    make(secondId, second, right);
+    return item;
+}
+
+DynamicRowItem* DynamicControlRows::AddLabelAndButton(UINT buttonId, Delegate* callback, UINT labelId,
+                                                      double buttonFraction, DynamicRowItem** outButton)
+{
+    if (Width() < kPairMinimumWidth)
+    {
+        DynamicRowItem* label = AddLabel(labelId, SS_CENTER, 1);
+        DynamicRowItem* button = AddButton(buttonId, callback, 1, FALSE, TRUE);
+        if (outButton)
+            *outButton = button;
+        return label;
+    }
+    if (m_nCount >= m_nCapacity)
+        return nullptr;
+    Reserve(m_nControlRowHeight);
+    const RECT row = m_rcCursor;
+    const int split = row.left + static_cast<int>((1.0 - buttonFraction) * Width());
+    RECT left = row, right = row;
+    left.right = split;
+    right.left = split;
+    auto* label = new DynamicRowItem(0, static_cast<int>(labelId), m_hParent);
+    label->m_hControl = MakeWindow(0, L"Static", LoadText(labelId).GetString(), SS_CENTER, left,
+                                   kFirstControlId + NextNumber());
+    DynamicRowItem* added = AddItem(label);
+    m_rcCursor = row;
+    DynamicRowItem* button = nullptr;
+    if (m_nCount < m_nCapacity)
+    {
+        auto* item = new DynamicRowItem(1, static_cast<int>(buttonId), m_hParent);
+        item->SetCallback(callback);
+        item->m_hControl = MakeWindow(0, L"Button", LoadText(buttonId).GetString(), WS_TABSTOP, right,
+                                      kFirstControlId + NextNumber());
+        button = AddItem(item);
+    }
+    if (outButton)
+        *outButton = button;
+    return added;
+}
+
+DynamicRowItem* DynamicControlRows::AddFlagCheckBoxAndButton(UINT buttonId, Delegate* buttonCallback,
+                                                             UINT checkId, unsigned char* flag,
+                                                             Delegate* checkCallback, double buttonFraction,
+                                                             DynamicRowItem** outButton, BOOL compact)
+{
+    Reserve(compact ? m_nControlRowHeight : m_nButtonRowHeight);
+    const RECT row = m_rcCursor;
+    const int split = row.left + static_cast<int>((1.0 - buttonFraction) * Width());
+    RECT left = row, right = row;
+    left.right = split;
+    right.left = split;
+    DynamicRowItem* check =
+        AddCheck(5, checkId, nullptr, flag, checkCallback, BS_CHECKBOX | WS_TABSTOP, left);
+    m_rcCursor = row;
+    DynamicRowItem* button = nullptr;
+    if (m_nCount < m_nCapacity)
+    {
+        auto* item = new DynamicRowItem(1, static_cast<int>(buttonId), m_hParent);
+        item->SetCallback(buttonCallback);
+        item->m_hControl = MakeWindow(0, L"Button", LoadText(buttonId).GetString(), WS_TABSTOP, right,
+                                      kFirstControlId + NextNumber());
+        button = AddItem(item);
+    }
+    if (outButton)
+        *outButton = button;
+    return check;
+}
+
+DynamicRowItem* DynamicControlRows::AddTwoFlagCheckBoxes(UINT firstId, unsigned char* firstFlag,
+                                                         Delegate* firstCallback, double firstFraction,
+                                                         UINT secondId, unsigned char* secondFlag,
+                                                         Delegate* secondCallback, double secondFraction,
+                                                         DynamicRowItem** outSecond)
+{
+    Reserve(m_nControlRowHeight);
+    const RECT row = m_rcCursor;
+    const int w = Width();
+    RECT left = row, right = row;
+    left.right = row.left + static_cast<int>(firstFraction * w) - 5;
+    right.left = row.right - (static_cast<int>(secondFraction * w) + 5);
+    DynamicRowItem* first =
+        AddCheck(5, firstId, nullptr, firstFlag, firstCallback, BS_CHECKBOX | WS_TABSTOP, left);
+    m_rcCursor = row;
+    DynamicRowItem* second =
+        AddCheck(5, secondId, nullptr, secondFlag, secondCallback, BS_CHECKBOX | WS_TABSTOP, right);
+    if (outSecond)
+        *outSecond = second;
+    return first;
+}
+
+DynamicRowItem* DynamicControlRows::AddFourFlagCheckBoxes(const UINT ids[4], unsigned char* flags[4],
+                                                          Delegate* callbacks[4])
+{
+    if (ids == nullptr || ids[0] == 0)
+        return nullptr;
+    Reserve(m_nControlRowHeight);
+    const RECT row = m_rcCursor;
+    const int width = Width() / 4 - 5;
+    DynamicRowItem* last = nullptr;
+    int x = row.left;
+    for (int i = 0; i < 4 && ids[i] != 0; ++i)
+    {
+        RECT place = row;
+        place.left = x;
+        place.right = x + width;
+        m_rcCursor = row;
+        DynamicRowItem* item =
+            AddCheck(5, ids[i], nullptr, flags != nullptr ? flags[i] : nullptr,
+                     callbacks != nullptr ? callbacks[i] : nullptr, BS_CHECKBOX | WS_TABSTOP, place);
+        if (item == nullptr)
+            break;
+        last = item;
+        x = place.right + 5;
+    }
+    return last;
+}
+
+DynamicRowItem* DynamicControlRows::AddMaskComboBox(UINT firstId, unsigned mask, unsigned* selectedBit,
+                                                    Delegate* callback, UINT labelId)
+{
+    if (mask == 0 || m_nCount >= m_nCapacity)
+        return nullptr;
+    // With a label id the entries are the first id plus their bit; without,
+    // the first text is the label and the entries start one id further.
+    const UINT label = labelId != 0 ? labelId : firstId;
+    const UINT entries = labelId != 0 ? firstId : firstId + 1;
+    auto* item = static_cast<DynamicComboItem*>(AddCombo(label, callback, CBS_DROPDOWNLIST));
+    if (item == nullptr)
+        return nullptr;
+    FillComboFromStringMask(CWnd::FromHandle(item->m_hControl), entries, mask, selectedBit, nullptr, nullptr,
+                            false);
+    // The selected entry's item data is its bit.
+    item->m_pData = reinterpret_cast<int*>(selectedBit);
+    return item;
 }

@@ -1037,3 +1037,21 @@ BOOL CSimpleDialog::OnSetControlText(CWnd* control, UINT id, CString& text, cons
     label->SetText(text);
     return TRUE;
 }
+
+HICON CSimpleDialog::LoadCommandIcon(int iconId)
+{
+    if (iconId <= 0)
+        return nullptr;
+    const DisplayMetrics& metrics = GetDisplayMetrics();
+    return LoadProgramIcon(static_cast<UINT>(iconId), metrics.ScaleX(30), metrics.GetScaledRowHeight(), 0,
+                           true);
+}
+
+void CSimpleDialog::RefreshCaptionButton(UINT commandId)
+{
+    CWnd* button = FindCaptionButton(commandId);
+    if (button == nullptr || button->m_hWnd == nullptr)
+        return;
+    button->Invalidate(TRUE);
+    button->UpdateWindow();
+}

@@ -2,7 +2,12 @@
 // menu that the menu button opens.
 #include "GroupButtons.h"
 
+#include <basekit/PrecisionField.h>
+#include <platform/GdiText.h>
+#include <platform/controls/Button.h>
+#include <platform/controls/Static.h>
 #include <ui/controls/CELightIconBtnSimpleDlg.h>
+#include <ui/controls/CFixedStatic.h>
 #include <ui/framework/CSimpleDialog.h>
 #include <ui/layout/DisplayMetrics.h>
 #include <ui/utility/IconsAndFonts.h>
@@ -256,4 +261,106 @@ void ArrangeTabPanels(HWND* panels, int count, int selected, BOOL centre, const 
             }
         }
     }
+}
+
+CWnd* FindButtonWithCommand(int commandId, const std::vector<std::unique_ptr<CWnd>>& list)
+{
+    for (const auto& button : list)
+        if (auto* icon = dynamic_cast<QXCoreIconButton*>(button.get());
+            icon != nullptr && icon->HasCommand(commandId))
+            return button.get();
+    return nullptr;
+}
+
+CWnd* GetControlIfAny(CWnd* screen, UINT controlId)
+{
+    if (screen == nullptr || screen->m_hWnd == nullptr || controlId == 0)
+        return nullptr;
+    return screen->GetDlgItem(static_cast<int>(controlId));
+}
+
+CWnd* CSimpleDialog::FindGroupButton(int commandId)
+{
+    return FindButtonWithCommand(commandId, m_arrGroupButtons);
+}
+
+CWnd* CSimpleDialog::FindGroupButton2(int commandId)
+{
+    return FindButtonWithCommand(commandId, m_arrFieldMenuButtons);
+}
+
+void CSimpleDialog::SetGroupButtonPressed(int commandId, BOOL pressed)
+{
+    auto* button = dynamic_cast<QXCoreIconButton*>(FindGroupButton(commandId));
+    if (button == nullptr || button->m_hWnd == nullptr)
+        return;
+    button->SelectCommandById(commandId, TRUE, FALSE, 0, FALSE);
+    button->SendMessage(BM_SETSTATE, pressed ? TRUE : FALSE);
+}
+
+void CSimpleDialog::ResetGroupButtons(BOOL keep)
+{
+    if (!keep)
+    {
+        for (auto& button : m_arrGroupButtons)
+            if (button && button->m_hWnd != nullptr && ::IsWindow(button->m_hWnd))
+                button->DestroyWindow();
+        m_arrGroupButtons.clear();
+    }
+    m_nNextGroupCommand = kFirstGroupCommand;
+}
+
+void CSimpleDialog::SetScreenFlags(int flags, int value)
+{
+    m_nScreenFlags = flags;
+    if (flags & 2)
+        m_nScreenFlagValue = value;
+}
+
+void CSimpleDialog::UseBoldStatics()
+{
+    MakeStaticsBold(&m_boldFont, m_hWnd);
+}
+
+CWnd* CSimpleDialog::AddUnitLabel(UINT fieldId, int unitType)
+{
+    CWnd* field = GetControlIfAny(this, fieldId);
+    if (field == nullptr)
+        return nullptr;
+    String suffix;
+    GetStringSuffixUnits(suffix, static_cast<units>(unitType));
+    if (suffix.Length() == 0)
+        return nullptr;
+    const CString text(suffix.c_str());
+    int index = -1;
+    auto* label = dynamic_cast<CFixedStatic*>(GetCompanionControl(fieldId, 0, &index));
+    RECT rect{};
+    field->GetWindowRect(&rect);
+    ScreenToClient(&rect);
+    const int unit = GetDisplayMetrics().Unit();
+    if (label == nullptr)
+    {
+        auto made = std::make_unique<CFixedStatic>();
+        const RECT place{rect.right + 2 * unit, rect.top, rect.right + 2 * unit + 1, rect.bottom};
+        if (!made->Create(L"", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP, place, this, fieldId + 10000))
+            return nullptr;
+        made->SendMessage(WM_SETFONT, SendMessage(WM_GETFONT), FALSE);
+        label = made.get();
+        m_arrCompanionControls.push_back(std::move(made));
+    }
+    // Wide enough for the suffix, centred on the field.
+    const int width = std::max(label->GetTextWidth(text), 0) + 4 * unit;
+    RECT measured{0, 0, 0, 0};
+    HDC dc = ::GetDC(label->m_hWnd);
+    HGDIOBJ previous = ::SelectObject(dc, reinterpret_cast<HFONT>(label->SendMessage(WM_GETFONT)));
+    ::DrawTextW(dc, text.GetString(), text.GetLength(), &measured, DT_CALCRECT | DT_SINGLELINE);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(label->m_hWnd, dc);
+    const int height = std::max<int>(measured.bottom - measured.top, 1);
+    const int top = rect.top + ((rect.bottom - rect.top) - height) / 2;
+    label->MoveWindow(rect.right + 2 * unit, top,
+                      std::max(width, static_cast<int>(measured.right) + 4 * unit), height, TRUE);
+    label->UpdateFitWidth();
+    label->SetText(text);
+    return label;
 }

@@ -129,6 +129,8 @@ public:
     int m_displayOption = -1;
     int m_keepZeros = 1;
     CString m_exemptIds;
+    // Exempt for every set-up of the field.
+    CString m_fixedExemptIds;
     int m_modified = 0;
     int m_signState = 0;
     int m_error = 0;

@@ -12,7 +12,9 @@
 class DynamicRowItem
 {
 public:
-    DynamicRowItem(int kind, int labelId, HWND parent) : m_nKind(kind), m_nLabelId(labelId), m_hParent(parent) {}
+    DynamicRowItem(int kind, int labelId, HWND parent) : m_nKind(kind), m_nLabelId(labelId), m_hParent(parent)
+    {
+    }
     virtual ~DynamicRowItem() = default;
     virtual void SetCallback(Delegate* callback) { m_pCallback = callback; }
     virtual void Fire()
@@ -60,7 +62,10 @@ public:
     void Fire() override;
     void ReadBack() override;
     void ShowValue() override;
-    bool IsBound() const override { return m_hControl != nullptr && (m_pInt != nullptr || m_pFlag != nullptr); }
+    bool IsBound() const override
+    {
+        return m_hControl != nullptr && (m_pInt != nullptr || m_pFlag != nullptr);
+    }
     int* m_pInt;
     unsigned char* m_pFlag;
 };
@@ -116,17 +121,40 @@ public:
     DynamicRowItem* AddButton(UINT textId, Delegate* callback, int lines, BOOL ownerDrawn, BOOL compact);
     DynamicRowItem* AddEdit(UINT labelId, CString* bound, double labelFraction, DWORD style, BOOL readOnly,
                             int lines);
-    DynamicRowItem* AddInsetEdit(UINT labelId, CString* bound, double labelFraction, DWORD style, BOOL readOnly,
-                                 int lines, int inset);
+    DynamicRowItem* AddInsetEdit(UINT labelId, CString* bound, double labelFraction, DWORD style,
+                                 BOOL readOnly, int lines, int inset);
     DynamicRowItem* AddCheckBox(UINT textId, int* bound, Delegate* callback, BOOL multiLine);
     DynamicRowItem* AddFlagCheckBox(UINT textId, unsigned char* bound, Delegate* callback, BOOL multiLine);
-    DynamicRowItem* AddFlagCheckBoxPair(UINT firstId, UINT secondId, unsigned char* first, unsigned char* second,
-                                        Delegate* firstCallback, Delegate* secondCallback,
-                                        DynamicRowItem** outSecond, double firstFraction);
+    DynamicRowItem* AddFlagCheckBoxPair(UINT firstId, UINT secondId, unsigned char* first,
+                                        unsigned char* second, Delegate* firstCallback,
+                                        Delegate* secondCallback, DynamicRowItem** outSecond,
+                                        double firstFraction);
     DynamicRowItem* AddComboBox(UINT labelId, Delegate* callback);
     DynamicRowItem* AddEditableComboBox(UINT labelId, Delegate* callback);
     DynamicRowItem* AddListComboBox(UINT labelId, const std::vector<CString>& texts, int* boundIndex,
                                     Delegate* callback, double labelFraction);
+    DynamicRowItem* AddReadOnlyTextBox(CString* bound, DWORD style, int lines);
+    // Two buttons side by side, the first ending at the fraction point;
+    // in narrow areas two rows.
+    DynamicRowItem* AddButtonPair(UINT firstId, UINT secondId, Delegate* first, Delegate* second,
+                                  double firstFraction, BOOL compact);
+    // A centred label, then a button over the rest of the row.
+    DynamicRowItem* AddLabelAndButton(UINT buttonId, Delegate* callback, UINT labelId, double buttonFraction,
+                                      DynamicRowItem** outButton);
+    DynamicRowItem* AddFlagCheckBoxAndButton(UINT buttonId, Delegate* buttonCallback, UINT checkId,
+                                             unsigned char* flag, Delegate* checkCallback,
+                                             double buttonFraction, DynamicRowItem** outButton, BOOL compact);
+    DynamicRowItem* AddTwoFlagCheckBoxes(UINT firstId, unsigned char* firstFlag, Delegate* firstCallback,
+                                         double firstFraction, UINT secondId, unsigned char* secondFlag,
+                                         Delegate* secondCallback, double secondFraction,
+                                         DynamicRowItem** outSecond);
+    // Up to four boxes; the first zero text id ends the row.
+    DynamicRowItem* AddFourFlagCheckBoxes(const UINT ids[4], unsigned char* flags[4], Delegate* callbacks[4]);
+    // Label and a drop list of the mask's entries, bound to the selected
+    // bit. An empty mask adds nothing.
+    DynamicRowItem* AddMaskComboBox(UINT firstId, unsigned mask, unsigned* selectedBit, Delegate* callback,
+                                    UINT labelId);
+
     // Entries end with a zero text id; the first starts a group.
     struct RadioDefinition
     {
@@ -161,12 +189,12 @@ private:
     int ScaledGap() const;
     int Width() const { return m_rcCursor.right - m_rcCursor.left; }
     int NextNumber() const { return m_nCount; }
-    HWND MakeWindow(DWORD exStyle, const wchar_t* className, const wchar_t* text, DWORD style, const RECT& rect,
-                    int id);
+    HWND MakeWindow(DWORD exStyle, const wchar_t* className, const wchar_t* text, DWORD style,
+                    const RECT& rect, int id);
     void Reserve(int height);
     // Label and control split at the label fraction.
     void SplitRow(double fraction, RECT* label, RECT* control) const;
-    DynamicRowItem* AddCheck(int kind, UINT textId, int* boundInt, unsigned char* boundFlag, Delegate* callback,
-                             DWORD style, const RECT& rect);
+    DynamicRowItem* AddCheck(int kind, UINT textId, int* boundInt, unsigned char* boundFlag,
+                             Delegate* callback, DWORD style, const RECT& rect);
     DynamicRowItem* AddCombo(UINT labelId, Delegate* callback, DWORD style);
 };

@@ -187,6 +187,11 @@ public:
     // Command 32945 of the battery button: a refused press is swallowed;
     // otherwise the button's command goes to the main frame.
     BOOL OnBatteryButtonCommand(UINT command, LPARAM control);
+    // The icon of a command at the screen's bar icon size; the caller
+    // destroys it.
+    HICON LoadCommandIcon(int iconId);
+    // Redraws the caption button that carries the command.
+    void RefreshCaptionButton(UINT commandId);
     // The screen's owner-drawn menu selected by the item's menu index
     // measures it; 0 outside the menu list.
     int MeasureMenuItem(MEASUREITEMSTRUCT* item) override;
@@ -299,6 +304,25 @@ public:
     // Builds the menu button's menu: the main-screen entries, or the
     // screen's own entries with those of its menu level.
     virtual void BuildScreenMenu(int kind, int option);
+    // The group button (first list) or field menu button (second list)
+    // that has a command state with the id.
+    CWnd* FindGroupButton(int commandId);
+    CWnd* FindGroupButton2(int commandId);
+    // Shows the group button with the command pressed or not.
+    void SetGroupButtonPressed(int commandId, BOOL pressed);
+    // Group commands count from 61511 again; unless keep, the groups go.
+    void ResetGroupButtons(BOOL keep);
+    // Stores the flag word and, with bit 1, the value that goes with it.
+    void SetScreenFlags(int flags, int value);
+    // Every static of the screen in a bold copy of the screen's font.
+    void UseBoldStatics();
+    // The unit suffix of unitType right of the field, as a fitted label with
+    // the field's id plus 10000 (updated when it exists). Null when the unit
+    // has no suffix or the field is missing.
+    CWnd* AddUnitLabel(UINT fieldId, int unitType);
+    int m_nScreenFlags = 0;
+    int m_nScreenFlagValue = 0;
+    CFont m_boldFont;
     UINT m_nNextGroupCommand = kFirstGroupCommand;
     // -1: no menu level; 1 to 4 add their level's entry.
     int m_nMenuLevel = -1;
@@ -399,3 +423,8 @@ private:
 // Places each panel in rect (when given) at the top, shows only the
 // selected one, and with a centre flag centres the panel's children in it.
 void ArrangeTabPanels(HWND* panels, int count, int selected, BOOL centre, const RECT* rect, BOOL centreToo);
+
+// The first button of the list that has a command state with the id.
+CWnd* FindButtonWithCommand(int commandId, const std::vector<std::unique_ptr<CWnd>>& list);
+// The screen's control with the id; null for id 0 or a screen without window.
+CWnd* GetControlIfAny(CWnd* screen, UINT controlId);
