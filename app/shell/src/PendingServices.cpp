@@ -5,3 +5,9 @@ bool PingForInternet(const String&, int, StatusReport*)
     ErrorString(2, String(L"The internet check is not in this build."));
     return false;
 }
+
+ErrorID PrepareTranslatedWordMaps()
+{
+    ErrorString(2, String(L"The translated code words are not in this build."));
+    return 2;
+}
