@@ -11,3 +11,9 @@ ErrorID PrepareTranslatedWordMaps()
     ErrorString(2, String(L"The translated code words are not in this build."));
     return 2;
 }
+
+ErrorID ConnectToRTKNetwork(CWnd*, Data*, int, StatusReport*, GPSDriverController*)
+{
+    ErrorString(2, String(L"Connecting to an RTK network is not in this build."));
+    return 2;
+}

@@ -406,6 +406,7 @@ BOOL CZyvantApp::InitInstance()
         FreeServiceObjects();
         return FALSE;
     }
+    RegisterInstrumentMessageServices();
     // 12. Registry values for other programs.
     m_portrait = true;
     RecordLanguageValue(*this, false);

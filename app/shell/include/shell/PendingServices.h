@@ -14,3 +14,11 @@ bool PingForInternet(const String& address, int retries, StatusReport* status);
 // forms. Not in this build: the error, with the reason on the error stack;
 // code words then stay untranslated.
 ErrorID PrepareTranslatedWordMaps();
+
+class CWnd;
+class Data;
+class GPSDriverController;
+// Connects the receiver's correction link to the job's RTK network. Not in
+// this build: the error, with the reason on the error stack.
+ErrorID ConnectToRTKNetwork(CWnd* window, Data* hub, int option, StatusReport* status,
+                            GPSDriverController* controller);
