@@ -1,4 +1,4 @@
-// Helpers that add to a dialog's controls: the unit label right of a value
+// Functions that add to a dialog's controls: the unit label right of a value
 // field, the pictures of bitmap and icon statics, and the file notice text.
 #include "ShellTestSupport.h"
 
