@@ -123,3 +123,10 @@ TEST_F(DialogPictures, FileNoticeNamesTheFileWithoutFolderOrExtension)
     for (const auto& [path, name] : cases)
         EXPECT_EQ(std::wstring(L"File written:\n") + name, FileNoticeText(path));
 }
+
+TEST_F(DialogPictures, TimedNoticeClosesItselfAfterItsDelay)
+{
+    TimedNoticeDlg notice(CWnd::FromHandle(dialog_), 20, 0, 20);
+    notice.m_message = FileNoticeText(L"/Data/North.crd");
+    EXPECT_EQ(IDOK, notice.DoModal());
+}
