@@ -1,4 +1,5 @@
 #include <basekit/DebugLog.h>
+#include <basekit/Errors.h>
 #include <core/instruments/DeviceManager.h>
 #include <core/instruments/InstrumentSelection.h>
 #include <core/instruments/InstrumentSettingsStore.h>
@@ -101,4 +102,17 @@ bool EnsureInstrumentDriver(PositionDriverController& controller, InstrumentSele
         controller.ReleaseDriver();
     }
     return NewInstrumentDriver(controller, selection, job);
+}
+
+StatusReportHolder::~StatusReportHolder()
+{
+    delete m_report;
+}
+
+void StatusReportHolder::Reset(StatusReport* report)
+{
+    if (report == m_report)
+        return;
+    delete m_report;
+    m_report = report;
 }

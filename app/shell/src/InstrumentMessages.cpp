@@ -1,16 +1,28 @@
+#include "TextConvert.h"
+
 #include <basekit/DebugLog.h>
 #include <basekit/Thread.h>
+#include <core/data/Data.h>
 #include <core/instruments/DeviceManager.h>
 #include <core/instruments/GPSDriverController.h>
 #include <core/instruments/InstrumentSelection.h>
+#include <core/job/Job.h>
 #include <devcore/GNSSConversions.h>
 #include <devcore/PositionMessage.h>
 #include <devcore/SensorMessage.h>
+#include <devcore/drivers/NMEAData.h>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shell/ErrorReporting.h>
+#include <shell/FirstStart.h>
 #include <shell/InstrumentMessages.h>
+#include <shell/PendingServices.h>
 #include <ui/framework/AppWindowList.h>
+#include <ui/framework/CSimpleDialog.h>
+#include <ui/framework/InstrumentMessageServices.h>
+#include <ui/status/DialogStatusReport.h>
+#include <view/ZyvantView.h>
 
 namespace
 {
@@ -165,4 +177,79 @@ bool GetLatestGNSSPosition(double& latitude, double& longitude, double& elevatio
     bool ok = position != nullptr && position->GetLatLonElv(latitude, longitude, elevation) == 0;
     message->Release();
     return ok;
+}
+
+void UpdateNMEAWriterGeoidSeparation(PositionDriverController* controller)
+{
+    CZyvantView* view = GetFirstView();
+    Data* hub = view ? view->m_data : nullptr;
+    Job* job = GetOpenJob();
+    if (!controller || !hub || !controller->AcceptsCommand(CMD_UPDATE_NMEA_WRITER))
+        return;
+    NMEAData record;
+    double separation = 0.0;
+    if (job)
+    {
+        if (controller->IsGPS())
+        {
+            double latitude = 0.0, longitude = 0.0, elevation = 0.0;
+            StreamCommunicator* communicator = GetStreamCommunicator(controller);
+            SensorMessage* message = nullptr;
+            if (communicator)
+                communicator->GetCachedMessage(MSG_TYPE_POSITION, message);
+            if (message)
+            {
+                if (auto* position = dynamic_cast<GPSPositionMessage*>(message))
+                    position->GetLatLonElv(latitude, longitude, elevation);
+                message->Release();
+            }
+            separation =
+                GetGeoidSeparationForJob(job, latitude * 57.29577951308232, longitude * 57.29577951308232, 0);
+        }
+        else
+            separation =
+                GetGeoidSeparationForJob(job, hub->GetLatitudeDegrees(), hub->GetLongitudeDegrees(), 0);
+    }
+    record.m_kind = 1;
+    record.m_geoid_separation = separation;
+    controller->ProcessCommand(CMD_UPDATE_NMEA_WRITER, &record);
+}
+
+int HandleReconnectRTK(CWnd* window)
+{
+    CZyvantView* view = GetFirstView();
+    if (!view || !view->m_job)
+        return 0;
+    if (!window)
+        window = CWnd::FromHandle(GetMainFrameWindow());
+    DialogStatusReport status(window, 8374);
+    ErrorID result =
+        ConnectToRTKNetwork(window, view->m_data, 0, &status, DeviceManager::Instance().GetGPSController());
+    if (result != ERR_OK)
+        ReportPendingErrors(result);
+    return 1;
+}
+
+int OnChatMessage(WPARAM wParam, CWnd*)
+{
+    std::unique_ptr<ChatMessage> message(reinterpret_cast<ChatMessage*>(wParam));
+    if (g_debug->IsDebugLoggingOn(static_cast<DebugFilter>(1)))
+    {
+        std::string sender = message ? Utf8FromWide(message->m_sender.c_str()) : std::string("null");
+        std::string text = message ? Utf8FromWide(message->m_text.c_str()) : std::string("null");
+        g_debug->WriteDebugComment(static_cast<DebugFilter>(1), "OnMsgChatReceived: %s: %s", sender.c_str(),
+                                   text.c_str());
+    }
+    // The chat screen comes with the cloud client; until then the message is
+    // only logged, and always freed.
+    Log(1, "OnMsgChatReceived: the chat screen is not in this build");
+    return 1;
+}
+
+void RegisterInstrumentMessageServices()
+{
+    InstrumentMessageServices& services = GetInstrumentMessageServices();
+    services.reconnectRtk = [](CWnd* host) { HandleReconnectRTK(host); };
+    services.chatReceived = [](WPARAM wParam, LPARAM, CSimpleDialog* screen)
+    { OnChatMessage(wParam, screen); };
 }

@@ -1,5 +1,6 @@
 #include "TextConvert.h"
 
+#include <basekit/Errors.h>
 #include <basekit/String.h>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <platform/ResourcesModule.h>
 #include <platform/SystemError.h>
 #include <shell/Language.h>
+#include <shell/PendingServices.h>
 #include <shell/ZyvantApp.h>
 #include <sys/stat.h>
 
@@ -181,6 +183,10 @@ bool LoadResourceLibrary(CZyvantApp& app, bool silent)
     HINSTANCE module = program;
     if (program && !app.m_languageLibraryPath.empty())
     {
+        // Maps that cannot be prepared only mean untranslated code words,
+        // so the load goes on without the error.
+        if (PrepareTranslatedWordMaps() != ERR_OK && g_errors.exists())
+            g_errors->RemoveLastError();
         // A language module holds only what it translates; the rest comes
         // from the program module.
         module = LoadResourceModule(Utf8FromWide(app.m_languageLibraryPath), &error);
@@ -206,10 +212,15 @@ bool LoadResourceLibrary(CZyvantApp& app, bool silent)
     }
     app.m_hProgramModule = program;
     app.m_hResourceLibrary = module;
-    AfxSetResourceHandle(module);
+    SetResourceModule(module);
     String::SetDefaultResource(module);
     InstallResourceDialogFinder();
     return true;
+}
+
+void SetResourceModule(HINSTANCE module)
+{
+    AfxSetResourceHandle(module);
 }
 
 void UnloadResourceLibrary(CZyvantApp& app)

@@ -99,11 +99,23 @@ BOOL LanguageDlg::OnInitDialog()
     SetDlgItemTextW(m_hWnd, kPrompt, String::FromResource(10120).c_str());
     SetDlgItemTextW(m_hWnd, kConfirm, String::FromResource(10118).c_str());
     SetDlgItemTextW(m_hWnd, kCancel, String::FromResource(10119).c_str());
+    FillLanguageList();
+    SetDlgItemTextW(m_hWnd, kCurrentName, m_currentName.c_str());
+    FinishInitDialog();
+    return TRUE;
+}
+
+void LanguageDlg::FillLanguageList()
+{
     std::wstring folder;
     ResolveInProgramFolder(folder);
     std::size_t current = 0;
-    auto languages = CollectInstalledLanguages(
-        folder.empty() ? std::string() : Utf8FromWide(folder) + "Lang/", m_currentPath, &current);
+    std::vector<InstalledLanguage> languages;
+    // Each module is opened for its version check: the busy pointer meanwhile.
+    HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    languages = CollectInstalledLanguages(folder.empty() ? std::string() : Utf8FromWide(folder) + "Lang/",
+                                          m_currentPath, &current);
+    SetCursor(previous);
     HWND combo = ::GetDlgItem(m_hWnd, kLanguageCombo);
     for (const InstalledLanguage& l : languages)
     {
@@ -114,9 +126,6 @@ BOOL LanguageDlg::OnInitDialog()
     m_currentCode = languages[current].code;
     ::SendMessageW(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1),
                    reinterpret_cast<LPARAM>(m_currentName.c_str()));
-    SetDlgItemTextW(m_hWnd, kCurrentName, m_currentName.c_str());
-    FinishInitDialog();
-    return TRUE;
 }
 
 BOOL LanguageDlg::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <basekit/CStringHelpers.h>
 #include <basekit/String.h>
+#include <core/job/Job.h>
+#include <core/util/DisplayFormatting.h>
 #include <cstdio>
 #include <cwctype>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <platform/Files.h>
 #include <platform/Folders.h>
 #include <platform/SystemInfo.h>
+#include <shell/FirstStart.h>
 #include <shell/PathUtilities.h>
 #include <shell/ProgramFolders.h>
 #include <sys/stat.h>
@@ -114,6 +117,13 @@ bool DeleteFilesMatching(const std::string& folder)
         if (!std::filesystem::remove(path, ec))
             return false;
     return true;
+}
+
+void FormatDistanceForScreen(String& out, double value, int precision, bool keepZeros, CWnd*)
+{
+    const Job* job = GetOpenJob();
+    FormatDistanceValue(out, value, precision, job ? job->DistanceUnit : 0, keepZeros, nullptr, true,
+                        nullptr);
 }
 
 void LoadDistanceUnitText(std::wstring& text, int kind)

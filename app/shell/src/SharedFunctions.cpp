@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <platform/framework/String.h>
 #include <shell/SharedFunctions.h>
 #include <sys/stat.h>
 
@@ -115,4 +116,9 @@ bool LoadResourceTextNarrow(unsigned id, char* buffer, std::size_t size)
         return false;
     std::memcpy(buffer, narrow.c_str(), narrow.size() + 1);
     return true;
+}
+
+void StringFromCString(String& out, const CString& text)
+{
+    out = String(static_cast<const wchar_t*>(text));
 }

@@ -27,9 +27,9 @@
 #include <shell/ProgramFolders.h>
 #include <shell/ZyvantApp.h>
 #include <shell/ZyvantDoc.h>
-#include <view/ZyvantView.h>
 #include <sys/stat.h>
 #include <thread>
+#include <view/ZyvantView.h>
 #include <zyvantaid/ZoomHistory.h>
 
 unsigned char g_useSound = 1;
@@ -194,6 +194,126 @@ bool CheckZyvantaidRecordLayouts()
     return true;
 }
 
+void DisableCrashDumps()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"System\\ErrorReporting\\DumpSettings", 0, KEY_ALL_ACCESS, &key) !=
+        ERROR_SUCCESS)
+        return;
+    DWORD off = 0;
+    RegSetValueExW(key, L"DumpEnabled", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&off), sizeof off);
+    RegCloseKey(key);
+}
+
+namespace
+{
+std::unique_ptr<StartupTextHolder> g_startupTexts;
+String g_globalTexts[2];
+std::string g_globalTextsNarrow[3];
+
+bool RunLayoutChecks(std::initializer_list<int> ids, const RecordLayoutCheck& agrees, const wchar_t* library,
+                     bool withId)
+{
+    for (int id : ids)
+    {
+        if (!agrees || agrees(id))
+            continue;
+        std::wstring message = std::wstring(String::FromResource(11395).c_str()) + library;
+        if (withId)
+            message += L" " + std::to_wstring(id);
+        AfxMessageBox(message.c_str(), MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+void CreateStartupTextHolder()
+{
+    auto holder = std::make_unique<StartupTextHolder>();
+    holder->first = String::FromResource(9743);
+    holder->second = String::FromResource(14919);
+    g_startupTexts = std::move(holder);
+}
+
+void FreeStartupTextHolder()
+{
+    g_startupTexts.reset();
+}
+
+const StartupTextHolder* GetStartupTextHolder()
+{
+    return g_startupTexts.get();
+}
+
+void LoadGlobalTexts()
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        String text = String::FromResource(11482u + static_cast<unsigned>(i));
+        if (i < 2)
+            g_globalTexts[i] = text;
+        g_globalTextsNarrow[i] = Utf8FromWide(text.c_str());
+    }
+}
+
+void FreeGlobalTexts()
+{
+    for (std::string& text : g_globalTextsNarrow)
+        std::string().swap(text);
+}
+
+const String& GetGlobalText(int index)
+{
+    static const String empty;
+    return index >= 0 && index < 2 ? g_globalTexts[index] : empty;
+}
+
+const char* GetGlobalTextNarrow(int index)
+{
+    return index >= 0 && index < 3 ? g_globalTextsNarrow[index].c_str() : "";
+}
+
+bool EnsureSerialDriverPriority(int index)
+{
+    static const wchar_t* const keys[3] = {L"Drivers\\BuiltIn\\Serial", L"Drivers\\BuiltIn\\Serial1",
+                                           L"Drivers\\BuiltIn\\Serial2"};
+    if (index < 0 || index > 2)
+        return false;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keys[index], 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+        return false;
+    DWORD value = 0, type = 0, size = sizeof value;
+    bool written = false;
+    if (RegQueryValueExW(key, L"Priority256", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
+            ERROR_SUCCESS ||
+        type != REG_DWORD)
+    {
+        value = 67;
+        written = RegSetValueExW(key, L"Priority256", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                                 sizeof value) == ERROR_SUCCESS;
+    }
+    RegCloseKey(key);
+    return written;
+}
+
+bool CheckUiRecordLayouts(const RecordLayoutCheck& agrees)
+{
+    return RunLayoutChecks({0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 14, 15, 16,
+                            18, 39, 19, 20, 22, 23, 29, 26, 27, 28, 31, 32, 33, 37, 34},
+                           agrees, L" CoreUIStructs", true);
+}
+
+bool CheckCoordinateRecordLayouts(const RecordLayoutCheck& agrees)
+{
+    return RunLayoutChecks({0, 1, 3, 4, 5, 6}, agrees, L" Coordinates", false);
+}
+
+bool CheckRoadRecordLayouts(const RecordLayoutCheck& agrees)
+{
+    return RunLayoutChecks({1, 0, 2}, agrees, L" Road", false);
+}
+
 int RemoveScratchFiles()
 {
     std::string folder = Folders::PrivateStateFolder();
@@ -234,7 +354,8 @@ BOOL CZyvantApp::InitInstance()
     // 1. Set-up mode of the installer.
     if (!ParseStartupSwitches(*this, m_lpCmdLine))
         return FALSE;
-    // 2. There are no crash dumps to turn off here.
+    // 2. No crash dumps of this program.
+    DisableCrashDumps();
     // 3. Code page and user-interface language.
     unsigned short uiLanguage = GetUserDefaultUILanguage();
     unsigned codePage = ChooseCodePage(GetOEMCP(), uiLanguage);
@@ -271,6 +392,9 @@ BOOL CZyvantApp::InitInstance()
     ChooseLanguageLibrary(*this);
     if (!LoadResourceLibrary(*this, false))
         return FALSE;
+    // 9. Texts kept for the whole run.
+    CreateStartupTextHolder();
+    LoadGlobalTexts();
     // 10. SQLite keeps its own allocator here.
     // 11. Folders, settings database, service objects. A machine without a
     // data root gets the factory defaults: the default job and the selected
@@ -282,13 +406,17 @@ BOOL CZyvantApp::InitInstance()
         FreeServiceObjects();
         return FALSE;
     }
+    RegisterInstrumentMessageServices();
     // 12. Registry values for other programs.
     m_portrait = true;
     RecordLanguageValue(*this, false);
     RecordFolderValues(*this, 0, true);
     RecordPlatformValue();
+    // The portrait hand-held's serial driver.
+    EnsureSerialDriverPriority(0);
     // 13. Record layouts shared with the libraries.
-    if (!CheckZyvantaidRecordLayouts())
+    if (!CheckZyvantaidRecordLayouts() || !CheckUiRecordLayouts() || !CheckCoordinateRecordLayouts() ||
+        !CheckRoadRecordLayouts())
     {
         FreeServiceObjects();
         return FALSE;
@@ -362,9 +490,11 @@ int CZyvantApp::ExitInstance()
     DeviceManager::Release();
     SetOpenJob(nullptr);
     m_job.reset();
+    FreeGlobalTexts();
     FreeServiceObjects();
     if (g_errors.exists())
         g_errors->AssignReportFunction(nullptr);
+    FreeStartupTextHolder();
     UnloadResourceLibrary(*this);
     return CWinApp::ExitInstance();
 }

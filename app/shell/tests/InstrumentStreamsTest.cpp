@@ -128,6 +128,17 @@ TEST_F(InstrumentStreams, NoMainViewOrNoDriverGivesTheFallbacks)
     EXPECT_EQ(MessageType(0), GetFirstActiveMessageType(gps_));
     SwitchInstrumentStream(gps_, 1);
     EXPECT_TRUE(Active().empty()) << "nothing is sent without a main view";
+
+    // Messages of the screens that need the main view do nothing without it;
+    // a chat message is always freed.
+    UpdateNMEAWriterGeoidSeparation(gps_);
+    UpdateNMEAWriterGeoidSeparation(nullptr);
+    EXPECT_EQ(0, HandleReconnectRTK(nullptr));
+    auto* chat = new ChatMessage;
+    chat->m_sender = L"office";
+    chat->m_text = L"stake 12 next";
+    EXPECT_EQ(1, OnChatMessage(reinterpret_cast<WPARAM>(chat), nullptr));
+    EXPECT_EQ(1, OnChatMessage(0, nullptr));
 }
 
 TEST_F(InstrumentStreams, TheSimulatedReceiverMovesToTheJobsSimulationPosition)

@@ -9,6 +9,7 @@
 #include <platform/Gdi.h>
 #include <platform/MessageBox.h>
 #include <platform/Registry.h>
+#include <platform/ResourcesModule.h>
 #include <shell/Language.h>
 #include <shell/MainFrame.h>
 #include <shell/ProgramFolders.h>
@@ -66,6 +67,11 @@ TEST_F(Startup, ProgramStartsHeadlessWithItsMainWindowAndExitsCleanly)
     EXPECT_EQ(L"ENG", ReadInstallationValue(L"LANG"));
     EXPECT_EQ(L"WM6_Portrait", ReadInstallationValue(L"PLATFORM"));
     EXPECT_NE(L"<none>", ReadInstallationValue(L"PATH"));
+    // Texts kept for the whole run.
+    ASSERT_NE(nullptr, GetStartupTextHolder());
+    EXPECT_STREQ(String::FromResource(14919).c_str(), GetStartupTextHolder()->second.c_str());
+    EXPECT_STREQ(L"Yes", GetGlobalText(0).c_str());
+    EXPECT_STREQ("N/A", GetGlobalTextNarrow(2));
 
     // The message filter: the cancel message sets the flag once; the frame
     // timers run one at a time.
@@ -89,6 +95,8 @@ TEST_F(Startup, ProgramStartsHeadlessWithItsMainWindowAndExitsCleanly)
     EXPECT_EQ(nullptr, FindWindowW(kZyvantWindowClass, nullptr));
     EXPECT_EQ(-1, WaitOnSleepEvent(0));
     EXPECT_EQ(nullptr, app.m_hResourceLibrary);
+    EXPECT_EQ(nullptr, GetStartupTextHolder());
+    EXPECT_STREQ("", GetGlobalTextNarrow(0));
 }
 
 TEST_F(Startup, SecondStartHandsOverToTheRunningProgram)
@@ -188,4 +196,96 @@ TEST_F(Startup, AForeignSettingsFileEndsStartUpWithItsMessageAndStaysUntouched)
     EXPECT_EQ("not a settings database, the user's own file",
               std::string(std::istreambuf_iterator<char>(in), {}));
     EXPECT_EQ(nullptr, FindWindowW(kZyvantWindowClass, nullptr));
+}
+
+namespace
+{
+bool ReadDword(const wchar_t* keyPath, const wchar_t* name, DWORD* value)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    DWORD type = 0, size = sizeof *value;
+    LONG rc = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+    RegCloseKey(key);
+    return rc == ERROR_SUCCESS && type == REG_DWORD;
+}
+
+void WriteDword(const wchar_t* keyPath, const wchar_t* name, DWORD value)
+{
+    HKEY key = nullptr;
+    DWORD disposition = 0;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, keyPath, 0, nullptr, 0, KEY_ALL_ACCESS,
+                                             nullptr, &key, &disposition));
+    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegCloseKey(key);
+}
+} // namespace
+
+TEST_F(Startup, SystemSwitchesAreSetOnlyWhereTheSystemHasThem)
+{
+    // A machine without the keys gains none.
+    DisableCrashDumps();
+    EXPECT_FALSE(EnsureSerialDriverPriority(0));
+    EXPECT_FALSE(EnsureSerialDriverPriority(3));
+    DWORD value = 0;
+    EXPECT_FALSE(ReadDword(L"System\\ErrorReporting\\DumpSettings", L"DumpEnabled", &value));
+    EXPECT_FALSE(ReadDword(L"Drivers\\BuiltIn\\Serial", L"Priority256", &value));
+
+    WriteDword(L"System\\ErrorReporting\\DumpSettings", L"DumpEnabled", 1);
+    WriteDword(L"Drivers\\BuiltIn\\Serial1", L"Other", 5);
+    WriteDword(L"Drivers\\BuiltIn\\Serial2", L"Priority256", 100);
+    DisableCrashDumps();
+    ASSERT_TRUE(ReadDword(L"System\\ErrorReporting\\DumpSettings", L"DumpEnabled", &value));
+    EXPECT_EQ(0u, value);
+    EXPECT_TRUE(EnsureSerialDriverPriority(1));
+    ASSERT_TRUE(ReadDword(L"Drivers\\BuiltIn\\Serial1", L"Priority256", &value));
+    EXPECT_EQ(67u, value);
+    EXPECT_FALSE(EnsureSerialDriverPriority(2)) << "a set priority is kept";
+    ASSERT_TRUE(ReadDword(L"Drivers\\BuiltIn\\Serial2", L"Priority256", &value));
+    EXPECT_EQ(100u, value);
+}
+
+TEST_F(Startup, RecordLayoutChecksStopAtTheFirstDisagreementWithTheirMessage)
+{
+    HINSTANCE module = LoadResourceModule("zyvres.dll");
+    ASSERT_NE(nullptr, module);
+    String::SetDefaultResource(module);
+    const std::wstring head = String::FromResource(11395).c_str();
+    struct Case
+    {
+        bool (*check)(const RecordLayoutCheck&);
+        int failing;
+        std::wstring message;
+        std::vector<int> asked;
+    };
+    const Case cases[] = {
+        {&CheckUiRecordLayouts,
+         18,
+         head + L" CoreUIStructs 18",
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 18}},
+        {&CheckCoordinateRecordLayouts, 3, head + L" Coordinates", {0, 1, 3}},
+        {&CheckRoadRecordLayouts, 0, head + L" Road", {1, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<int> asked;
+        MessageBoxScript boxes;
+        boxes.Answer(IDOK);
+        EXPECT_FALSE(c.check(
+            [&](int id)
+            {
+                asked.push_back(id);
+                return id != c.failing;
+            }));
+        EXPECT_EQ(c.asked, asked);
+        ASSERT_EQ(1u, boxes.Calls().size());
+        EXPECT_EQ(c.message, boxes.Calls()[0].text);
+        EXPECT_NE(0u, boxes.Calls()[0].type & MB_ICONEXCLAMATION);
+        MessageBoxScript none;
+        EXPECT_TRUE(c.check({}));
+        EXPECT_TRUE(none.Calls().empty());
+    }
+    String::SetDefaultResource(nullptr);
+    UnregisterResourceModule(module);
 }

@@ -5,6 +5,25 @@
 class InstrumentSelection;
 class Job;
 class PositionDriverController;
+class StatusReport;
+
+// Owns one status report: replacing it deletes the one held before, and the
+// holder's end deletes the one it holds.
+class StatusReportHolder
+{
+public:
+    StatusReportHolder() = default;
+    explicit StatusReportHolder(StatusReport* report) : m_report(report) {}
+    ~StatusReportHolder();
+    StatusReportHolder(const StatusReportHolder&) = delete;
+    StatusReportHolder& operator=(const StatusReportHolder&) = delete;
+
+    void Reset(StatusReport* report);
+    StatusReport* Get() const { return m_report; }
+
+private:
+    StatusReport* m_report = nullptr;
+};
 
 // The GNSS controller when the selected instrument is of a GNSS class, else
 // the total-station controller; the secondary controller is the other one.

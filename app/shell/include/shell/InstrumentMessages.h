@@ -10,9 +10,11 @@
 
 #include <atomic>
 #include <basekit/Errors.h>
+#include <basekit/String.h>
 #include <cstdint>
 #include <devcore/drivers/IDriver.h>
 #include <devcore/drivers/LibraryDriverThread.h>
+#include <platform/Window.h>
 
 class PositionDriverController;
 class SensorMessage;
@@ -80,3 +82,28 @@ ErrorID ConnectSelectedGNSSReceiver(StatusReport* report);
 // The latest position of the GNSS controller's stream: latitude and
 // longitude in radians, elevation in metres. False when none came yet.
 bool GetLatestGNSSPosition(double& latitude, double& longitude, double& elevation);
+
+class CWnd;
+class GPSDriverController;
+
+// The text message of a cloud chat that travels with message 1530; the
+// window that receives it deletes it.
+class ChatMessage
+{
+public:
+    virtual ~ChatMessage() = default;
+    String m_sender;
+    String m_text;
+};
+
+// Hands the driver's NMEA output the geoid separation at the controller's
+// current position (0 without an open job). Nothing without the main view's
+// measurement hub or when the driver takes no NMEA updates.
+void UpdateNMEAWriterGeoidSeparation(PositionDriverController* controller);
+// Reconnects the correction link after its watchdog asked to; window (or the
+// main frame) owns the progress. 1 when it ran, 0 without a main view or job.
+int HandleReconnectRTK(CWnd* window);
+// Takes a chat message posted with 1530 (null allowed); 1.
+int OnChatMessage(WPARAM wParam, CWnd* window);
+// Fills in the screens' instrument-message services this program has.
+void RegisterInstrumentMessageServices();

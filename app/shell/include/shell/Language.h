@@ -27,6 +27,8 @@ void ChooseLanguageLibraryIn(CZyvantApp& app, const std::string& langFolder);
 // Loads the chosen module and makes it the resource module; with silent
 // false the failures are shown.
 bool LoadResourceLibrary(CZyvantApp& app, bool silent);
+// Makes module the framework's resource module.
+void SetResourceModule(HINSTANCE module);
 // Puts the previous resource module back and frees ours.
 void UnloadResourceLibrary(CZyvantApp& app);
 bool IsResourceLibraryVersionCurrent(const std::wstring& expected, const std::wstring& path);

@@ -30,6 +30,9 @@ public:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnConfirm();
+    // Lists the installed languages in the combo box and selects the
+    // current one.
+    void FillLanguageList();
 
     std::wstring m_currentPath;
     std::wstring m_currentName;

@@ -3,6 +3,9 @@
 // screens share. Paths use "/" (a "\" from outside counts as one).
 #include <string>
 
+class CWnd;
+class String;
+
 // The file name (with its extension when that is 2 to 5 characters with
 // the dot) and the folder (with a trailing "/"); the folder is the current
 // data folder when the path has none or mode is 1. The texts that stand for
@@ -19,6 +22,9 @@ bool EnsureFileSubfolders(const std::string& filePath, const std::string& subfol
 // 5293); false at the first that cannot be deleted.
 bool DeleteFilesMatching(const std::string& folder);
 void LoadDistanceUnitText(std::wstring& text, int kind);
+// A length (metres) shown for a screen in the open job's distance unit with
+// its unit label; without a job in the default unit.
+void FormatDistanceForScreen(String& out, double value, int precision, bool keepZeros, CWnd* screen);
 // Rewrites a sectioned report with its sections in name order (sections
 // begin with a line starting with prefix; from the first line starting with
 // footerMarker on, the rest is the footer). The file is replaced whole or

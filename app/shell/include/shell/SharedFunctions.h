@@ -23,5 +23,7 @@ bool IsCompanionStampStale(const std::string& sourcePath);
 bool ReadFileStamp(const std::string& path, std::string& timeText, unsigned long long& size);
 void FileNameFromPath(String& out, const wchar_t* path);
 bool StartsWithDash(const wchar_t* text);
+class CString;
+void StringFromCString(String& out, const CString& text);
 // The resource text in the caller's 8-bit buffer; false when missing or too long.
 bool LoadResourceTextNarrow(unsigned id, char* buffer, std::size_t size);

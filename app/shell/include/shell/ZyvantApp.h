@@ -5,7 +5,9 @@
 // settings database and the process-wide service objects, the document
 // template that makes the main frame and its view; at exit everything is
 // freed in reverse.
+#include <basekit/String.h>
 #include <basekit/StringList.h>
+#include <functional>
 #include <memory>
 #include <platform/Shell.h>
 #include <platform/framework/WinApp.h>
@@ -71,6 +73,35 @@ void FreeServiceObjects();
 // Shared record layouts agree between the program and its libraries; false
 // after the message.
 bool CheckZyvantaidRecordLayouts();
+// Clears the system's "DumpEnabled" switch when the system has one.
+void DisableCrashDumps();
+// Texts 9743 and 14919, kept for the whole run.
+struct StartupTextHolder
+{
+    String first;
+    String second;
+};
+void CreateStartupTextHolder();
+void FreeStartupTextHolder();
+const StartupTextHolder* GetStartupTextHolder();
+// Texts 11482, 11483 and 11484: the first two as wide texts, all three as
+// 8-bit (UTF-8) copies, for code that shows them without loading them.
+void LoadGlobalTexts();
+void FreeGlobalTexts();
+const String& GetGlobalText(int index);     // 0 or 1
+const char* GetGlobalTextNarrow(int index); // 0 to 2; "" when freed
+// Gives a built-in serial driver (0, 1 or 2) its "Priority256" value of 67
+// when the system has the driver's key and the value is not set yet; true
+// when the value was written.
+bool EnsureSerialDriverPriority(int index);
+// The program's shared records agree between the libraries that exchange
+// them. agrees answers for one record id; by default every record agrees,
+// since the libraries are built together into this one program. Each stops
+// at the first record that disagrees and shows the message; false then.
+using RecordLayoutCheck = std::function<bool(int id)>;
+bool CheckUiRecordLayouts(const RecordLayoutCheck& agrees = {});
+bool CheckCoordinateRecordLayouts(const RecordLayoutCheck& agrees = {});
+bool CheckRoadRecordLayouts(const RecordLayoutCheck& agrees = {});
 // Deletes the program's own scratch files ("$zyvant$.ini" and "$*$.*") from
 // its private state folder; returns how many went.
 int RemoveScratchFiles();
