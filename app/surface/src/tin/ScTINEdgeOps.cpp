@@ -111,7 +111,7 @@ int32_t ScTIN::SplitEdgeAt(int32_t edge, int32_t point)
             if (hard)
                 SetEdgeHard(half);
             if (marked)
-                half->SetMarked();
+                SetEdgeMarked(half);
         }
     return r > 0 ? r : 0;
 }

@@ -163,7 +163,7 @@ bool ScTIN::InsertPoint(int32_t point, int noSwap, int allowConnected, int swapM
                         if (hard)
                             SetEdgeHard(half);
                         if (marked)
-                            half->SetMarked();
+                            SetEdgeMarked(half);
                     }
                 std::vector<int32_t> triangles;
                 const auto side = [&](int32_t apex) -> bool
@@ -455,6 +455,9 @@ int ScTIN::CheckRepairTinyHeightTriangles()
     for (int32_t id = 1; id <= faces.count; ++id)
         CheckTinyTriangle(id, queue, 1, 0, 5.0);
     repairCounts[3] = fanEdges.count;
+    // Removed triangles leave edges without sides and holes in the tables.
+    RemoveLooseEdges();
+    Compact();
     return result;
 }
 
