@@ -281,6 +281,14 @@ TEST(ScTINOutline, MovedSurfaceHasItsOutlineAndGuideWhereItNowIs)
     ASSERT_NE(tin.outline, nullptr);
     EXPECT_EQ(tin.outlineExtent[0].x, 100.0);
     EXPECT_EQ(tin.outlineExtent[1].y, 70.0);
+    // Points moved in place are found where they now are.
+    for (int32_t id = 1; id <= tin.points->count; ++id)
+        if (ScPoint* p = tin.Point(id))
+            p->y += 1000;
+    tin.AfterMove(0);
+    EXPECT_GT(tin.FindPointAt({100, 1050, 0}), 0);
+    EXPECT_EQ(tin.FindPointAt({100, 50, 0}), 0);
+    EXPECT_EQ(tin.outlineExtent[0].y, 1050.0);
 
     // A guide surface is made again from the moved points: a stale one
     // would start every location walk far away.

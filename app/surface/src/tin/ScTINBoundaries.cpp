@@ -168,6 +168,7 @@ void ScTIN::DropOutline()
 
 int ScTIN::AfterMove(int /*delayed*/)
 {
+    points->RebuildIndex(tolerance);
     // The guide surface holds the old positions: it is made again (a small
     // surface needs none).
     guideTin.reset();
