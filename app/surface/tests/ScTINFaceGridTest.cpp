@@ -50,3 +50,35 @@ TEST(ScTINFaceGrid, BuiltOnDemandAndKeptCurrent)
     // On a side, with the boundary counted.
     EXPECT_GT(tin.LocateByFaceGrid({120, 5, 0}, 1), 0);
 }
+
+TEST(ScTINFaceGrid, InsertedPointsSplitTrianglesTheGridKnows)
+{
+    ScTIN tin;
+    BuildSlopedGrid(tin);
+    tin.BuildFaceGrid(100);
+    // One point inside a triangle, one on a side two triangles share.
+    const int32_t inside = tin.AddPoint({7, 2, 0});
+    const int32_t onSide = tin.AddPoint({5, 5, 0});
+    ASSERT_TRUE(tin.InsertPoint(inside, 0, 0, 0));
+    ASSERT_TRUE(tin.InsertPoint(onSide, 0, 0, 0));
+    EXPECT_EQ(tin.TriangleCount(), 8 + 2 + 2);
+    ExpectConsistent(tin);
+    ExpectEveryCentroidFound(tin);
+}
+
+TEST(ScTINFaceGrid, SwappedTrianglesAreFoundWhereTheyNowLie)
+{
+    // Two triangles of a convex quadrilateral split by its long diagonal:
+    // the swap test exchanges it for the short one.
+    ScTIN tin;
+    tin.AddTriangleFromCoordinates({0, 0, 0}, {10, -1, 0}, {20, 0, 0}, 0);
+    tin.AddTriangleFromCoordinates({0, 0, 0}, {20, 0, 0}, {10, 1, 0}, 0);
+    tin.BuildFaceGrid(100);
+    const int32_t diagonal = tin.FindEdge(tin.FindPointAt({0, 0, 0}), tin.FindPointAt({20, 0, 0}));
+    ASSERT_EQ(tin.SwapEdge(diagonal, 0, 0), 1);
+    EXPECT_EQ(tin.FindEdge(tin.FindPointAt({0, 0, 0}), tin.FindPointAt({20, 0, 0})), 0);
+    ExpectEveryCentroidFound(tin);
+    // Positions that no triangle's old plan box held under its id.
+    for (const ScXYZ& at : {ScXYZ{8, 0.5, 0}, ScXYZ{8, -0.5, 0}, ScXYZ{12, 0.5, 0}, ScXYZ{12, -0.5, 0}})
+        EXPECT_GT(tin.LocateByFaceGrid(at, 0), 0) << at.x << " " << at.y;
+}

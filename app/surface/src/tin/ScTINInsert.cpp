@@ -65,7 +65,7 @@ bool ScTIN::InsertPoint(int32_t point, int noSwap, int allowConnected, int swapM
         return true;
     int32_t t = LocateTriangleCached(P, 1);
     if (t < 1)
-        t = LocateTriangle(At(P), 1);
+        t = LocateByFaceGrid(At(P), 1);
     if (t < 1)
         return false;
     const double tol = tolerance;
@@ -87,6 +87,24 @@ bool ScTIN::InsertPoint(int32_t point, int noSwap, int allowConnected, int swapM
         }
         if (candidates.Find(t, 1) == 0)
             candidates.Append(t);
+        // Triangles the point touches, with their sides and corners.
+        if (faceGrid)
+        {
+            QuadTreeBox around;
+            around.minX = P->x - 0.0001;
+            around.maxX = P->x + 0.0001;
+            around.minY = P->y - 0.0001;
+            around.maxY = P->y + 0.0001;
+            int32_t found = 0;
+            faceGrid->Query(around, &found);
+            for (int32_t i = 0; i < found; ++i)
+                if (const GrowingQuadTreeBox* box = faceGrid->ResultAt(i))
+                {
+                    const auto id = static_cast<int32_t>(reinterpret_cast<intptr_t>(box->payload));
+                    if (Triangle(id) && candidates.Find(id, 1) == 0 && TriangleContainsPoint(id, At(P), 1, 1))
+                        candidates.Append(id);
+                }
+        }
         bool split = false;
         for (int32_t c = 1; c <= candidates.count && !split; ++c)
         {
