@@ -4,6 +4,7 @@
 #include "surface/ScTIN.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace zyvant::surface;
 using namespace zyvant::surface::tintest;
@@ -49,6 +50,22 @@ TEST(ScTINFaceGrid, BuiltOnDemandAndKeptCurrent)
     ExpectEveryCentroidFound(tin);
     // On a side, with the boundary counted.
     EXPECT_GT(tin.LocateByFaceGrid({120, 5, 0}, 1), 0);
+}
+
+TEST(ScTINFaceGrid, SmallSurfacesGetAGridInsteadOfAGuide)
+{
+    ScTIN tin;
+    BuildSlopedGrid(tin);
+    std::unique_ptr<ScTIN> copy(tin.ExtractTriangles(0, 0, 0, nullptr, nullptr));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->guideTin, nullptr);
+    ASSERT_NE(copy->faceGrid, nullptr);
+    ExpectEveryCentroidFound(*copy);
+
+    ScTIN one;
+    one.AddTriangleFromCoordinates({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0);
+    one.BuildGuideTin(100, 0, 0, 0);
+    EXPECT_EQ(one.faceGrid, nullptr) << "the recent triangles hold a tiny surface";
 }
 
 TEST(ScTINFaceGrid, InsertedPointsSplitTrianglesTheGridKnows)

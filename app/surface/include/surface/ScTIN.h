@@ -123,7 +123,9 @@ public:
     // Embeds the point's hard edges that are not embedded yet.
     virtual void EmbedBreaklinesAtPoint(int32_t point, int noSwap, int useExistingElevation, int swapMode);
     // Builds the coarse guide surface from every step-th point (inserting each
-    // first when insertFirst) when there are more than step^2 points.
+    // first when insertFirst) when there are more than step^2 points; a
+    // smaller surface with more triangles than the recent-triangle ring holds
+    // gets its face grid instead.
     virtual void BuildGuideTin(int32_t step, int insertFirst, int onlyInserted, int noSwap);
 
     // --- local edge operations ------------------------------------------------

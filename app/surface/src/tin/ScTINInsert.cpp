@@ -481,8 +481,16 @@ int ScTIN::CheckRepairTinyHeightTriangles()
 
 void ScTIN::BuildGuideTin(int32_t step, int insertFirst, int onlyInserted, int noSwap)
 {
-    if (step <= 0 || static_cast<int64_t>(PointCount()) <= static_cast<int64_t>(step) * step)
+    if (step <= 0)
         return;
+    if (static_cast<int64_t>(PointCount()) <= static_cast<int64_t>(step) * step)
+    {
+        // Too few points for a guide: once the recent triangles no longer
+        // cover a useful share, the face grid finds the rest.
+        if (!faceGrid && TriangleCount() > cache.growthLimit)
+            BuildFaceGrid(100);
+        return;
+    }
     guideTin = std::make_unique<ScTIN>(false);
     for (int32_t id = 1; id <= points->count; id += step)
     {
