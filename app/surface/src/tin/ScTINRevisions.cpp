@@ -15,8 +15,11 @@ void CopyTriangleInto(const ScTriangle* t, ScTIN& target)
     const int32_t c = target.AddPoint({t->corner3->x, t->corner3->y, t->corner3->z}, 1.0);
     if (a <= 0 || b <= 0 || c <= 0)
         return;
-    const int32_t made =
-        target.AddTriangle(target.AddEdge(a, b), target.AddEdge(b, c), target.AddEdge(c, a), 0, 1);
+    // Corners the target merges make no triangle.
+    const int32_t ab = target.AddEdge(a, b), bc = target.AddEdge(b, c), ca = target.AddEdge(c, a);
+    if (ab <= 0 || bc <= 0 || ca <= 0)
+        return;
+    const int32_t made = target.AddTriangle(ab, bc, ca, 0, 1);
     if (ScTriangle* copy = made > 0 ? target.Triangle(made) : nullptr)
     {
         copy->color = t->color;
