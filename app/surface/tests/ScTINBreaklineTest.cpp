@@ -1,6 +1,7 @@
 // Forcing breaklines into a triangulated surface.
 #include "TinTestSupport.h"
 #include "surface/ScTIN.h"
+#include "surface/ScUniRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -175,4 +176,66 @@ TEST(ScTINBreakline, CrossingHardEdges)
         }
         ExpectConsistent(tin);
     }
+}
+
+TEST(ScTINBreakline, ConflictsGoToTheAttachedProblemList)
+{
+    ScUniTable problems;
+    // A line through a grid point lying 5 higher: a T-intersection.
+    {
+        ScTIN tin;
+        Grid(tin);
+        tin.SetProblemList(&problems);
+        EXPECT_EQ(tin.points->problemSink, &problems);
+        EXPECT_EQ(tin.edges->problemSink, &problems);
+        EXPECT_EQ(tin.faces.problemSink, &problems);
+        const int32_t a = tin.FindPointAt({0, 0, 0});
+        const int32_t m = tin.FindPointAt({10.01, 10.013, 0});
+        const int32_t b = tin.FindPointAt({40.04, 40.052, 0});
+        tin.Point(m)->z = 5;
+        const int32_t line = tin.AddEdge(a, b);
+        tin.SetEdgeHard(tin.Edge(line));
+        EXPECT_EQ(tin.EmbedBreakline(line, 0, 0, 0, 0), -2);
+    }
+    // A line crossing a barrier 5 higher: dropped.
+    {
+        ScTIN tin;
+        Grid(tin);
+        tin.SetProblemList(&problems);
+        const int32_t barrier = tin.AddEdge(tin.AddPoint({3, 37, 5}), tin.AddPoint({37, 3, 5}));
+        tin.SetEdgeHard(tin.Edge(barrier));
+        ASSERT_GE(tin.EmbedBreakline(barrier, 0, 0, 0, 0), 0);
+        const int32_t line = tin.AddEdge(tin.AddPoint({3, 3, 0}), tin.AddPoint({37, 37.5, 0}));
+        tin.SetEdgeHard(tin.Edge(line));
+        EXPECT_EQ(tin.EmbedBreakline(line, 0, 0, 0, 0), -3);
+        EXPECT_EQ(tin.crossingBreaklines, 1);
+    }
+    struct Expected
+    {
+        const char* type;
+        double x, y, delta;
+    };
+    const double crossX = 3 + 34 * 34 / 68.5;
+    const Expected expected[] = {{"t-intersect", 10.01, 10.013, 5.0},
+                                 {"cross_barrier", crossX, 40 - crossX, 5.0}};
+    const ScUniRecord* r = problems.GetFirstRecord();
+    for (const Expected& e : expected)
+    {
+        ASSERT_NE(r, nullptr);
+        char text[32] = {};
+        ASSERT_TRUE(r->GetString("type", text, sizeof text));
+        EXPECT_STREQ(text, e.type);
+        double v = 0;
+        ASSERT_TRUE(r->GetDouble("cross[0]", v));
+        EXPECT_NEAR(v, e.x, 1e-6) << e.type;
+        ASSERT_TRUE(r->GetDouble("cross[1]", v));
+        EXPECT_NEAR(v, e.y, 1e-6) << e.type;
+        ASSERT_TRUE(r->GetDouble("delta_elev", v));
+        EXPECT_NEAR(v, e.delta, 1e-9) << e.type;
+        for (const char* key : {"cross[2]", "barrier1.point1[2]", "barrier1.point2[0]", "barrier2.point1[0]",
+                                "barrier2.point2[2]"})
+            EXPECT_TRUE(r->GetDouble(key, v)) << key;
+        r = r->GetNext();
+    }
+    EXPECT_EQ(r, nullptr);
 }

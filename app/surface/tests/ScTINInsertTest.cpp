@@ -140,6 +140,18 @@ TEST(ScTINRepair, SliverApexGoesIntoItsLongestSide)
     EXPECT_EQ(tin.PointCount(), 4) << "no point is lost";
     EXPECT_EQ(tin.FindEdge(tin.FindPointAt({0, 0, 0}), tin.FindPointAt({10, 0, 0})), 0);
     EXPECT_GT(tin.FindEdge(apex, tin.FindPointAt({5, -5, 0})), 0);
+    // The repair leaves no edge without a triangle and no hole in the tables.
+    for (int32_t id = 1; id <= tin.points->count; ++id)
+        EXPECT_NE(tin.Point(id), nullptr) << "point " << id;
+    for (int32_t id = 1; id <= tin.edges->count; ++id)
+    {
+        const ScTinEdge* e = tin.Edge(id);
+        ASSERT_NE(e, nullptr) << "edge " << id;
+        EXPECT_TRUE(e->leftTriangle != 0 || e->rightTriangle != 0) << "edge " << id;
+    }
+    for (int32_t id = 1; id <= tin.faces.count; ++id)
+        EXPECT_NE(tin.Triangle(id), nullptr) << "triangle " << id;
+    EXPECT_EQ(tin.EdgeCount(), 5);
 }
 
 TEST(ScTINRepair, ShortSidesAreCollapsedByTheTriangulation)

@@ -1,7 +1,9 @@
+#include "surface/ScShape.h"
 #include "surface/ScTIN.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 using namespace zyvant::surface;
@@ -137,9 +139,9 @@ TEST(ScTINOutline, NodeEdgesTracesAndMarkLoopMarksWalkedSides)
     ring.AddPolyline(square, 1, 1, 0, 0);
     FreeTinNodeList(square);
     ASSERT_EQ(ring.EdgeCount(), 4);
-    ScMapShape* loop = ring.NodeEdges(1, 1, 0, 0, 1);
+    ScShape* loop = ring.NodeEdges(1, 1, 0, 0, 1);
     ASSERT_NE(loop, nullptr);
-    EXPECT_EQ(loop->edgeIds.size(), 4u);
+    EXPECT_EQ(loop->members.count, 4);
     ring.MarkLoop(loop);
     for (int32_t id = 1; id <= 4; ++id)
         EXPECT_NE(ring.Edge(id)->code, 0);
@@ -150,9 +152,9 @@ TEST(ScTINOutline, NodeEdgesTracesAndMarkLoopMarksWalkedSides)
     ScTIN chain;
     const int32_t a = chain.AddPoint({0, 0, 0}), b = chain.AddPoint({5, 0, 0}), c = chain.AddPoint({5, 5, 0});
     const int32_t e1 = chain.AddEdge(a, b), e2 = chain.AddEdge(b, c);
-    ScMapShape wrong;
-    wrong.AddEdge(-e1);
-    wrong.AddEdge(-e2);
+    ScShape wrong;
+    wrong.AddConnect(-e1);
+    wrong.AddConnect(-e2);
     chain.MarkLoop(&wrong);
     EXPECT_EQ(chain.Edge(e1)->code, 0x01);
     EXPECT_EQ(chain.Edge(e2)->code, 0x01);
@@ -247,4 +249,90 @@ TEST(ScTINOutline, RebuildKeepsTheOutlineAndColours)
     EXPECT_EQ(coloured, tin.TriangleCount());
     EXPECT_EQ(tin.ElevationAtPoint({15, 15, 0}), kNoElevation); // the hole stays open
     EXPECT_NE(tin.ElevationAtPoint({5, 5, 0}), kNoElevation);
+}
+
+TEST(ScTINOutline, TriangleChangesDropTheCacheAndNewSurfacesHaveOne)
+{
+    ScTIN tin;
+    tin.quiet = 1;
+    for (int i = 0; i <= 3; ++i)
+        for (int j = 0; j <= 3; ++j)
+            tin.AddPoint({i * 10.0 + 0.01 * j, j * 10.0 + 0.013 * i, 1.0});
+    ASSERT_EQ(tin.Triangulate(0, 0, 0, 0, 0), 1);
+    ASSERT_NE(tin.outline, nullptr) << "a triangulated surface knows its outline";
+    EXPECT_NEAR(tin.outlineExtent[1].x, 30.03, 1e-9);
+    EXPECT_EQ(tin.outlineExtent[0].x, 0.0);
+
+    std::unique_ptr<ScTIN> copy(tin.ExtractTriangles(0, 0, 0, nullptr, nullptr));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->outline, nullptr) << "an extracted surface knows its outline";
+    EXPECT_EQ(copy->CheckOutlineArea(0), 1);
+
+    tin.RemoveTriangle(1, 0);
+    EXPECT_EQ(tin.outline, nullptr);
+}
+
+TEST(ScTINOutline, MovedSurfaceHasItsOutlineAndGuideWhereItNowIs)
+{
+    ScTIN tin;
+    Cells(tin, 2);
+    tin.EnsureOutline(nullptr);
+    ASSERT_EQ(tin.Move({100, 50, 0}, 0), 1);
+    ASSERT_NE(tin.outline, nullptr);
+    EXPECT_EQ(tin.outlineExtent[0].x, 100.0);
+    EXPECT_EQ(tin.outlineExtent[1].y, 70.0);
+    // Points moved in place are found where they now are.
+    for (int32_t id = 1; id <= tin.points->count; ++id)
+        if (ScPoint* p = tin.Point(id))
+            p->y += 1000;
+    tin.AfterMove(0);
+    EXPECT_GT(tin.FindPointAt({100, 1050, 0}), 0);
+    EXPECT_EQ(tin.FindPointAt({100, 50, 0}), 0);
+    EXPECT_EQ(tin.outlineExtent[0].y, 1050.0);
+
+    // A guide surface is made again from the moved points: a stale one
+    // would start every location walk far away.
+    ScTIN big;
+    for (int i = 0; i < 101; ++i)
+        for (int j = 0; j < 101; ++j)
+            big.AddPoint({i * 1.0, j * 1.0 + 0.001 * i, 0});
+    big.BuildGuideTin(50, 0, 0, 0);
+    ASSERT_NE(big.guideTin, nullptr);
+    big.Move({1000, 0, 0}, 0);
+    ASSERT_NE(big.guideTin, nullptr);
+    for (int32_t id = 1; id <= big.guideTin->points->count; ++id)
+        if (const ScPoint* g = big.guideTin->Point(id))
+        {
+            ASSERT_NE(g->userData, nullptr);
+            EXPECT_EQ(g->x, static_cast<const ScPoint*>(g->userData)->x);
+        }
+
+    // Too few points for a guide: the old one goes.
+    ScTIN small;
+    for (int i = 0; i < 60; ++i)
+        for (int j = 0; j < 60; ++j)
+            small.AddPoint({i * 1.0, j * 1.0 + 0.001 * i, 0});
+    small.BuildGuideTin(50, 0, 0, 0);
+    ASSERT_NE(small.guideTin, nullptr);
+    small.Move({1000, 0, 0}, 0);
+    EXPECT_EQ(small.guideTin, nullptr);
+}
+
+TEST(ScTINOutline, BoundarySliversAreTrimmed)
+{
+    ScTIN tin;
+    tin.quiet = 1;
+    // A sliver on the bottom side (apex 0.05 above a side of 1) and sound
+    // triangles above it, whose sides the removal exposes.
+    tin.AddTriangleFromCoordinates({0, 0, 0}, {1, 0, 0}, {0.5, 0.05, 0}, 0);
+    tin.AddTriangleFromCoordinates({0, 0, 0}, {0.5, 0.05, 0}, {0, 1, 0}, 0);
+    tin.AddTriangleFromCoordinates({0.5, 0.05, 0}, {1, 0, 0}, {1, 1, 0}, 0);
+    tin.AddTriangleFromCoordinates({0.5, 0.05, 0}, {1, 1, 0}, {0, 1, 0}, 0);
+    ASSERT_EQ(tin.TriangleCount(), 4);
+    tin.TrimBoundarySlivers(0.1);
+    EXPECT_EQ(tin.TriangleCount(), 3);
+    EXPECT_EQ(tin.FindEdge(tin.FindPointAt({0, 0, 0}), tin.FindPointAt({1, 0, 0})), 0);
+    EXPECT_EQ(tin.PointCount(), 5);
+    ASSERT_NE(tin.outline, nullptr);
+    EXPECT_EQ(tin.CheckOutlineArea(0), 1);
 }

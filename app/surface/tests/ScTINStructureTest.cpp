@@ -181,3 +181,24 @@ TEST(ScTINStructure, HardEdgesAlongPolylinesAreCleared)
     EXPECT_EQ(tin.TriangleCount(), 18);
     FreeBoundaryList(&records);
 }
+
+TEST(ScTINStructure, BrokenFansAreRepairedWhenARepairIsDue)
+{
+    // A lattice of triangles and one more triangle lying over two of them.
+    ScTIN tin;
+    EdgeLattice(tin, 3);
+    tin.AnalyzeStructure(0);
+    ASSERT_EQ(tin.TriangleCount(), 8);
+    const int32_t fold = tin.AddTriangleFromCoordinates({0, 0, 0}, {20, 0, 2}, {15, 5, 3}, 0);
+    ASSERT_GT(fold, 0);
+    ASSERT_GT(PlanArea(tin), 400.0);
+    tin.needsRepair = 1;
+    tin.AnalyzeStructure(0);
+    // The triangles of the broken fans are gone: none lies over another.
+    EXPECT_LE(PlanArea(tin), 400.0 + 1e-9);
+    for (int32_t id = 1; id <= tin.points->count; ++id)
+    {
+        ScValueArray broken(4), overlaps(4);
+        EXPECT_TRUE(tin.CheckPointFan(id, broken, overlaps, false, false)) << "point " << id;
+    }
+}

@@ -144,3 +144,41 @@ TEST(SurfaceRevisions, DeleteChildrenByMark)
     EXPECT_TRUE(parent.DeleteChildrenByMark("ditch", 1));
     EXPECT_EQ(parent.children[1], nullptr);
 }
+
+TEST(SurfaceRevisions, RevisionPairFromTwoSurfaces)
+{
+    ScTIN same, twin;
+    Lattice(same);
+    Lattice(twin);
+    EXPECT_EQ(same.AddRevisionPair(&twin, 0, "P"), 0);
+    EXPECT_TRUE(same.children.empty());
+    EXPECT_EQ(same.TriangleCount(), 18);
+
+    // The other surface has the point at (10, 10) raised by 5: the triangles
+    // around it differ.
+    ScTIN tin, raised;
+    Lattice(tin);
+    Lattice(raised, 5.0);
+    ASSERT_EQ(tin.AddRevisionPair(&raised, 0, "P"), 2);
+    ASSERT_EQ(tin.children.size(), 2u);
+    ScTIN& old = *tin.children[0];
+    ScTIN& mine = *tin.children[1];
+    EXPECT_EQ(old.attributes["mark"], "P");
+    EXPECT_EQ(old.attributes["revision"], "0");
+    EXPECT_EQ(old.attributes["active"], "0");
+    EXPECT_EQ(mine.attributes["mark"], "P");
+    EXPECT_EQ(mine.attributes["revision"], "1");
+    EXPECT_EQ(mine.attributes["active"], "1");
+    const int32_t patch = mine.TriangleCount();
+    EXPECT_GT(patch, 0);
+    EXPECT_EQ(old.TriangleCount(), patch);
+    EXPECT_EQ(tin.TriangleCount(), 18 - patch) << "the patch left this surface";
+    EXPECT_EQ(raised.TriangleCount(), 18) << "the other surface keeps its triangles";
+    EXPECT_GT(mine.FindPointAt({10, 10, 102}), 0);
+    EXPECT_GT(old.FindPointAt({10, 10, 107}), 0);
+    // Only edges both surfaces have are left around the hole.
+    const int32_t centre = tin.FindPointAt({10, 10, 102});
+    for (int32_t id = 1; id <= tin.edges->count; ++id)
+        if (const ScTinEdge* e = tin.Edge(id))
+            EXPECT_TRUE(e->point1 != centre && e->point2 != centre) << "edge " << id;
+}

@@ -4,6 +4,7 @@
 // the faces itself. poolExhausted is set, and stays set, when an element
 // could not be made.
 
+#include "surface/QuadTree.h"
 #include "surface/ScElement.h"
 #include "surface/ScObjectArray.h"
 #include "surface/ScPointTree.h"
@@ -41,6 +42,17 @@ public:
     int32_t EdgeCount() const { return edges ? edges->count - edges->holes : 0; }
     int32_t TriangleCount() const { return faces.count - faces.holes; }
 
+    // Face grid: an index of the faces' plan boxes, each entry carrying the
+    // face id, absent until first built. BuildFaceGrid discards the old one
+    // and makes one with room for the faces (and a quarter more), passing
+    // every face to AddFaceToGridHook.
+    void BuildFaceGrid(int32_t cellParameter);
+    // Makes room for one more face: the grid is built again when it would
+    // be full. Derived meshes also enter the face.
+    virtual void AddFaceToGridHook(ScFace* face);
+    // Enters the face with the plan box of its three corners (all must exist).
+    void AddFaceToGrid(ScFace* face, int32_t corner1, int32_t corner2, int32_t corner3);
+
     // Counterclockwise angle in degrees [0, 360) at b from b->a to b->c;
     // 0 when a point is missing or b coincides with a or c.
     double CornerAngle(int32_t a, int32_t b, int32_t c) const;
@@ -49,6 +61,7 @@ public:
     ScObjectArray faces{3};
     std::unique_ptr<ScPointTree> points;
     int32_t poolExhausted = 0;
+    std::unique_ptr<GrowingQuadTreeIndex> faceGrid;
 };
 
 } // namespace zyvant::surface

@@ -15,6 +15,8 @@
 namespace zyvant::surface
 {
 
+class ScUniTable;
+
 class ScObjectList
 {
 public:
@@ -69,6 +71,9 @@ public:
     int32_t blocksAllocated = 0;
     int32_t growthHint = 0;
     int32_t holes = 0;
+    // Receiver of the problem records of the surface owning the table; not
+    // owned, none by default.
+    ScUniTable* problemSink = nullptr;
 
 private:
     struct Block

@@ -39,6 +39,9 @@ public:
     // Indexes a stored point again; when another indexed point lies within
     // tol the point stays out of the index and that point's id is answered.
     int32_t IndexPoint(ScPoint* point, double tol);
+    // Indexes every stored point afresh (after points were moved in place);
+    // a point that duplicates an earlier one stays in the table only.
+    void RebuildIndex(double tol);
     // Removes a point from the index and the table; keepAlive keeps the object.
     void RemoveAt(int32_t id, int keepAlive);
     // Empties the index and the table's ids without releasing the points.

@@ -37,8 +37,8 @@ struct ScLevelVolume
 
 class ScBufferedFile;
 class ScShape;
-class ScMapShape;
 class TinJournal;
+class ScUniTable;
 struct ScVertex;
 struct VolumeSettings;
 
@@ -123,7 +123,9 @@ public:
     // Embeds the point's hard edges that are not embedded yet.
     virtual void EmbedBreaklinesAtPoint(int32_t point, int noSwap, int useExistingElevation, int swapMode);
     // Builds the coarse guide surface from every step-th point (inserting each
-    // first when insertFirst) when there are more than step^2 points.
+    // first when insertFirst) when there are more than step^2 points; a
+    // smaller surface with more triangles than the recent-triangle ring holds
+    // gets its face grid instead.
     virtual void BuildGuideTin(int32_t step, int insertFirst, int onlyInserted, int noSwap);
 
     // --- local edge operations ------------------------------------------------
@@ -138,6 +140,13 @@ public:
     // ends); elevations along a.
     virtual int IntersectEdges(int32_t a, int32_t b, ScXYZ& out1, ScXYZ& out2);
     virtual void CheckSwapsAtNode(int32_t point, int mode);
+    // Splits every pair of edges that cross (or overlap along a stretch)
+    // without a shared point at new points placed there. 0 when the scan
+    // ran to its end, more when the user cancelled it.
+    virtual int AnalyzeIntersections();
+    // Compares edge a with the edges from max(a + 1 with skipSelf, else a,
+    // firstIndex) on and splits both at their crossings; 1 when a was split.
+    virtual int IntersectEdge(int32_t a, int skipSelf, int32_t firstIndex);
     // Runs the swap test on every parked edge, including those parked meanwhile,
     // then empties the queue.
     void FlushSwapQueue(int mode);
@@ -230,6 +239,11 @@ public:
     int32_t WalkToPoint(const ScPoint* start, const ScXYZ& position, int boundaryMode);
     int TriangleContainsPoint(int32_t triangle, const ScXYZ& position, int boundaryMode, int anyEdge);
     int32_t RememberTriangle(int32_t triangle);
+    // Id of a triangle that holds the position among those the face grid
+    // lists around it; -1 without a face grid or when none does.
+    int32_t LocateByFaceGrid(const ScXYZ& position, int boundaryMode);
+    // Makes room in the face grid and enters the triangle there.
+    void AddFaceToGridHook(ScFace* face) override;
     double ElevationInTriangle(int32_t triangle, const ScXYZ& position);
     // Elevation of the surface at a plan position; kNoElevation outside.
     double ElevationAtPoint(const ScXYZ& position);
@@ -255,6 +269,9 @@ public:
     // Removes the points with at most one existing edge.
     void RemoveLoosePoints();
     int32_t CountHardEdges() const;
+    // Attaches the receiver of problem records (breakline conflicts) to the
+    // surface and its tables; null detaches it. Not owned.
+    void SetProblemList(ScUniTable* list);
     void SetEdgeMarked(ScEdge* edge);
     void ClearEdgeMarked(ScEdge* edge);
     // Move an element from one id to an empty one, keeping every reference
@@ -323,16 +340,22 @@ public:
     // walked from the smaller end id), owned by the caller, or null. mode 0 marks a partial
     // loop's sides; mode 1 removes the triangle that blocks a trace.
     // crossOutside lets the walk use edges without any triangle.
-    virtual ScMapShape* NodeEdges(int32_t edge, int forward, int mode, int ignored, int crossOutside);
+    virtual ScShape* NodeEdges(int32_t edge, int forward, int mode, int ignored, int crossOutside);
     // Marks on each edge of the loop the side the loop walked (code bit 0x01
     // from the smaller end id, 0x02 from the larger), read from the shared
     // end points.
-    virtual void MarkLoop(const ScMapShape* loop);
+    virtual void MarkLoop(const ScShape* loop);
     // The surface's boundary loops as closed rings: outer boundaries (kind 1,
     // clockwise) and, with includeHoles, holes (kind 0, counter-clockwise);
     // newest first, owned by the caller. strict gives none as soon as one
     // side cannot be traced.
     virtual ScBoundary* Outline(int includeHoles, int ignored, int ignoreCache, int strict);
+    // Trims thin triangles off the boundary: a boundary triangle whose apex
+    // lies below ratio x its boundary side is removed (the sides it exposes
+    // are tested in turn), a boundary side below ratio x the height is
+    // collapsed, and a flat one loses its shortest side. Loose edges and
+    // points go and the outline is taken afresh.
+    virtual void TrimBoundarySlivers(double ratio);
     // Makes the triangles of the edge network: every loop of three edges
     // becomes a triangle; longer loops become the outline, and holes inside
     // an outer loop are filled (mode 1 asks for that, as fillHoles 1 does).
@@ -341,6 +364,26 @@ public:
     // inside them (not inside the excluded records) to this surface; 0 when
     // the scratch triangulation fails.
     virtual int FillLoops(const ScBoundary* loops, const ScBoundary* excluded);
+
+    // --- boundary and breakline polylines -----------------------------------
+    // Puts the polylines into the triangulation as chains of hard edges,
+    // adding points where they cross surface edges (a polyline enclosing the
+    // whole surface only adds its vertices); hard edges from firstEdge on are
+    // embedded afterwards. drape gives every vertex the surface elevation
+    // first. 0 for no polylines, else 1.
+    virtual int EmbedPolylines(ScBoundary* polylines, int32_t firstEdge, int drape);
+    // Embeds the boundaries and marks what lies inside and outside them
+    // (ApplyBoundaries with boundaryMode as parity). mode 1 first inserts
+    // the vertices as points with elevations interpolated from their
+    // neighbours, mode 2 with those of the companion surface beside
+    // surfacePath (its last two characters replaced by "ex"), falling back
+    // to 1; keepColors gives the triangles the colours they had. 1.
+    virtual int AddBoundaryPolylines(ScBoundary* boundaries, int32_t firstEdge, int boundaryMode, int mode,
+                                     const std::string& surfacePath, int keepColors);
+    // A new surface rebuilt from this one's edge network (its triangles from
+    // the loops of three edges), with the boundaries embedded and applied;
+    // firstEdge (an edge of this surface) names the first breakline to embed.
+    std::unique_ptr<ScTIN> Copy(ScBoundary* boundaries, int32_t firstEdge, int boundaryMode);
 
     // --- boundaries -------------------------------------------------------
     // Sets the active flag of every point, edge and triangle: 1 inside the
@@ -447,6 +490,13 @@ public:
     // Makes the child of the mark (letter case aside) with that revision, or
     // the highest with -1, the merged one; 0 when no child matches.
     int SelectRevision(const std::string& mark, int32_t revision);
+    // Moves the triangles that differ between this surface and other into two
+    // new children of the mark: revision 0 (not active) and revision 1
+    // (active); revision 1 takes this surface's triangles, or other's with
+    // swap. This surface loses them and the edges other lacks; other keeps
+    // its own. The place of revision 1 in children (from 1), or 0 when the
+    // surfaces do not differ.
+    int32_t AddRevisionPair(ScTIN* other, int32_t swap, const std::string& mark);
     // Drops every child of the mark, taking active ones out first when
     // deactivate is set; the child's place in the table stays empty.
     bool DeleteChildrenByMark(const std::string& mark, int deactivate);
@@ -475,6 +525,8 @@ public:
     virtual void NotifyPointRemoving(int32_t, ScPoint*) {}
 
     ScRingArray cache{3};
+    // Receiver of problem records; not owned, none by default (see SetProblemList).
+    ScUniTable* problems = nullptr;
     int32_t crossingBreaklines = 0;
     int32_t failedBreaklines = 0;
     int32_t quiet = 0;

@@ -131,6 +131,16 @@ int32_t ScPointTree::IndexPoint(ScPoint* point, double tol)
     return 0;
 }
 
+void ScPointTree::RebuildIndex(double tol)
+{
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        cells.clear();
+    }
+    for (int32_t id = 1; id <= count; ++id)
+        IndexPoint(GetPoint(id), tol);
+}
+
 void ScPointTree::RemoveAt(int32_t id, int keepAlive)
 {
     ScPoint* point = GetPoint(id);

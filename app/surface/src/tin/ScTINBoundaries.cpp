@@ -168,6 +168,11 @@ void ScTIN::DropOutline()
 
 int ScTIN::AfterMove(int /*delayed*/)
 {
+    points->RebuildIndex(tolerance);
+    // The guide surface holds the old positions: it is made again (a small
+    // surface needs none).
+    guideTin.reset();
+    BuildGuideTin(100, 0, 0, 0);
     DropOutline();
     EnsureOutline(nullptr);
     return 1;

@@ -1,10 +1,13 @@
 #include "core/util/GeometryPrimitives.h"
 #include "surface/ScTIN.h"
+#include "surface/ScUniRecord.h"
 #include "surface/SurfaceKernels.h"
 #include "surface/SurfaceSupport.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace zyvant::surface
@@ -91,8 +94,36 @@ int ScTIN::EmbedBreakline(int32_t edge, int noSwap, int useExistingElevation, in
             }
         }
     };
-    const auto report = [&](bool crossing, const ScXYZ& X, double delta, double z)
+    // A conflict goes to the attached problem list as a record, else to the
+    // diagnostic log.
+    const auto report = [&](bool crossing, const ScXYZ& X, double delta, double z, const ScPoint* lineStart,
+                            const ScPoint* lineEnd, const ScPoint* crossedStart, const ScPoint* crossedEnd)
     {
+        if (problems)
+        {
+            auto* record = new ScUniRecord();
+            record->SetValue("type", crossing ? "cross_barrier" : "t-intersect", 0, nullptr);
+            record->SetDouble("cross[0]", X.x, 0, nullptr);
+            record->SetDouble("cross[1]", X.y, 0, nullptr);
+            record->SetDouble("cross[2]", X.z, 0, nullptr);
+            record->SetDouble("delta_elev", std::fabs(delta), 0, nullptr);
+            const std::pair<const char*, const ScPoint*> ends[] = {{"barrier1.point1", lineStart},
+                                                                   {"barrier1.point2", lineEnd},
+                                                                   {"barrier2.point1", crossedStart},
+                                                                   {"barrier2.point2", crossedEnd}};
+            for (const auto& [name, point] : ends)
+            {
+                const double c[3] = {point->x, point->y, point->z};
+                for (int k = 0; k < 3; ++k)
+                {
+                    char key[32];
+                    std::snprintf(key, sizeof key, "%s[%d]", name, k);
+                    record->SetDouble(key, c[k], 0, nullptr);
+                }
+            }
+            problems->AddRecord(record);
+            return;
+        }
         if (quiet)
             return;
         if (crossing)
@@ -169,7 +200,7 @@ int ScTIN::EmbedBreakline(int32_t edge, int noSwap, int useExistingElevation, in
                     break;
                 }
                 if (std::fabs(X.z - PP->z) > 10 * t)
-                    report(false, X, X.z - PP->z, PP->z);
+                    report(false, X, X.z - PP->z, PP->z, PV, PE, A, B);
                 if (PointStrictlyInsideSegment(At(PV), At(PE), X, t))
                 {
                     splitAt(P);
@@ -194,7 +225,7 @@ int ScTIN::EmbedBreakline(int32_t edge, int noSwap, int useExistingElevation, in
                     X.z = zB;
                 if (std::fabs(X.z - zB) > 10 * t)
                 {
-                    report(true, X, X.z - zB, zB);
+                    report(true, X, X.z - zB, zB, PV, PE, A, B);
                     ++crossingBreaklines;
                     return fail();
                 }

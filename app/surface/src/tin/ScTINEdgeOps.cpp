@@ -111,7 +111,7 @@ int32_t ScTIN::SplitEdgeAt(int32_t edge, int32_t point)
             if (hard)
                 SetEdgeHard(half);
             if (marked)
-                half->SetMarked();
+                SetEdgeMarked(half);
         }
     return r > 0 ? r : 0;
 }
@@ -310,6 +310,11 @@ int ScTIN::SwapEdge(int32_t edge, int swapMode, int depth)
     Rebuild(*this, TR, a, s, b, sa, sb, diagonal);
     RememberTriangle(Lid);
     RememberTriangle(Rid);
+    // Both triangles kept their ids but cover other ground now.
+    if (faceGrid)
+        for (const int32_t id : {Lid, Rid})
+            if (ScTriangle* t = Triangle(id))
+                AddFaceToGridHook(t);
     SwapEdge(rb, swapMode, depth + 1);
     SwapEdge(ra, swapMode, depth + 1);
     SwapEdge(sa, swapMode, depth + 1);

@@ -204,6 +204,8 @@ int32_t ScTIN::InsertTriangleObject(ScTriangle* t, int reuseIds)
     }
     AddToCacheCapacity();
     DropOutline();
+    if (faceGrid)
+        AddFaceToGridHook(t);
     NotifyTriangleAdded(id, t);
     return id;
 }

@@ -89,6 +89,8 @@ ScTIN* ScTIN::ExtractTriangles(int activeOnly, int byColor, int color, const std
             if (ScTriangle* copy = target->Triangle(id))
                 copy->CopyAttributes(t);
     }
+    target->BuildGuideTin(100, 0, 0, 0);
+    target->EnsureOutline(nullptr);
     made.release();
     return target;
 }

@@ -65,7 +65,7 @@ bool ScTIN::InsertPoint(int32_t point, int noSwap, int allowConnected, int swapM
         return true;
     int32_t t = LocateTriangleCached(P, 1);
     if (t < 1)
-        t = LocateTriangle(At(P), 1);
+        t = LocateByFaceGrid(At(P), 1);
     if (t < 1)
         return false;
     const double tol = tolerance;
@@ -87,6 +87,24 @@ bool ScTIN::InsertPoint(int32_t point, int noSwap, int allowConnected, int swapM
         }
         if (candidates.Find(t, 1) == 0)
             candidates.Append(t);
+        // Triangles the point touches, with their sides and corners.
+        if (faceGrid)
+        {
+            QuadTreeBox around;
+            around.minX = P->x - 0.0001;
+            around.maxX = P->x + 0.0001;
+            around.minY = P->y - 0.0001;
+            around.maxY = P->y + 0.0001;
+            int32_t found = 0;
+            faceGrid->Query(around, &found);
+            for (int32_t i = 0; i < found; ++i)
+                if (const GrowingQuadTreeBox* box = faceGrid->ResultAt(i))
+                {
+                    const auto id = static_cast<int32_t>(reinterpret_cast<intptr_t>(box->payload));
+                    if (Triangle(id) && candidates.Find(id, 1) == 0 && TriangleContainsPoint(id, At(P), 1, 1))
+                        candidates.Append(id);
+                }
+        }
         bool split = false;
         for (int32_t c = 1; c <= candidates.count && !split; ++c)
         {
@@ -163,7 +181,7 @@ bool ScTIN::InsertPoint(int32_t point, int noSwap, int allowConnected, int swapM
                         if (hard)
                             SetEdgeHard(half);
                         if (marked)
-                            half->SetMarked();
+                            SetEdgeMarked(half);
                     }
                 std::vector<int32_t> triangles;
                 const auto side = [&](int32_t apex) -> bool
@@ -455,13 +473,24 @@ int ScTIN::CheckRepairTinyHeightTriangles()
     for (int32_t id = 1; id <= faces.count; ++id)
         CheckTinyTriangle(id, queue, 1, 0, 5.0);
     repairCounts[3] = fanEdges.count;
+    // Removed triangles leave edges without sides and holes in the tables.
+    RemoveLooseEdges();
+    Compact();
     return result;
 }
 
 void ScTIN::BuildGuideTin(int32_t step, int insertFirst, int onlyInserted, int noSwap)
 {
-    if (step <= 0 || static_cast<int64_t>(PointCount()) <= static_cast<int64_t>(step) * step)
+    if (step <= 0)
         return;
+    if (static_cast<int64_t>(PointCount()) <= static_cast<int64_t>(step) * step)
+    {
+        // Too few points for a guide: once the recent triangles no longer
+        // cover a useful share, the face grid finds the rest.
+        if (!faceGrid && TriangleCount() > cache.growthLimit)
+            BuildFaceGrid(100);
+        return;
+    }
     guideTin = std::make_unique<ScTIN>(false);
     for (int32_t id = 1; id <= points->count; id += step)
     {

@@ -1,3 +1,4 @@
+#include "surface/ScShape.h"
 #include "surface/ScTIN.h"
 #include "surface/SurfaceSupport.h"
 
@@ -67,48 +68,30 @@ int32_t ExistingConnections(const ScPoint& p)
             ++n;
     return n;
 }
-
-// The closed ring of a loop's points in walking order.
-ScVertex* LoopRing(const ScTIN& tin, const ScMapShape& loop)
-{
-    ScVertex* ring = nullptr;
-    for (const int32_t ref : loop.edgeIds)
-    {
-        const ScTinEdge* e = tin.Edge(std::abs(ref));
-        if (!e)
-            continue;
-        const ScPoint* from = tin.Point(ref > 0 ? Lo(*e) : Hi(*e));
-        if (from)
-            ring = PrependVertex({from->x, from->y, from->z}, ring, 0.0);
-    }
-    ring = ReverseVertexList(ring);
-    CloseVertexList(ring);
-    return ring;
-}
 } // namespace
 
-ScMapShape* ScTIN::NodeEdges(int32_t edge, int forward, int mode, int /*ignored*/, int crossOutside)
+ScShape* ScTIN::NodeEdges(int32_t edge, int forward, int mode, int /*ignored*/, int crossOutside)
 {
     if (TriangleCount() == 1 && EdgeCount() == 3 && PointCount() == 3)
         return nullptr;
     const ScTinEdge* start = Edge(edge);
     if (!start)
         return nullptr;
-    auto* loop = new (std::nothrow) ScMapShape();
+    auto* loop = new (std::nothrow) ScShape();
     if (!loop)
         return nullptr;
     std::unordered_set<int32_t> visited;
     int32_t previous = forward ? Lo(*start) : Hi(*start);
     int32_t current = forward ? Hi(*start) : Lo(*start);
     int sign = forward ? 1 : -1;
-    auto fail = [&]() -> ScMapShape*
+    auto fail = [&]() -> ScShape*
     {
         delete loop;
         return nullptr;
     };
     for (;;)
     {
-        loop->AddEdge(sign * edge);
+        loop->AddConnect(sign * edge);
         visited.insert(edge);
         const ScPoint* C = Point(current);
         const ScPoint* P = Point(previous);
@@ -207,22 +190,22 @@ ScMapShape* ScTIN::NodeEdges(int32_t edge, int forward, int mode, int /*ignored*
     }
 }
 
-void ScTIN::MarkLoop(const ScMapShape* loop)
+void ScTIN::MarkLoop(const ScShape* loop)
 {
     if (!loop)
         return;
     int32_t c = 0;
-    const size_t n = loop->edgeIds.size();
+    const int32_t n = loop->members.count;
     bool first = true;
-    for (size_t k = 0; k < n; ++k)
+    for (int32_t k = 1; k <= n; ++k)
     {
-        ScTinEdge* s = Edge(std::abs(loop->edgeIds[k]));
+        ScTinEdge* s = Edge(std::abs(loop->MemberAt(k)));
         if (!s)
             continue;
         bool fromPoint1;
         if (first)
         {
-            const ScTinEdge* p = k + 1 < n ? Edge(std::abs(loop->edgeIds[k + 1])) : nullptr;
+            const ScTinEdge* p = k < n ? Edge(std::abs(loop->MemberAt(k + 1))) : nullptr;
             fromPoint1 = !p || Hi(*s) == Lo(*p) || Hi(*s) == Hi(*p);
             first = false;
         }
@@ -310,7 +293,7 @@ ScBoundary* ScTIN::Outline(int includeHoles, int /*ignored*/, int ignoreCache, i
             const ScTinEdge* e = Edge(id);
             if (!e || (forward ? e->rightTriangle : e->leftTriangle) != 0)
                 continue;
-            ScMapShape* loop = NodeEdges(id, forward, 1, 0, 0);
+            ScShape* loop = NodeEdges(id, forward, 1, 0, 0);
             if (!loop)
             {
                 if (strict)
@@ -320,9 +303,10 @@ ScBoundary* ScTIN::Outline(int includeHoles, int /*ignored*/, int ignoreCache, i
                 }
                 continue;
             }
-            ScVertex* ring = LoopRing(*this, *loop);
-            for (const int32_t ref : loop->edgeIds)
-                if (ScTinEdge* m = Edge(std::abs(ref)))
+            ScVertex* ring = LoopToVertexList(*loop);
+            CloseVertexList(ring);
+            for (int32_t k = 1; k <= loop->members.count; ++k)
+                if (const int32_t ref = loop->MemberAt(k); ScTinEdge* m = Edge(std::abs(ref)))
                 {
                     int32_t& side = ref > 0 ? m->rightTriangle : m->leftTriangle;
                     if (side == 0)
@@ -394,17 +378,18 @@ void ScTIN::AnalyzeStructure(int mode)
                 e->code = 0;
         const int32_t N = edges->count;
         ScBoundary* loops = nullptr;
-        const bool changed = false;
-        auto take = [&](ScMapShape* loop)
+        bool changed = false;
+        auto take = [&](ScShape* loop)
         {
             if (!loop)
                 return;
-            if (loop->edgeIds.size() == 3)
-                AddTriangle(loop->edgeIds[0], loop->edgeIds[1], loop->edgeIds[2], 0, 0);
+            if (loop->members.count == 3)
+                AddTriangle(loop->MemberAt(1), loop->MemberAt(2), loop->MemberAt(3), 0, 0);
             else
             {
                 MarkLoop(loop);
-                ScVertex* ring = LoopRing(*this, *loop);
+                ScVertex* ring = LoopToVertexList(*loop);
+                CloseVertexList(ring);
                 loops = RecordOf(ring, VertexListOrientation(ring, 0) != -1 ? 1 : 0, loops);
             }
             delete loop;
@@ -417,6 +402,23 @@ void ScTIN::AnalyzeStructure(int mode)
                 take(NodeEdges(i, 1, 0, 1, 1));
             if (const ScTinEdge* e = Edge(i); e && e->leftTriangle == 0 && !(e->code & 0x02))
                 take(NodeEdges(i, 0, 0, 1, 1));
+            if (needsRepair)
+                if (const ScTinEdge* e = Edge(i))
+                {
+                    // Broken fans at the edge's ends lose their triangles;
+                    // a fan without a broken triangle may still have
+                    // overlapping edges, which the repairing check replaces.
+                    for (const int32_t end : {e->point1, e->point2})
+                    {
+                        ScValueArray broken(8), overlaps(8);
+                        CheckPointFan(end, broken, overlaps, false, false);
+                        if (broken.count == 0)
+                            CheckPointFan(end, broken, overlaps, true, false);
+                        for (int32_t k = 1; k <= broken.count; ++k)
+                            RemoveTriangle(static_cast<int32_t>(broken.Get(k)), 1);
+                    }
+                    changed = true;
+                }
             if (pass == 0 && i == N && (changed || fillHoles == 1 || mode == 1))
             {
                 // Islands of edges lying wholly inside one triangle.
@@ -483,6 +485,13 @@ void ScTIN::AnalyzeStructure(int mode)
                 FillLoops(loops, nullptr);
                 break;
             }
+        }
+        if (changed && CheckRepairTinyHeightTriangles() != 0)
+        {
+            for (int32_t id = 1; id <= edges->count; ++id)
+                if (ScTinEdge* e = Edge(id))
+                    e->code = 0;
+            changed = false;
         }
         if (loops)
         {

@@ -145,6 +145,16 @@ int32_t ScTIN::CountHardEdges() const
     return n;
 }
 
+void ScTIN::SetProblemList(ScUniTable* list)
+{
+    problems = list;
+    faces.problemSink = list;
+    if (points)
+        points->problemSink = list;
+    if (edges)
+        edges->problemSink = list;
+}
+
 void ScTIN::SetEdgeMarked(ScEdge* edge)
 {
     if (edge)

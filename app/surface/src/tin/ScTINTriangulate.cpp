@@ -181,6 +181,7 @@ int ScTIN::Triangulate(int breaklines, int /*keepFrame*/, int allHard, int /*ins
     }
     hasFakePoints = 0;
     CheckRepairTinyHeightTriangles();
+    EnsureOutline(nullptr);
     triangulated = 1;
     return 1;
 }
