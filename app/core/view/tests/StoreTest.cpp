@@ -1,0 +1,346 @@
+// Storing a measured point from the main view: the newcomer's first point
+// with the simulated receiver, the raw records it leaves, the checks a reading
+// passes and the small records of a store.
+#include "ViewTestSupport.h"
+
+#include <basekit/Format.h>
+#include <core/data/Data.h>
+#include <core/entry/PointRecords.h>
+#include <core/instruments/DeviceManager.h>
+#include <core/instruments/GPSDriverController.h>
+#include <core/job/Job.h>
+#include <core/points/CrdFile.h>
+#include <core/raw/GpsTimeNote.h>
+#include <core/raw/RawRecordBuffer.h>
+#include <core/util/Conversions.h>
+#include <cstdarg>
+#include <cstring>
+#include <fstream>
+#include <platform/Folders.h>
+#include <shell/InstrumentMessages.h>
+#include <view/CloudPointRecord.h>
+#include <view/ErrorAndBlunderDetection.h>
+#include <view/MenuTabCtrl.h>
+#include <view/StoreValues.h>
+
+namespace
+{
+std::string ReadWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Printed(const char* format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
+std::string NextId(Job* job)
+{
+    const char* name = job->GetCrdFile().GetNextName().GetNameChars();
+    return name != nullptr ? name : "";
+}
+
+bool EndsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+} // namespace
+
+class StoreOnMainView : public RunningProgram
+{
+protected:
+    // Runs the program's loop until the condition holds (or the loop ends).
+    template <class F> void PumpUntil(F done)
+    {
+        MSG msg{};
+        while (!done() && GetMessageW(&msg, nullptr, 0, 0) > 0)
+            if (!app_.PreTranslateMessage(&msg))
+                DispatchMessageW(&msg);
+    }
+    // The reading the view stores: one taken from the simulated receiver.
+    void TakeReading()
+    {
+        ASSERT_EQ(1, view_->m_data->TakeGPSReading(1, 2));
+        view_->CopyReadingToStoreCopy();
+    }
+};
+
+// The newcomer's measurement: a fresh program, the main menu, "Store points"
+// with the receiver's live position, Enter stores point 1 with its GPS and GS
+// records, and the next id becomes 2.
+TEST_F(StoreOnMainView, TheFirstPointOfANewJobWithTheSimulatedReceiver)
+{
+    Job* job = view_->m_job;
+    ASSERT_NE(nullptr, job);
+    EXPECT_TRUE(IsWindowVisible(view_->GetMenuControl()->m_hWnd));
+    EXPECT_EQ(0, view_->m_routine);
+    EXPECT_EQ("1", NextId(job));
+
+    // "Store points" on the survey tab.
+    MenuTabCtrl* menu = view_->GetMenuControl();
+    menu->SelectTab(2);
+    int item = -1;
+    for (int b = 0; b < 10; ++b)
+        if (menu->CommandAt(b) == 32776)
+            item = b;
+    ASSERT_GE(item, 0);
+    EXPECT_TRUE(view_->RunMenuItemAt(2, item));
+    EXPECT_EQ(1, view_->m_routine);
+    EXPECT_FALSE(IsWindowVisible(view_->GetMenuControl()->m_hWnd));
+
+    // The live position reaches the strip at the receiver's rate.
+    const unsigned long before = view_->PositionUpdates();
+    PumpUntil([&] { return view_->PositionUpdates() >= before + 2; });
+    EXPECT_NE(std::wstring::npos, std::wstring(view_->PositionText().c_str()).find(L"Latitude "));
+
+    // Enter stores.
+    const std::string raw = job->GetRawFilePath();
+    PostMessageW(view_->m_hWnd, WM_KEYDOWN, VK_RETURN, 0);
+    PumpUntil([&] { return NextId(job) != "1"; });
+    EXPECT_EQ(0, BoxAnswers::Instance().Unexpected());
+    EXPECT_EQ("2", NextId(job));
+
+    // Point 1 in the coordinate file at the store position.
+    PointId one;
+    one.SetNameChars("1");
+    double east = 0, north = 0, elevation = 0;
+    ASSERT_TRUE(job->GetCrdFile().GetPointCoordinates(one, east, north, elevation));
+    EXPECT_DOUBLE_EQ(view_->m_store_east, east);
+    EXPECT_DOUBLE_EQ(view_->m_store_north, north);
+    EXPECT_DOUBLE_EQ(view_->m_store_elevation, elevation);
+    const Point grid = view_->m_data_aux->GetForPointStorage_xyz(true);
+    EXPECT_NEAR(grid.y, east, 1e-4);
+    EXPECT_NEAR(grid.x, north, 1e-4);
+
+    // Its records, byte for byte: the entered antenna height, the GPS record
+    // with packed latitude and longitude, the grid note and the time tag.
+    const GPSAntennaHeight& antenna =
+        DeviceManager::Instance().GetGPSController()->GetGPSControllerSettings().m_antenna;
+    const char* unit = job->is_metric == 1 ? "m" : (job->is_metric == 2 ? "ift" : "ft");
+    double latitude = 0, longitude = 0, height = 0;
+    view_->m_data_aux->GetStoragePosition(latitude, longitude, height);
+    long week = 0, seconds = 0, ms = 0;
+    view_->m_data_aux->m_reading_time.GetGPSTime(week, seconds, ms);
+    std::string expected = Printed("\n--Entered Rover HR: %.4f %s, %s\nLS,HR%.4f",
+                                   MetersToFeet(antenna.UserEnteredARPToGround(), job->is_metric), unit,
+                                   antenna.GetSlant() ? "Slant" : "Vertical",
+                                   MetersToFeet(antenna.APCToGround(), job->is_metric));
+    expected += Printed("\nGPS,PN1,LA%.12f,LN%.12f,EL%.6f,--", Format::r2dms(latitude),
+                        Format::r2dms(longitude), height);
+    expected += Printed("\n--GS,PN1,N %.4f,E %.4f,EL%.4f,--", north, east, elevation);
+    expected += Printed("\n--GT,PN1,SW%ld,ST%ld,EW%ld,ET%ld", week, seconds, week, seconds);
+    const std::string written = ReadWhole(raw);
+    EXPECT_TRUE(EndsWith(written, expected)) << written;
+    EXPECT_EQ(0u, written.find("JB,NM"));
+
+    // A second store takes a fresh reading and stores point 2 without noting
+    // the unchanged antenna height again.
+    PostMessageW(view_->m_hWnd, WM_KEYDOWN, VK_RETURN, 0);
+    PumpUntil([&] { return NextId(job) != "2"; });
+    EXPECT_EQ("3", NextId(job));
+    const std::string second = ReadWhole(raw).substr(written.size());
+    EXPECT_EQ(0u, second.find("\nGPS,PN2,")) << second;
+    EXPECT_EQ(std::string::npos, second.find("Entered"));
+
+    // Escape gives the screen back to the menu.
+    PostMessageW(view_->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    PumpUntil([&] { return view_->m_routine == 0; });
+    EXPECT_TRUE(IsWindowVisible(view_->GetMenuControl()->m_hWnd));
+}
+
+TEST_F(StoreOnMainView, AStoreThatFailsKeepsTheNextIdAndLeavesNoPointWithoutItsRecords)
+{
+    Job* job = view_->m_job;
+    TakeReading();
+    view_->SetRoutine(1);
+
+    // A raw file that cannot be written: the point is not stored.
+    const std::string raw = job->GetRawFilePath();
+    std::filesystem::remove(raw);
+    std::filesystem::create_directory(raw);
+    Answering({VK_RETURN}, [&] { return view_->OnStoreStore(true); });
+    ASSERT_EQ(1u, BoxAnswers::Instance().Texts().size());
+    EXPECT_NE(std::wstring::npos, BoxAnswers::Instance().Texts()[0].find(L"raw data file"));
+    EXPECT_EQ("1", NextId(job));
+    PointId one;
+    one.SetNameChars("1");
+    double e = 0, n = 0, z = 0;
+    EXPECT_FALSE(job->GetCrdFile().GetPointCoordinates(one, e, n, z));
+    std::filesystem::remove(raw);
+
+    // Without a point id the store is refused with a message.
+    job->SetNextPointId("");
+    Answering({VK_RETURN}, [&] { return view_->OnStoreStore(true); });
+    ASSERT_EQ(1u, BoxAnswers::Instance().Texts().size());
+    EXPECT_NE(std::wstring::npos, BoxAnswers::Instance().Texts()[0].find(L"point id"));
+
+    // Store by interval without point id refuses silently; after a point
+    // write failed it refuses every store until the routine starts again.
+    view_->SetRoutine(7);
+    EXPECT_EQ(-1, Answering({}, [&] { return view_->OnStoreStore(true); }));
+    EXPECT_TRUE(BoxAnswers::Instance().Texts().empty());
+    StoreFailureLatch = 1;
+    EXPECT_EQ(-55, view_->OnStoreStore(true));
+    StoreFailureLatch = 0;
+    view_->SetRoutine(0);
+}
+
+TEST_F(StoreOnMainView, ReadingsWithoutAUsablePositionAreRefused)
+{
+    TakeReading();
+    Data* hub = view_->m_data_aux;
+    int result = 9;
+    char note[16] = "";
+
+    // A good reading passes; the receiver's note goes with offset points only.
+    ReceiverNote = "--offset note";
+    EXPECT_TRUE(ErrorAndBlunderDetection(view_, true, &result, note, sizeof note, hub, false, false));
+    EXPECT_EQ(1, result);
+    EXPECT_STREQ("", note);
+    GNSSStoreKind = 2;
+    EXPECT_TRUE(ErrorAndBlunderDetection(view_, true, &result, note, sizeof note, hub, false, false));
+    EXPECT_STREQ("--offset note", note);
+    // A note longer than the buffer is dropped; the reading still passes.
+    ReceiverNote = std::string(40, 'x');
+    note[0] = '\0';
+    EXPECT_TRUE(ErrorAndBlunderDetection(view_, true, &result, note, sizeof note, hub, false, false));
+    EXPECT_STREQ("", note);
+    GNSSStoreKind = 1;
+    ReceiverNote.clear();
+
+    struct Case
+    {
+        double north, east, elevation;
+    };
+    const Case bad[] = {{0.0, 0.0, 0.0}, {NAN, 1.0, 1.0}, {1.0, INFINITY, 1.0}, {1e12, 1.0, 1.0}};
+    for (const Case& c : bad)
+    {
+        hub->SetForGPSPointStorage_xyz(c.north, c.east, c.elevation);
+        result = 9;
+        EXPECT_FALSE(ErrorAndBlunderDetection(view_, true, &result, nullptr, 0, hub, false, false))
+            << c.north;
+        EXPECT_EQ(0, result);
+    }
+
+    // A precision beyond the receiver's tolerance is refused without
+    // messages, where every question counts as No.
+    TakeReading();
+    GPSControllerSettings settings = DeviceManager::Instance().GetGPSController()->GetGPSControllerSettings();
+    settings.tol_cep = 0.001;
+    DeviceManager::Instance().GetGPSController()->ApplyGPSControllerSettings(settings);
+    EXPECT_FALSE(ErrorAndBlunderDetection(view_, true, &result, nullptr, 0, hub, false, false));
+    // Averaged readings skip the precision tests.
+    GNSSStoreKind = 4;
+    EXPECT_TRUE(ErrorAndBlunderDetection(view_, true, &result, nullptr, 0, hub, false, false));
+    GNSSStoreKind = 1;
+
+    // Store by interval after a failed point write.
+    view_->m_routine = 7;
+    PointWriteFailed = 1;
+    EXPECT_FALSE(ErrorAndBlunderDetection(view_, true, &result, nullptr, 0, hub, false, true));
+    EXPECT_EQ(-55, result);
+    PointWriteFailed = 0;
+    view_->m_routine = 0;
+
+    // Total-station shots: no distance is refused, an angle-only shot passes.
+    hub->TSBlock().slopeDistance = 0.0;
+    TSShotKind = 1;
+    EXPECT_FALSE(ErrorAndBlunderDetection(view_, false, &result, nullptr, 0, hub, false, false));
+    TSShotKind = 10;
+    EXPECT_TRUE(ErrorAndBlunderDetection(view_, false, &result, nullptr, 0, hub, false, false));
+    EXPECT_EQ(1, result);
+    TSShotKind = 1;
+}
+
+TEST_F(StoreOnMainView, ReadoutsShowThePositionAndTheStatusLine)
+{
+    view_->SetRoutine(1);
+    ASSERT_EQ(1, view_->UpdateInstrumentStatus(1, true, false));
+    const Point point = view_->m_data->GetCurrentPoint();
+    EXPECT_EQ(Printed("N: %.4f", point.x), std::string(view_->CoordinateText(0).c_char_str()));
+    EXPECT_EQ(Printed("E: %.4f", point.y), std::string(view_->CoordinateText(1).c_char_str()));
+    const std::string line = view_->StatusLine().c_char_str();
+    EXPECT_EQ(0u, line.find("H:")) << line;
+    EXPECT_NE(std::string::npos, line.find(" V:")) << line;
+    EXPECT_NE(std::string::npos, line.find(" PDOP:")) << line;
+    // A stakeout's refresh shows no status line of its own.
+    view_->SetRoutine(0);
+}
+
+using StoreRecords = ::testing::Test;
+
+TEST_F(StoreRecords, PendingNotesTakeTheIdAsTextAndNeverAsAFormat)
+{
+    struct Case
+    {
+        const char* note;
+        const char* id;
+        bool written;
+        const char* record;
+    };
+    const Case cases[] = {
+        {"\n--Offset of %s", "12", true, "\n--Offset of 12"},
+        {"\n--%d%% of %s %n", "7", true, "\n--%d%% of 7 %n"},
+        {"\n--%s and %s", "7", true, "\n--%s and %s"},
+        {"\n--no id", "7", true, "\n--no id"},
+        {"\n--%s", "A\nGPS,PN9", true, "\n--A GPS,PN9"},
+        {"", "7", false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        RawRecordBuffer().clear();
+        EXPECT_EQ(c.written, PreparePendingNote(c.note, c.id)) << c.note;
+        EXPECT_EQ(c.record, RawRecordBuffer()) << c.note;
+    }
+    // A note and id that do not stay below 499 characters are not written.
+    const std::string longNote = "\n--" + std::string(490, 'n') + "%s";
+    RawRecordBuffer().clear();
+    EXPECT_FALSE(FormatPendingNoteWithPointId(longNote.c_str(), "1234567890"));
+    EXPECT_TRUE(RawRecordBuffer().empty());
+}
+
+TEST_F(StoreRecords, RoutineClassesGroupTheRoutines)
+{
+    const int32_t routines[] = {1, 7, 21, 2, 23, 4, 26, 8, 35, 12, 22, 0, 99};
+    const int32_t classes[] = {1, 1, 1, 2, 2, 31, 31, 8, 8, 12, 22, 0, 0};
+    for (std::size_t i = 0; i < std::size(routines); ++i)
+    {
+        EXPECT_EQ(classes[i], GetRoutineClass(routines[i])) << routines[i];
+        EXPECT_EQ(classes[i], RoutineClass);
+    }
+}
+
+TEST_F(StoreRecords, CloudPointRecordLaysOutItsFieldsAndCutsLongTexts)
+{
+    CloudPointRecord record;
+    record.jobName = u"Survey";
+    record.installation = u"ID";
+    record.pointId = std::u16string(40, u'P');
+    record.east = 1000.5;
+    record.description = u"Fence";
+    record.seconds = 0x01020304;
+    const auto bytes = record.Serialize();
+    ASSERT_EQ(712u, bytes.size());
+    EXPECT_EQ(712, bytes[0] | bytes[1] << 8);
+    EXPECT_EQ('S', bytes[8]);
+    EXPECT_EQ(0, bytes[9]);
+    // 31 characters of the id, then the terminator.
+    EXPECT_EQ('P', bytes[200 + 2 * 30]);
+    EXPECT_EQ(0, bytes[200 + 2 * 31]);
+    double east = 0;
+    std::memcpy(&east, &bytes[264], 8);
+    EXPECT_DOUBLE_EQ(1000.5, east);
+    EXPECT_EQ('F', bytes[288]);
+    EXPECT_EQ(0x04, bytes[352]);
+    EXPECT_EQ(0x01, bytes[355]);
+    EXPECT_FALSE(CloudPointRecord::InstallationId().empty());
+    EXPECT_EQ(CloudPointRecord::InstallationId(), CloudPointRecord::InstallationId());
+}
