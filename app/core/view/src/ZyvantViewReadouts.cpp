@@ -1,6 +1,7 @@
 // The read-outs of the main screen while a measuring routine runs: the
 // coordinates of the current reading and the GNSS status line with the
 // precisions and the dilution of precision or the figure of merit.
+#include <algorithm>
 #include <cmath>
 #include <core/data/Data.h>
 #include <core/entry/PointRecords.h>
@@ -10,6 +11,7 @@
 #include <core/job/Job.h>
 #include <core/points/CrdFile.h>
 #include <core/util/Conversions.h>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <view/StoreValues.h>
@@ -181,15 +183,24 @@ int CZyvantView::UpdateInstrumentStatus(int purpose, bool gnss, bool takeNoReadi
     const int result = gnss ? TakeStatusGNSSReading(purpose, takeNoReading) : 0;
     if (result != 1)
     {
-        for (String& text : m_coordinate_texts)
-            text = L". . . .";
-        m_status_line = gnss ? Printed(L"%ls (%d)", String::FromResource(23013).c_str(), result)
-                             : String::FromResource(2379);
-        m_data->m_gps_storage_set = 0;
+        ShowNoReading(gnss, result);
         return result;
     }
     FormatHubPointTexts(*m_data, m_coordinate_texts);
-    if (purpose != 2)
+    if (gnss)
+        UpdateLevelBubble(gnss);
+    if (purpose != 2 && gnss)
         m_status_line = FormatGNSSStatusLine(*m_data);
     return result;
+}
+
+void CZyvantView::ShowNoReading(bool gnss, int result)
+{
+    for (String& text : m_coordinate_texts)
+        text = L". . . .";
+    m_status_line =
+        gnss ? Printed(L"%ls (%d)", String::FromResource(23013).c_str(), result) : String::FromResource(2379);
+    // A reading that failed is not there to be stored.
+    if (m_data != nullptr && gnss && GNSSStoreKind != 5)
+        m_data->m_gps_storage_set = 0;
 }

@@ -112,7 +112,7 @@ int CZyvantView::PrepareStoreReading(bool fromGPS, bool& rawTextPending, char* n
     if (!RawRecordBuffer().empty())
         rawTextPending = true;
     if (!IsStakeRoutine(m_routine) && m_routine != 14 && m_routine != 20 && m_routine != 21)
-        CopyReadingToStoreCopy();
+        CopyReadingToSecondHub();
     const Point position = m_data_aux->GetForPointStorage_xyz(fromGPS);
     // Storage points hold the northing in x and the easting in y.
     m_store_north = position.x;
@@ -181,12 +181,6 @@ bool CZyvantView::ConfirmStakeTolerance()
 bool CZyvantView::CheckErrorsAndBlunders(bool fromGPS, char* note, int noteSize, int& result)
 {
     return ErrorAndBlunderDetection(this, fromGPS, &result, note, noteSize, m_data_aux, true, false);
-}
-
-void CZyvantView::CopyReadingToStoreCopy()
-{
-    m_data_aux->CopyGPSPart(*m_data);
-    m_data_aux->CopyTSPart(*m_data);
 }
 
 void CZyvantView::ClearPendingObservation()

@@ -69,7 +69,7 @@ protected:
     void TakeReading()
     {
         ASSERT_EQ(1, view_->m_data->TakeGPSReading(1, 2));
-        view_->CopyReadingToStoreCopy();
+        view_->CopyReadingToSecondHub();
     }
 };
 

@@ -7,6 +7,7 @@
 #include <basekit/Errors.h>
 #include <basekit/String.h>
 #include <cstdint>
+#include <memory>
 #include <platform/framework/View.h>
 #include <shell/InstrumentStreams.h>
 #include <string>
@@ -26,6 +27,48 @@ struct StoreQualityValues;
 struct CloudPointRecord;
 
 class CZyvantView;
+
+// The direction of travel of a walking rover: an anchor behind it, its
+// latest and previous positions (northing, easting) and the unit vector from
+// the anchor towards it. State 0 new, 2 started.
+struct TravelDirection
+{
+    double anchor[2] = {0.0, 0.0};
+    double latest[2] = {0.0, 0.0};
+    double previous[2] = {0.0, 0.0};
+    double vector[2] = {0.0, 1.0};
+    int32_t state = 0;
+};
+
+// How far (job units) a rover must move before its travel direction turns:
+// 0.7 for a total station, 2.0 for GNSS with a fixed solution, 25.0 for
+// GNSS otherwise, in feet; the metre equivalent in a metric job.
+double GetTravelMinimumMove(int status, bool gnss);
+
+// The level bubble that the main screen draws for a tilt-sensing pole.
+struct LevelBubbleState
+{
+    // 0 hidden, 1 shown, 2 shown while the pole is not level.
+    int32_t display = 0;
+    // 2 inside the inner circle, 1 between the circles, 0 outside.
+    int32_t colour = 0;
+    // The dot's offset from the centre in pixels, within the outer radius.
+    int32_t x = 0;
+    int32_t y = 0;
+    // 0 undecided, 1 enabled; decided once per run.
+    int32_t enabled = 0;
+    // The geometry of the drawing: radii in pixels, the radius that stands
+    // for the tilt tolerance, and the scale (pixels per radian) worked out
+    // from the cached tolerance and rod height.
+    int32_t innerRadius = 10;
+    int32_t outerRadius = 30;
+    int32_t scaleRadius = 20;
+    double cachedTolerance = -1.0;
+    double cachedRodHeight = -1.0;
+    double scale = 0.0;
+    bool recompute = true;
+};
+extern LevelBubbleState LevelBubble;
 
 // The process-wide first-view pointer: code outside the view reaches the one
 // view only through it, and does nothing while it is null.
@@ -251,6 +294,31 @@ public:
     // The point id and description of the next store. Without a bottom bar
     // the job's next point id is the entry: 1; 0 when an entry was read.
     int GetPointFromBar(PointIdDesc* point, double* height, int flag, int mode);
+    // Takes the reading a measuring routine asks for (or uses the one the
+    // caller took: taken 1) and shows it; the reading's result, 1 good.
+    int MeasureAndShowReading(bool gnss, const int* taken, bool force);
+    // Reads the bar's entry and takes the reading; -1 for a total-station
+    // reading without a distance.
+    int ReadBarAndMeasure(bool gnss, PointIdDesc* point, bool force);
+    // A rod height typed in the bar (job units); a change makes the readings
+    // taken with the old height unusable.
+    void CheckRodHeightChange(double height);
+    // The first hub's reading copied into the second hub, which the store and
+    // the read-outs use.
+    void CopyReadingToSecondHub();
+    // Follows the direction in which the rover walks: the direction turns
+    // only once the position moved the minimum distance from the anchor.
+    static void TrackTravelDirection(TravelDirection& record, double northing, double easting, int status,
+                                     bool gnss, bool flag);
+    TravelDirection* GetTravelDirection() const { return m_travel_direction.get(); }
+    void UseTravelDirection(bool on);
+
+    // The level bubble of a tilt-sensing pole from the tilt of the last
+    // reading (LevelBubble).
+    void UpdateLevelBubble(bool gnss);
+    bool IsPoleLevel(bool inner) const;
+    bool IsBubbleAllowed() const;
+
     // The status line and the coordinate texts of the last refresh.
     const String& StatusLine() const { return m_status_line; }
     const String& CoordinateText(int index) const { return m_coordinate_texts[index % 3]; }
@@ -272,7 +340,6 @@ public:
     bool ConfirmStakeTolerance();
     bool CheckErrorsAndBlunders(bool fromGPS, char* note, int noteSize, int& result);
     int CheckPointBeforeStore(bool fromGPS, PointIdDesc& point, double& newHeight);
-    void CopyReadingToStoreCopy();
     void ClearPendingObservation();
     // A key while the store routine owns the screen: Enter stores from the
     // instrument in use, Escape goes back to the main menu. TRUE when used.
@@ -442,6 +509,10 @@ private:
     String m_position_text = L"Waiting for a position";
     unsigned long m_position_updates = 0;
     int32_t m_precision_display_mode = -1;
+    std::unique_ptr<TravelDirection> m_travel_direction;
+    // The rod height (job units) last applied from the bar.
+    double m_bar_rod_height = 98765432.1;
+    void ShowNoReading(bool gnss, int result);
     String m_status_line;
     String m_coordinate_texts[3];
 
