@@ -106,7 +106,13 @@ void CZyvantView::AppendPointAveragingLog()
     FILE* log = nullptr;
     if (!name.empty() && logName.size() <= 259 && logName.find('/') == std::string::npos &&
         logName.find('\\') == std::string::npos)
-        log = std::fopen((GetDataFolder() + logName).c_str(), "ab");
+    {
+        // The log lies beside the job's own files.
+        const char* crd = job->GetCoordinateFilePath();
+        const std::filesystem::path folder = crd != nullptr ? std::filesystem::path(crd).parent_path()
+                                                            : std::filesystem::path(GetDataFolder());
+        log = std::fopen((folder / logName).c_str(), "ab");
+    }
     if (log == nullptr)
     {
         std::fclose(listing);

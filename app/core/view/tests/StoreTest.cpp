@@ -344,3 +344,46 @@ TEST_F(StoreRecords, CloudPointRecordLaysOutItsFieldsAndCutsLongTexts)
     EXPECT_FALSE(CloudPointRecord::InstallationId().empty());
     EXPECT_EQ(CloudPointRecord::InstallationId(), CloudPointRecord::InstallationId());
 }
+
+TEST_F(StoreOnMainView, SideFilesOfAStoredPoint)
+{
+    Job* job = view_->m_job;
+    const std::string folder = std::filesystem::path(job->GetCoordinateFilePath()).parent_path().string();
+
+    // A point stored at a picked map position fills the id of that pick.
+    view_->m_picked[0][0] = 100.0;
+    view_->m_picked[0][1] = 200.0;
+    EXPECT_EQ(1, view_->StorePointAtPosition(100.0, 200.0));
+    EXPECT_EQ("1", std::string(view_->m_picked_ids[0].c_char_str()));
+    EXPECT_EQ(1, view_->StorePointAtPosition(100.0002, 200.0));
+    EXPECT_EQ("2", std::string(view_->m_picked_ids[1].c_char_str()));
+    EXPECT_EQ("3", NextId(job));
+    EXPECT_TRUE(EndsWith(ReadWhole(job->GetRawFilePath()), "\nSP,PN2,N 200.0000,E 100.0002,EL0.0000,--"));
+
+    // The cross-section point file: its header, then one line per point.
+    const std::string sections = folder + "/sections.csv";
+    job->xs_cutsheet_file = strdup(sections.c_str());
+    view_->m_section_point_text = "10+00.00,R2.500,101.250";
+    job->store_sct_crd = 1;
+    view_->AppendCrossSectionPointFile();
+    job->store_sct_crd = 0;
+    view_->AppendCrossSectionPointFile();
+    EXPECT_EQ("#Point ID,Station,Offset,Elevation,Description\n2,10+00.00,R2.500,101.250,"
+              "\n ,10+00.00,R2.500,101.250,",
+              ReadWhole(sections));
+
+    // The averaging log takes the listing of the last average, once.
+    const std::string listing = Folders::DataRoot() + "/GPSPointsAvg.avr";
+    view_->AppendPointAveragingLog(); // no listing: nothing
+    const std::string log = folder + "/" + std::string(job->GetJobName()) + ".avr";
+    EXPECT_FALSE(std::filesystem::exists(log));
+    {
+        std::ofstream out(listing, std::ios::binary);
+        out << "reading 1\n" << std::string(100, 'x') << "\n";
+    }
+    view_->AppendPointAveragingLog();
+    const std::string written = ReadWhole(log);
+    EXPECT_EQ(0u, written.find("Pt Id: 2,Desc: ,Date: ")) << written;
+    EXPECT_NE(std::string::npos, written.find("\nreading 1\n" + std::string(100, 'x') + "\n"));
+    EXPECT_FALSE(std::filesystem::exists(listing));
+}
