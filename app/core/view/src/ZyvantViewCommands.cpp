@@ -74,8 +74,7 @@ BOOL CZyvantView::OnCommandMainMenuHelper(UINT nIDCommand)
         OnFeatureCodesCommand();
         return TRUE;
     case 32792:
-        // Storing by interval is a routine of the storing screens.
-        ShowNotInThisBuild(451);
+        OnAutoByInterval();
         return TRUE;
     case 32875:
         OnNotesCommand();

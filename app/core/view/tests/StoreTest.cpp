@@ -18,6 +18,7 @@
 #include <fstream>
 #include <platform/Folders.h>
 #include <shell/InstrumentMessages.h>
+#include <view/AutoByIntervalState.h>
 #include <view/CloudPointRecord.h>
 #include <view/ErrorAndBlunderDetection.h>
 #include <view/MenuTabCtrl.h>
@@ -386,4 +387,44 @@ TEST_F(StoreOnMainView, SideFilesOfAStoredPoint)
     EXPECT_EQ(0u, written.find("Pt Id: 2,Desc: ,Date: ")) << written;
     EXPECT_NE(std::string::npos, written.find("\nreading 1\n" + std::string(100, 'x') + "\n"));
     EXPECT_FALSE(std::filesystem::exists(listing));
+}
+
+TEST(StoreByInterval, TiltTestsOfALevelSet)
+{
+    EXPECT_NEAR(0.0, PoleIncline(0.0, 0.0), 1e-12);
+    EXPECT_NEAR(0.1, PoleIncline(0.1, 0.0), 1e-12);
+    EXPECT_TRUE(AreTiltAnglesPresent(0.1, -0.1));
+    EXPECT_FALSE(AreTiltAnglesPresent(-3.15, 0.0));
+    struct Case
+    {
+        double x, y;
+        int status;
+        bool beyond;
+    };
+    // Rod 2 m, tolerance 0.02 m: sin(incline) * 2 > 0.02 beyond 0.01 rad.
+    const Case cases[] = {{0.005, 0.0, 0, false},
+                          {0.02, 0.0, 0, true},
+                          {0.02, 0.0, 6, true},
+                          {0.02, 0.0, 3, false},
+                          {-3.15, 0.0, 0, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.beyond, IsTiltBeyondTolerance(c.x, c.y, c.status, 2.0, 0.02)) << c.x << " " << c.status;
+}
+
+TEST_F(StoreOnMainView, StoreByIntervalWithoutTheTopBarOnlyRefreshes)
+{
+    Job* job = view_->m_job;
+    job->auto_type = 1;
+    job->auto_valTime = 1.0;
+    view_->StartAutoByInterval();
+    EXPECT_EQ(7, view_->m_routine);
+    EXPECT_EQ(5, GNSSStoreKind);
+    EXPECT_EQ(1, view_->m_auto_type);
+    for (int tick = 0; tick < 5; ++tick)
+        EXPECT_EQ(1, view_->AutoByInterval(true, true));
+    EXPECT_EQ(1, AutoByIntervalState.refreshCounter); // 0 .. 4, then back to 0
+    EXPECT_EQ("1", NextId(job));
+    EXPECT_EQ(0, AutoByIntervalState.pointsStored);
+    GNSSStoreKind = 1;
+    view_->SetRoutine(0);
 }

@@ -401,6 +401,16 @@ public:
     void ReportRawWriteFailure();
     void ResetPointHolders();
 
+    // Store by interval (routine 7). The menu command asks for the settings
+    // and starts the routine with them; a tick refreshes the read-outs and
+    // stores when the interval is reached: the refresh result when nothing
+    // was stored, 1 paused, 2 stored, 3 refused (the routine stops), 4 the
+    // maximum number of points reached, -55 a failed write.
+    void OnAutoByInterval();
+    void StartAutoByInterval();
+    int AutoByInterval(bool gnss, bool gnssButton);
+    int GetAutoType() const;
+
     // The store position (job units) and the store-by-interval kind (1 by
     // time, 0 by distance, 2 by level set).
     double m_store_east = 0.0;
