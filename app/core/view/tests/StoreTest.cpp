@@ -17,12 +17,14 @@
 #include <cstring>
 #include <fstream>
 #include <platform/Folders.h>
+#include <platform/harness/ScreenHarness.h>
 #include <shell/InstrumentMessages.h>
 #include <view/AutoByIntervalState.h>
 #include <view/CloudPointRecord.h>
 #include <view/ErrorAndBlunderDetection.h>
 #include <view/MenuTabCtrl.h>
 #include <view/StoreValues.h>
+#include <view/TSShotCheckDlg.h>
 
 namespace
 {
@@ -427,4 +429,52 @@ TEST_F(StoreOnMainView, StoreByIntervalWithoutTheTopBarOnlyRefreshes)
     EXPECT_EQ(0, AutoByIntervalState.pointsStored);
     GNSSStoreKind = 1;
     view_->SetRoutine(0);
+}
+
+TEST_F(StoreOnMainView, ShotCheckShowsTheShotAndTakesTheRodHeight)
+{
+    struct Case
+    {
+        int cancelMode;
+        std::wstring typed;
+        int button;
+        INT_PTR result;
+        double rodHeight;
+    };
+    const Case cases[] = {
+        {0, L"1.8500", IDOK, IDOK, 1.85},     // a corrected height
+        {0, L"", IDCANCEL, IDOK, 0.0},        // an emptied field is 0; Cancel accepts the shot
+        {1, L"2.0", IDCANCEL, IDCANCEL, 1.5}, // Cancel ends the reading, the height stays
+    };
+    for (const Case& c : cases)
+    {
+        TSShotCheckDlg dialog(view_, view_->m_job);
+        dialog.rodHeight = 1.5;
+        dialog.slopeDistance = 123.4567;
+        dialog.horizontalAngle = M_PI / 2.0;
+        dialog.cancelMode = c.cancelMode;
+        dialog.reflectorless = true;
+        ScreenHarness harness;
+        std::wstring shownDistance, shownAngle, shownHeight;
+        bool noteShown = false, cancelShotShown = false;
+        harness
+            .Then(
+                [&](ScreenHarness& h)
+                {
+                    shownDistance = h.Text(1024);
+                    shownAngle = h.Text(1022);
+                    shownHeight = h.Text(1001);
+                    noteShown = h.IsVisible(1070);
+                    cancelShotShown = h.IsVisible(5013);
+                    SetWindowTextW(h.Control(1001), c.typed.c_str());
+                })
+            .Then([&](ScreenHarness& h) { h.Click(c.button); });
+        EXPECT_EQ(c.result, harness.RunModal(dialog));
+        EXPECT_DOUBLE_EQ(c.rodHeight, dialog.rodHeight) << c.cancelMode;
+        EXPECT_EQ(L"123.457", shownDistance);
+        EXPECT_EQ(L"90\u00B000'00.0\"", shownAngle);
+        EXPECT_EQ(L"1.5000", shownHeight);
+        EXPECT_TRUE(noteShown);
+        EXPECT_EQ(c.cancelMode == 1, cancelShotShown);
+    }
 }
