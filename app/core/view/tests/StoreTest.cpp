@@ -23,6 +23,7 @@
 #include <view/CloudPointRecord.h>
 #include <view/ErrorAndBlunderDetection.h>
 #include <view/MenuTabCtrl.h>
+#include <view/SlopeStakeStoreDlg.h>
 #include <view/StoreValues.h>
 #include <view/TSShotCheckDlg.h>
 
@@ -477,4 +478,76 @@ TEST_F(StoreOnMainView, ShotCheckShowsTheShotAndTakesTheRodHeight)
         EXPECT_TRUE(noteShown);
         EXPECT_EQ(c.cancelMode == 1, cancelShotShown);
     }
+}
+
+TEST(SlopeStakeTexts, SlopeAndCutFillTexts)
+{
+    struct Case
+    {
+        double h, v;
+        const wchar_t* percent;
+        const wchar_t* ratio;
+    };
+    const Case cases[] = {
+        {8.0, 1.0, L"12.5%", L"@ 8:1"},
+        {10.0, 0.0, L"0.01%", L"@ 999.9:1"}, // no rise: the smallest slope
+        {0.0, 0.0, L"0.01%", L"@ 999.9:1"},  // the same as no rise
+        {0.0, 0.1, L"999.9%", L"@ 0.001:1"}, // no run: the percentage is capped
+        {-2.0, -4.0, L"200%", L"@ 0.5:1"},
+    };
+    for (const Case& c : cases)
+    {
+        String percent, ratio;
+        SlopeStakeStoreDlg::FormatSlope(c.h, c.v, percent, ratio);
+        EXPECT_EQ(std::wstring(c.percent), percent.c_str()) << c.h << " " << c.v;
+        EXPECT_EQ(std::wstring(c.ratio), ratio.c_str()) << c.h << " " << c.v;
+    }
+}
+
+TEST_F(StoreOnMainView, SlopeStakeStoreScreenKeepsHeightElevationAndCutFillInStep)
+{
+    const std::wstring above = String::FromResource(5903).c_str();
+    const std::wstring below = String::FromResource(5904).c_str();
+    EXPECT_EQ(above + L"to hinge: 1.250",
+              std::wstring(SlopeStakeStoreDlg::FormatCutFill(101.25, 100.0, false, 3).c_str()));
+    EXPECT_EQ(below + L"to ground: 0.50",
+              std::wstring(SlopeStakeStoreDlg::FormatCutFill(99.5, 100.0, true, 2).c_str()));
+
+    SlopeStakeStoreDlg dialog(view_, view_->m_job);
+    dialog.catchElevation = 100.0;
+    dialog.hingeElevation = 101.0;
+    dialog.stakeHeight = 0.5;
+    dialog.pointId = "7";
+    dialog.hingePresent = true;
+    dialog.hingeDistance = 8.0;
+    dialog.hingeHeightDifference = 1.0;
+    std::wstring cutFill, elevation, slope;
+    bool centerlineShown = true;
+    ScreenHarness harness;
+    harness
+        .Then(
+            [&](ScreenHarness& h)
+            {
+                // The saved height of an earlier store is not there: the
+                // caller's height shows with its elevation.
+                elevation = h.Text(1004);
+                slope = h.Text(1022);
+                centerlineShown = h.IsVisible(1179);
+                SetWindowTextW(h.Control(1004), L"102.000");
+            })
+        .Then(
+            [&](ScreenHarness& h)
+            {
+                cutFill = h.Text(576);
+                h.Click(IDOK);
+            });
+    EXPECT_EQ(IDOK, harness.RunModal(dialog));
+    EXPECT_EQ(L"100.500", elevation);
+    EXPECT_EQ(L"12.5%", slope);
+    EXPECT_FALSE(centerlineShown);
+    EXPECT_EQ(above + L"to hinge: 1.000", cutFill);
+    EXPECT_DOUBLE_EQ(2.0, dialog.stakeHeight);
+    EXPECT_DOUBLE_EQ(1.0, dialog.aboveDifference);
+    EXPECT_DOUBLE_EQ(-1.0, dialog.belowDifference);
+    EXPECT_EQ("7", dialog.pointId);
 }
