@@ -551,3 +551,49 @@ TEST_F(StoreOnMainView, SlopeStakeStoreScreenKeepsHeightElevationAndCutFillInSte
     EXPECT_DOUBLE_EQ(-1.0, dialog.belowDifference);
     EXPECT_EQ("7", dialog.pointId);
 }
+
+// Keys in any order while readings arrive: messages and refusals, never a
+// crash, and never a stored point without its GPS record.
+TEST_F(StoreOnMainView, KeysInAnyOrderNeverLeaveAPointWithoutItsRecords)
+{
+    Job* job = view_->m_job;
+    const WPARAM keys[] = {VK_RETURN, VK_ESCAPE, VK_DOWN, VK_UP, VK_TAB, VK_LEFT, VK_RIGHT, VK_F1};
+    unsigned seed = 12345;
+    BoxAnswers::Instance().Start({});
+    for (int step = 0; step < 60; ++step)
+    {
+        seed = seed * 1103515245u + 12345u;
+        const WPARAM key = keys[(seed >> 16) % std::size(keys)];
+        // Every few steps the survey tab's "Store points" starts the routine.
+        if (step % 10 == 0 && view_->m_routine == 0)
+        {
+            view_->GetMenuControl()->SelectTab(2);
+            for (int b = 0; b < 10; ++b)
+                if (view_->GetMenuControl()->CommandAt(b) == 32776)
+                    view_->RunMenuItemAt(2, b);
+        }
+        if (key == VK_RETURN && view_->m_routine == 0)
+            continue; // Enter on the menu opens screens of other parts
+        PostMessageW(view_->m_hWnd, WM_KEYDOWN, key, 0);
+        MSG msg{};
+        for (int n = 0; n < 20 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++n)
+            if (!app_.PreTranslateMessage(&msg))
+                DispatchMessageW(&msg);
+    }
+    const std::string raw = ReadWhole(job->GetRawFilePath());
+    int records = 0;
+    for (std::size_t at = raw.find("\nGPS,PN"); at != std::string::npos; at = raw.find("\nGPS,PN", at + 1))
+        ++records;
+    int points = 0;
+    for (int id = 1; id < 100; ++id)
+    {
+        PointId point;
+        point.SetNameChars(std::to_string(id).c_str());
+        double e = 0, n = 0, z = 0;
+        if (job->GetCrdFile().GetPointCoordinates(point, e, n, z))
+            ++points;
+    }
+    EXPECT_EQ(points, records);
+    EXPECT_GT(points, 0);
+    view_->SetRoutine(0);
+}
