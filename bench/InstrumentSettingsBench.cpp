@@ -2,7 +2,7 @@
 // stored settings, as the program does each time an instrument is chosen.
 #include <basekit/SettingsDB.h>
 #include <benchmark/benchmark.h>
-#include <core/data/PlaneGeometry.h>
+#include <core/data/Data.h>
 #include <core/data/RunningStatistics.h>
 #include <core/instruments/InstrumentSettingsStore.h>
 #include <cstdlib>

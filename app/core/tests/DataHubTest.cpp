@@ -145,3 +145,59 @@ TEST(DataHubTest, SetGPSLLHAndSaveReadingReferToTheGround)
     EXPECT_EQ(static_cast<int32_t>(saved.m_raw_elevation_type), 0x10001);
     hub.SaveGPSReading(nullptr, &when, &has); // no record: nothing happens
 }
+
+TEST(DataHubTest, TotalStationObservationToCoordinatesAndBack)
+{
+    auto job = std::make_unique<Job>();
+    job->is_metric = 1;
+    job->insthgt = 1.5;
+    job->m_setup_mode = 1; // backsight given by azimuth
+    job->m_job_info.backsight_azi = 0.0;
+    Job* current = job.get();
+    Data hub(&current);
+    hub.TSBlock().occupiedX = 1000.0;
+    hub.TSBlock().occupiedY = 5000.0;
+    hub.TSBlock().occupiedZ = 100.0;
+    hub.TSBlock().backsightReference = 0.0;
+
+    struct Case
+    {
+        double horizontal, zenith, slope; // packed DMS, metres
+        double x, y, z;
+    };
+    const Case cases[] = {
+        {0.0, 90.0, 100.0, 1000.0, 5100.0, 101.5}, // north, level
+        {90.0, 90.0, 50.0, 1050.0, 5000.0, 101.5}, // east
+        {180.0, 60.0, 20.0, 1000.0, 5000.0 - 20.0 * std::sin(M_PI / 3), 101.5 + 10.0},
+        {45.0, 90.0, std::sqrt(2.0) * 10.0, 1010.0, 5010.0, 101.5},
+    };
+    for (const Case& c : cases)
+    {
+        double x = 0, y = 0, z = 0;
+        EXPECT_EQ(hub.ReadingToCoordinates(current, c.horizontal, c.zenith, c.slope, x, y, z), 0);
+        EXPECT_NEAR(x, c.x, 1e-6) << c.horizontal;
+        EXPECT_NEAR(y, c.y, 1e-6) << c.horizontal;
+        EXPECT_NEAR(z, c.z, 1e-6) << c.horizontal;
+
+        // The inverse gives the observation back.
+        hub.SetForTSPointStorage_xyz(x, y, z);
+        double zenith = 0, horizontal = 0, slope = 0;
+        ASSERT_EQ(hub.ReadingFromStoredPoint(&zenith, &horizontal, &slope), 1);
+        EXPECT_NEAR(horizontal, c.horizontal, 1e-6);
+        EXPECT_NEAR(zenith, c.zenith, 1e-6);
+        EXPECT_NEAR(slope, c.slope, 1e-6);
+    }
+    double zenith = 0, horizontal = 0;
+    EXPECT_EQ(hub.ReadingFromStoredPoint(&zenith, &horizontal, nullptr), 0);
+
+    // A temporary setup is put back as it was.
+    double savedOccupied[3], savedBacksight[3];
+    const double other[3] = {1.0, 2.0, 3.0};
+    const double reference = 12.3456;
+    hub.SwapStationSetup(savedOccupied, other, savedBacksight, &reference);
+    EXPECT_EQ(hub.TSBlock().occupiedX, 1.0);
+    EXPECT_EQ(hub.TSBlock().backsightReference, reference);
+    hub.RestoreStationSetup(savedOccupied, savedBacksight);
+    EXPECT_EQ(hub.TSBlock().occupiedX, 1000.0);
+    EXPECT_EQ(hub.TSBlock().backsightReference, 0.0);
+}

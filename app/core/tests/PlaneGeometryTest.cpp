@@ -1,5 +1,5 @@
 #include <cmath>
-#include <core/data/PlaneGeometry.h>
+#include <core/data/Data.h>
 #include <gtest/gtest.h>
 
 namespace

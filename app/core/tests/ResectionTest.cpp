@@ -1,5 +1,5 @@
 #include <cmath>
-#include <core/data/PlaneGeometry.h>
+#include <core/data/Data.h>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -18,7 +18,7 @@ double Reduce(double a)
     return a;
 }
 
-ResectionGroup Point(PlanePoint p, bool direction, bool distance, double noiseSeconds = 0,
+ResectionGroup Known(PlanePoint p, bool direction, bool distance, double noiseSeconds = 0,
                      double noiseMetres = 0)
 {
     ResectionGroup g;
@@ -50,11 +50,11 @@ TEST(Resection, ClosedFormStartsAreRefined)
         const char* name;
         std::vector<ResectionGroup> points;
     } cases[] = {
-        {"three directions", {Point(A, true, false), Point(B, true, false), Point(C, true, false)}},
-        {"two directions, two distances", {Point(A, true, true), Point(B, true, true)}},
-        {"two directions, distance to the second", {Point(A, true, false), Point(B, true, true)}},
-        {"two directions, distance to the reference", {Point(A, true, true), Point(B, true, false)}},
-        {"three distances", {Point(A, false, true), Point(B, false, true), Point(C, false, true)}},
+        {"three directions", {Known(A, true, false), Known(B, true, false), Known(C, true, false)}},
+        {"two directions, two distances", {Known(A, true, true), Known(B, true, true)}},
+        {"two directions, distance to the second", {Known(A, true, false), Known(B, true, true)}},
+        {"two directions, distance to the reference", {Known(A, true, true), Known(B, true, false)}},
+        {"three distances", {Known(A, false, true), Known(B, false, true), Known(C, false, true)}},
     };
     for (auto& c : cases)
     {
@@ -76,8 +76,8 @@ TEST(Resection, ClosedFormStartsAreRefined)
 
 TEST(Resection, AgreesWithAnIndependentLeastSquaresSolution)
 {
-    std::vector<ResectionGroup> pts = {Point(A, true, true, 2.0, 0.003), Point(B, true, true, -3.0, -0.002),
-                                       Point(C, true, false, 1.0), Point(D, true, true, -2.0, 0.004)};
+    std::vector<ResectionGroup> pts = {Known(A, true, true, 2.0, 0.003), Known(B, true, true, -3.0, -0.002),
+                                       Known(C, true, false, 1.0), Known(D, true, true, -2.0, 0.004)};
     ResectionAdjustment r;
     std::vector<ResectionGroup> work = pts;
     ASSERT_EQ(Data::AdjustResection(r, false, 4, work.data()), 1);
@@ -168,7 +168,7 @@ TEST(Resection, AgreesWithAnIndependentLeastSquaresSolution)
 
 TEST(Resection, TwoDistancesAskWhichSolutionAndTooFewFail)
 {
-    std::vector<ResectionGroup> two = {Point(A, false, true), Point(B, false, true)};
+    std::vector<ResectionGroup> two = {Known(A, false, true), Known(B, false, true)};
     ResectionAdjustment first, second;
     Data::SetResectionSolutionChooser(nullptr);
     ASSERT_EQ(Data::AdjustResection(first, false, 2, two.data()), 1);
@@ -179,9 +179,9 @@ TEST(Resection, TwoDistancesAskWhichSolutionAndTooFewFail)
                         (std::fabs(second.northing - kStation.north) < 1e-6);
     EXPECT_TRUE(oneIsStation) << "the two choices are the two circle intersections";
 
-    std::vector<ResectionGroup> one = {Point(A, true, true)};
+    std::vector<ResectionGroup> one = {Known(A, true, true)};
     EXPECT_EQ(Data::AdjustResection(first, false, 1, one.data()), 0);
-    std::vector<ResectionGroup> apart = {Point(A, false, true), Point(B, false, true)};
+    std::vector<ResectionGroup> apart = {Known(A, false, true), Known(B, false, true)};
     apart[0].distance = 1.0;
     apart[1].distance = 1.0;
     EXPECT_EQ(Data::AdjustResection(first, false, 2, apart.data()), 0);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 int32_t Data::s_step = 0;
+int32_t ReadingState = 0;
 
 namespace
 {
@@ -371,4 +372,14 @@ void Data::SaveGPSReading(GPSReading* reading, KorvaneTime* time, int32_t* hasPo
     g_debug->WriteDebugComment(NOT_SPECIFIED, "Lat: %.14f Lon:%.14f Elv_GND:%.14f HRMS:%.14f VRMS:%.14f",
                                reading->m_latitude, reading->m_longitude, reading->m_ground_elevation,
                                reading->m_horizontal_precision, reading->m_vertical_precision);
+}
+
+void Data::StoreReadingInJob() const
+{
+    Job* job = GetJob();
+    if (!job)
+        return;
+    job->m_last_observation[0] = m_ts.slopeDistance;
+    job->m_last_observation[1] = m_ts.horizontalAngle;
+    job->m_last_observation[2] = m_ts.zenithAngle;
 }

@@ -6,17 +6,24 @@
 // through its owner link, never through a global, and tests the link for null
 // before it reads a job setting; without a job, distances stay in metres.
 
+#include <basekit/Errors.h>
 #include <basekit/KorvaneTime.h>
 #include <basekit/Point.h>
 #include <basekit/String.h>
 #include <core/data/GPSVector.h>
+#include <core/data/PlaneGeometry.h>
 #include <cstdint>
+#include <devcore/GPSAntennaHeight.h>
 #include <devcore/GPSReading.h>
 #include <devcore/PositionMessage.h>
+#include <platform/Window.h>
+#include <vector>
 
 class Job;
 class BaseFromRoverList;
 class GPSDriverController;
+class InstrumentSelection;
+class PositionDriverController;
 
 // The newest position of the controller's receiver: 1 with a usable position
 // message (the caller's), -5 no driver, no reading or one too old, -6 another
@@ -157,6 +164,9 @@ public:
     // Copies the kept reading, shifted to the base, into the caller's
     // record with a ground-referred height; nothing without a record.
     void SaveGPSReading(GPSReading* reading, KorvaneTime* time, int32_t* hasPosition) const;
+    // Copies the slope distance, horizontal and zenith angle of the kept
+    // total-station reading into the job's last observation.
+    void StoreReadingInJob() const;
 
     // ---- the GNSS road ----
     // Takes one GNSS reading for storing through the device manager's GNSS
@@ -181,6 +191,195 @@ public:
     }
     bool IsGPSBusy() const { return m_gps_busy != 0; }
 
+    // ---- plane geometry of the position solvers ----
+    // Radians to seconds of arc.
+    static constexpr double kRho = 206264.80624709636;
+
+    static double PlaneAzimuth(const PlanePoint& a, const PlanePoint& b);
+    static double PlaneDistance(const PlanePoint& a, const PlanePoint& b);
+    static void PlaneInverse(const PlanePoint& a, const PlanePoint& b, double& azimuth, double& distance);
+    // Derivative of the angle at v from p1 to p2 (points easting first, as
+    // PlanePoint{east, north}) by one coordinate, kind 0 to 5; 0 otherwise.
+    static double AnglePartial(const PlanePoint& p1, const PlanePoint& v, const PlanePoint& p2, int kind);
+    // Tienstra's three-point resection from the angles A to B and B to C.
+    static int TienstraResection(const PlanePoint& a, const PlanePoint& b, const PlanePoint& c, double alpha,
+                                 double beta, PlanePoint& occupied);
+    // The intersection of two circles left of the line p1 to p2.
+    static int IntersectDistances(const PlanePoint& p1, const PlanePoint& p2, double r1, double r2,
+                                  PlanePoint& out);
+    static int IntersectAzimuths(const PlanePoint& p1, double alpha1, const PlanePoint& p2, double alpha2,
+                                 PlanePoint& out);
+    static int ResectAngleTwoDistances(const PlanePoint& p1, const PlanePoint& p2, double theta, double d1,
+                                       double d2, PlanePoint& occupied);
+    // Known points easting first ({east, north}) with their distances.
+    static int ResectThreeDistances(const PlanePoint& u, double du, const PlanePoint& s, double ds,
+                                    const PlanePoint& v, double dv, PlanePoint& occupied);
+    // Least-squares position of a target seen from k stations (at most 50).
+    // 0, or 519 too few observations, 520 the start rays are parallel, 521
+    // no convergence.
+    static int AdjustTriangulation(int k, TriangulationGroup* groups, double& northing, double& easting,
+                                   double& sigmaEasting, double& sigmaNorthing);
+    // Least-squares position of an occupied station from n known points (at
+    // most 10). 1 on success, 0 when there are too few observations, no start
+    // position or no convergence.
+    static int AdjustResection(ResectionAdjustment& result, bool moveSecondPoint, int n,
+                               ResectionGroup* groups);
+    // Asks which of two equally possible start positions is meant; true for
+    // the second. The screens install the question; without one the first is
+    // taken.
+    static bool ChooseResectionSolution(const PlanePoint& first, const PlanePoint& second);
+    static void SetResectionSolutionChooser(bool (*chooser)(const PlanePoint&, const PlanePoint&));
+    static int SolveAngleDistanceTriangle(const PlanePoint& p1, const PlanePoint& p2, double d, double theta,
+                                          int i, int j, bool second, PlanePoint& occupied);
+
+    // ---- total-station shot ----
+    // Takes count readings (1 to 9) of the total station, averages them into
+    // the hub and sets the total-station storage point. 0 taken, 234
+    // cancelled, 227 refused at a spread question, 506 no link, 270 no
+    // driver, 225 a shot already runs. The controller's last result becomes
+    // 1, -2, 0 or -7 accordingly. Kind 5 with store mode 7 on a robot keeps
+    // the storage point; kind 6 asks the second read parameter; kind 8 needs
+    // a distance.
+    ErrorID TakeTSReading(int mode, int count, int kind, int faceTwo);
+    // The shot with its retries, the question after a failure and the check
+    // that the zenith angle fits the face; the controller's last result.
+    int TakeTSReadingChecked(int mode, int count, int faceTwo, int attempts);
+    // The controller has its driver, its port open and its thread talking.
+    ErrorID GuaranteeControllerCommunication(PositionDriverController* controller, StatusReport* report);
+
+    // ---- total-station start-up ----
+    // Sets the instrument's horizontal circle to the angle (packed DMS), or
+    // zeroes it when the instrument only zeroes; true when the circle was
+    // set. An instrument that takes no circle command has not set it.
+    bool zeroHz(HWND owner, double horizontalAngle, bool fine, bool show);
+    // Switches the compensator; 0, or the instrument's error.
+    ErrorID SetCompensator(int value);
+
+    // ---- total-station reading to coordinates ----
+    // Reads the occupied point of the job's setup into the hub and, unless
+    // the setup gives the backsight by azimuth, computes the backsight
+    // azimuth from the backsight point.
+    void LoadOccupiedAndBacksight();
+    // Stores the north azimuth from the occupied point to (x, y) as the
+    // job's backsight azimuth (packed DMS).
+    void ComputeBacksightAzimuth(double x, double y);
+    // The sighted point of an observation (packed DMS angles, job units): the
+    // hub keeps its vertical angle, height difference and horizontal
+    // distance. 0.
+    int ReadingToCoordinates(Job* job, double horizontalAngle, double zenithAngle, double slopeDistance,
+                             double& x, double& y, double& z);
+    // Keeps the observation and makes its point the total-station storage
+    // point. 1.
+    int ComputeTSReading(double zenithAngle, double horizontalAngle, double slopeDistance);
+    // The observation that would measure the total-station storage point; 0
+    // when an output is missing.
+    int ReadingFromStoredPoint(double* zenithAngle, double* horizontalAngle, double* slopeDistance) const;
+    // Saves and replaces the occupied point (three values) and the backsight
+    // values (reference angle, slope and horizontal distance) around a
+    // temporary setup; each part only when given.
+    void SwapStationSetup(double* savedOccupied, const double* newOccupied, double* savedBacksight,
+                          const double* newBacksightReference);
+    void RestoreStationSetup(const double* savedOccupied, const double* savedBacksight);
+    // The station from observations of 1 to 10 known points: the observations
+    // are reduced with the job's scale settings, repeated observations of a
+    // point are merged, the plane position is adjusted and the elevation
+    // averaged; residuals go back into the observations. 1, or -1 when the
+    // adjustment fails (with a message unless quiet).
+    int ComputeResection(ResectionAdjustment& result, ResectionObservation* observations,
+                         bool moveSecondPoint, double scale, int count, double instrumentHeight, bool quiet);
+
+    // ---- reading status texts ----
+    // The status text of a solution status and position mode; the short form
+    // fits the status bar.
+    void FormatSolutionStatus(int32_t status, int32_t mode, String& text, bool shortForm);
+    // The kept reading's status text; in a depth set-up whose sounder has
+    // no depth, the sounder's text instead.
+    void GetSolutionStatusText(String& text, bool shortForm);
+    // "used/tracked" of the kept reading, or the one count there is.
+    void FormatSatelliteCount(String& text) const;
+    String FormatSatelliteCounts() const;
+    // 1 with the tolerance text when HRMS or VRMS is above its tolerance.
+    int PrecisionExceedsTolerance(String* text) const;
+    // The tolerance text of a value and its tolerance (metres); unit kind 1
+    // shows millimetres, every other the job's length unit.
+    void FormatToleranceText(String& text, double value, const String& label, double tolerance,
+                             int unitKind) const;
+    // 1 with a text when a precision the receiver should give is exactly 0.
+    int MissingPrecisionText(String& text) const;
+    void BothPrecisionLabelsText(String& text) const;
+    // The kept message's own text, else the text of a reading result code.
+    void GetReadingFailureText(String& text, int code, bool flag) const;
+    String FormatResultText(int code) const;
+    void GetReadingStateText(int state, int code, String& text) const;
+    bool IsPrecisionWithinTolerance() const { return m_precision_within_tolerance != 0; }
+
+    // ---- datum of the corrections ----
+    // The job's datum is one the receiver's ITRF corrections are transformed
+    // to (NAD83, GDA94, ETRS89 or a datum of the transformation list).
+    bool UsesITRFDatumTransformation() const;
+
+    // ---- solution checks and alerts ----
+    bool IsVerifiedFix() const;
+    // The kept solution meets the job's fix verification, SureFix and
+    // minimum solution settings.
+    bool IsSolutionAcceptable() const;
+    // Takes a position from the current instrument, sounding the alerts of a
+    // fixed solution gained or lost; true when a position was taken.
+    bool GetLibraryPosition(int mode, bool gnss);
+    bool GetPosition(int mode);
+
+    // ---- receiver antenna ----
+    // Sends the antenna to the receiver when its ground height (job units)
+    // differs from the last one sent; gives up after four failures in a row
+    // until the height changes again. The send's result, 0 when nothing was
+    // sent.
+    ErrorID SendGPSAntennaIfChanged(const GPSAntennaHeight& antenna, double& lastHeightSent,
+                                    StatusReport* report);
+    static void SetAntennaWithHeight(GPSAntennaHeight& antenna, const GPSAntennaInfo& info, double height,
+                                     int slant, AntennaOffsetType offsetType);
+
+    // ---- point averaging ----
+    // Averages readingCount GNSS readings (below 2: one reading) taken with
+    // the conversion kind; 1 with the average set in the hub, 0 none
+    // accepted, -2 cancelled.
+    int AverageGPSPoints(HWND parent, int readingCount, int conversionKind, int averagingKind,
+                         bool countValidOnly, bool beepOnReject, bool showTimeRemaining, bool writeAverageLog,
+                         bool offerResults, bool appendNotes);
+    // The store command's averaged reading of count readings with the job's
+    // averaging options; the averaging's result.
+    int TakeAveragedGPSReading(HWND frame, int count, bool countValidOnly, bool beepOnReject,
+                               bool writeAverageLog);
+    // The text of an averaging reject code; code 1 with the text of the
+    // reading result.
+    void GetRejectText(int code, int readingResult, String& text) const;
+    // The reject code of every attempt of the last averaging.
+    const std::vector<int>& GetAveragingAttempts() const { return m_averaging_attempts; }
+
+    // ---- instrument in use ----
+    // Lets the controller's instrument go: its position stream ends and its
+    // driver is released. True.
+    bool ReleaseCurrentController(PositionDriverController* controller);
+    // Gives the controller of the selected class the selected instrument
+    // (resetting the hub first when asked), and opens its link when asked.
+    ErrorID RestartInstrument(HWND panel, bool connect, bool reinitialise);
+    // The GNSS receiver's first connection when the program starts.
+    ErrorID EstablishFirstReceiverConnection(HWND owner);
+    // Make the selection's class rover, base, raw logger or total station
+    // (nothing when it already is), releasing the other instrument unless
+    // told to keep it, then restart the instrument with a reset hub.
+    ErrorID SelectGNSSRover(bool ready, bool keepOtherController);
+    ErrorID SelectGNSSBase(bool ready, bool keepOtherController);
+    ErrorID SelectGNSSRawLogger(bool ready, bool keepOtherController);
+    ErrorID SelectTotalStation(bool ready, bool keepOtherController);
+    // Puts a saved selection back and gives its controller its instrument.
+    ErrorID RestoreSelection(const InstrumentSelection& saved);
+    // Switches between the GNSS receiver and the total station; 1 when the
+    // new instrument is ready, 0 when the class has no counterpart or the
+    // instrument could not be readied.
+    int UpdateSensorThenMeasure(bool initialise);
+    // 1 when a GNSS position was taken for mission planning.
+    int TakePlanningPosition(int kind, int mode);
+
     // ---- storing ----
     // Stores the GNSS storage point under the id: the reading's raw record
     // (storage position, degrees and metres) first, then the coordinate-file
@@ -199,6 +398,8 @@ public:
     static int32_t s_step;
 
 private:
+    ErrorID ReadTSShotSet(double rodHeight, int mode, int count, int kind, int faceTwo);
+    ErrorID SelectInstrumentClass(int32_t mode, bool ready, bool keepOtherController);
     void ApplyMessage(const GPSPositionMessage& message, bool applyBaseShift);
 
     uint8_t m_flag = 0;
@@ -219,4 +420,52 @@ private:
     double m_gps_rod_height = 0.0;
     double m_antenna_height = 0.0;
     int32_t m_gps_busy = 0;
+    int32_t m_rtx_state = 0;
+    std::vector<int> m_averaging_attempts;
+    int32_t m_rtx_state_announced = 0;
 };
+
+// The GNSS controller's receiver is of make 60 or 85, which report no
+// precision values.
+bool IsGPSType60Or85();
+
+// The program-wide reading state that tells the instrument handlers and the
+// store road that a store reading runs (5: readings for a background reading
+// thread, 8: checked shots of a face set).
+extern int32_t ReadingState;
+
+// The program-wide store mode of the store road (2 and 7: the shot measures
+// angles only).
+extern int32_t SpecialStoreMode;
+
+// The tracking status of a total station whose link was lost.
+constexpr int32_t TRKSTAT_CONNLOST = 10;
+
+class TSDriverController;
+// One reading of the total station into packed DMS angles and a slope
+// distance in the unit (0 when the message has none): from the running
+// stream or asked for once.
+ErrorID DriverGetZyvantReading(TSDriverController* controller, MessageType type, bool fromStream, int unit,
+                               double& horizontalAngle, double& zenithAngle, double& slopeDistance,
+                               int32_t& trackingStatus, int readParameter, StatusReport* report);
+ErrorID ReadTSAnglesOnce(TSDriverController* controller, int unit, double& h, double& z, double& s,
+                         int32_t& t, int readParameter, StatusReport* report);
+ErrorID ReadTSFromStream(TSDriverController* controller, MessageType type, int unit, double& h, double& z,
+                         double& s, int32_t& t, int readParameter);
+ErrorID ReadTSMeasurementOnce(TSDriverController* controller, int unit, double& h, double& z, double& s,
+                              int32_t& t, int readParameter, StatusReport* report);
+ErrorID ReadTSMeasurementFromStream(TSDriverController* controller, int unit, double& h, double& z, double& s,
+                                    int32_t& t, int readParameter);
+// Readies the total station before a routine measures: its link, its
+// measuring state and its track light.
+void InitTSRead(Data& hub, TSDriverController& controller);
+// The text id of a failed shot.
+unsigned GetTSShotErrorString(const Data& hub, ErrorID error);
+
+// Whether the datum name is one that ITRF corrections are transformed to
+// (exact, case-sensitive names).
+bool IsITRFTransformationDatum(const char* name);
+
+// The labels of the horizontal and the vertical precision value.
+String LoadCoordLabelA();
+String LoadCoordLabelB();

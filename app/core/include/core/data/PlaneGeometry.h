@@ -1,12 +1,16 @@
 #pragma once
 // The plane coordinate-geometry kernel of the position solvers (triangulation
 // of a target, resection of an occupied station): azimuths, distances, angle
-// derivatives and closed-form start positions. Pure functions of their
-// arguments.
+// derivatives and closed-form start positions: pure functions of their
+// arguments, kept as static members of the hub (core/data/Data.h). This
+// header holds the records they work on.
 //
 // A plane point is (northing, easting) unless an operation says it takes the
 // easting first. Azimuths are radians in [0, 2π) clockwise from north; angle
 // derivatives are in seconds of arc. Result codes: 0 success, 1 no solution.
+
+#include <core/entry/PointRecords.h>
+#include <cstdint>
 
 struct PlanePoint
 {
@@ -46,53 +50,34 @@ struct ResectionGroup
     double distanceResidual = 0, angleResidual = 0;
 };
 
+// The station a resection gives. northing, easting and elevation are the start
+// position when given (all exactly 0: none) and the station afterwards; the
+// root mean squares are of the angle residuals (seconds of arc), the
+// horizontal distance and the elevation residuals; closure is the precision
+// ratio of the one-angle-two-distances case, else 0.
 struct ResectionAdjustment
 {
-    double northing = 0, easting = 0;
+    double northing = 0, easting = 0, elevation = 0;
     double sigmaEasting = 0, sigmaNorthing = 0;
     double closure = 0;
+    double angleRMS = 0, distanceRMS = 0, elevationRMS = 0;
 };
 
-class Data
+// One observation of a known point from the station to be resected. Angles in
+// degrees; a slope distance that is not positive means none. The residuals
+// are results: angle in seconds of arc, distance in distance units, and the
+// point's station-elevation estimate minus the adopted station elevation.
+struct ResectionObservation
 {
-public:
-    // Radians to seconds of arc.
-    static constexpr double kRho = 206264.80624709636;
-
-    static double PlaneAzimuth(const PlanePoint& a, const PlanePoint& b);
-    static double PlaneDistance(const PlanePoint& a, const PlanePoint& b);
-    static void PlaneInverse(const PlanePoint& a, const PlanePoint& b, double& azimuth, double& distance);
-    // Derivative of the angle at v from p1 to p2 (points easting first, as
-    // PlanePoint{east, north}) by one coordinate, kind 0 to 5; 0 otherwise.
-    static double AnglePartial(const PlanePoint& p1, const PlanePoint& v, const PlanePoint& p2, int kind);
-    // Tienstra's three-point resection from the angles A to B and B to C.
-    static int TienstraResection(const PlanePoint& a, const PlanePoint& b, const PlanePoint& c, double alpha,
-                                 double beta, PlanePoint& occupied);
-    // The intersection of two circles left of the line p1 to p2.
-    static int IntersectDistances(const PlanePoint& p1, const PlanePoint& p2, double r1, double r2,
-                                  PlanePoint& out);
-    static int IntersectAzimuths(const PlanePoint& p1, double alpha1, const PlanePoint& p2, double alpha2,
-                                 PlanePoint& out);
-    static int ResectAngleTwoDistances(const PlanePoint& p1, const PlanePoint& p2, double theta, double d1,
-                                       double d2, PlanePoint& occupied);
-    // Known points easting first ({east, north}) with their distances.
-    static int ResectThreeDistances(const PlanePoint& u, double du, const PlanePoint& s, double ds,
-                                    const PlanePoint& v, double dv, PlanePoint& occupied);
-    // Least-squares position of a target seen from k stations (at most 50).
-    // 0, or 519 too few observations, 520 the start rays are parallel, 521
-    // no convergence.
-    static int AdjustTriangulation(int k, TriangulationGroup* groups, double& northing, double& easting,
-                                   double& sigmaEasting, double& sigmaNorthing);
-    // Least-squares position of an occupied station from n known points (at
-    // most 10). 1 on success, 0 when there are too few observations, no start
-    // position or no convergence.
-    static int AdjustResection(ResectionAdjustment& result, bool moveSecondPoint, int n,
-                               ResectionGroup* groups);
-    // Asks which of two equally possible start positions is meant; true for
-    // the second. The screens install the question; without one the first is
-    // taken.
-    static bool ChooseResectionSolution(const PlanePoint& first, const PlanePoint& second);
-    static void SetResectionSolutionChooser(bool (*chooser)(const PlanePoint&, const PlanePoint&));
-    static int SolveAngleDistanceTriangle(const PlanePoint& p1, const PlanePoint& p2, double d, double theta,
-                                          int i, int j, bool second, PlanePoint& occupied);
+    PointId point;
+    double northing = 0, easting = 0, elevation = 0;
+    double horizontalAngle = 0;
+    double slopeDistance = 0;
+    double zenith = 90;
+    double instrumentCentring = 0, targetCentring = 0;
+    double distanceError = 0;
+    double directionError = 0; // seconds of arc
+    double targetHeight = 0;
+    double angleResidual = 0, distanceResidual = 0, elevationResidual = 0;
+    int32_t excludeHorizontal = 0, excludeVertical = 0, screenFlag = 0;
 };

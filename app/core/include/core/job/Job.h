@@ -1311,6 +1311,9 @@ public:
     std::unique_ptr<CrdFile> m_crd_file;
     // Hands the coordinate file's reports to the job and the screens.
     std::unique_ptr<JobCrdFileListener> m_crd_listener;
+    // The last total-station observation kept for storing: slope distance,
+    // horizontal angle and zenith angle (angles packed degrees-minutes-seconds).
+    double m_last_observation[3] = {0.0, 0.0, 0.0};
     // The alignment grid file of the job's own coordinate system.
     char align_gsf_file[260] = {};
     // Grid files of the coordinate system, the datum they were loaded for, the last show-once text
