@@ -48,16 +48,6 @@ bool AskStoreAnyway(CZyvantView* view, const String& message, bool showMessages)
                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
-// The reading's solution against the one the job requires: none never
-// passes, and a required fixed solution takes a fixed one only.
-bool MeetsRequiredSolution(const Job& job, const Data& hub)
-{
-    const int32_t status = hub.GetSolutionStatus();
-    if (status <= GPS_SOLUTION_NONE)
-        return false;
-    return status >= job.m_min_solution_type;
-}
-
 String ToleranceText(unsigned textId, double value, double tolerance)
 {
     wchar_t text[256];
@@ -141,7 +131,7 @@ bool GPSErrorAndBlunderDetection(CZyvantView* view, int* result, char* note, int
     if (GNSSStoreKind != 4 && job != nullptr)
     {
         // The solution the job requires.
-        if ((job->m_min_solution_type != 1 || job->surefix_only != 0) && !MeetsRequiredSolution(*job, *hub))
+        if ((job->m_min_solution_type != 1 || job->surefix_only != 0) && !hub->IsSolutionAcceptable())
         {
             Alert(automatic);
             text = String::FromResource(15350);
@@ -159,21 +149,16 @@ bool GPSErrorAndBlunderDetection(CZyvantView* view, int* result, char* note, int
         }
         else if (tolerances != nullptr)
         {
-            const GPSReading& block = hub->PositionBlock();
             const double pdop = hub->PDOP;
-            if (block.m_horizontal_precision > tolerances->tol_cep && tolerances->tol_cep > 0.0)
+            String found;
+            if (hub->PrecisionExceedsTolerance(&found) != 0)
             {
-                text = ToleranceText(8795, block.m_horizontal_precision, tolerances->tol_cep);
+                text = found;
                 flagged = true;
             }
-            else if (block.m_vertical_precision > tolerances->tol_sep && tolerances->tol_sep > 0.0)
+            else if (hub->MissingPrecisionText(found) != 0)
             {
-                text = ToleranceText(8795, block.m_vertical_precision, tolerances->tol_sep);
-                flagged = true;
-            }
-            else if (block.m_horizontal_precision == 0.0 || block.m_vertical_precision == 0.0)
-            {
-                text = String::FromResource(2374);
+                text = found;
                 flagged = true;
             }
             else if (pdop > tolerances->tol_pdop && tolerances->tol_pdop > 0.0)

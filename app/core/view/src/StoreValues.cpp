@@ -8,8 +8,6 @@ int32_t TSShotKind = 1;
 int32_t PointWriteFailed = 0;
 int32_t HybridState = 0;
 int32_t TraverseState = 0;
-int32_t ReadingState = 0;
-int32_t SpecialStoreMode = 0;
 int32_t StoreFailureLatch = 0;
 int32_t RoutineClass = 0;
 std::string ReceiverNote;

@@ -14,6 +14,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <platform/framework/FrameWnd.h>
 #include <view/StoreValues.h>
 #include <view/ZyvantView.h>
 
@@ -168,10 +169,25 @@ int CZyvantView::TakeStatusGNSSReading(int purpose, bool takeNoReading)
         return 0;
     if (!takeNoReading)
     {
-        if (m_data->TakeGPSReading(1, 2) == 1)
+        Job* job = m_job;
+        if (GNSSStoreKind == 4 && job != nullptr && job->stake_ave > 1)
+            TakeAveragedGNSSReading(job->stake_ave);
+        else if (m_data->TakeGPSReading(1, 2) == 1)
             m_data->MarkGPSPointSet();
     }
     return gps->GetLastResult();
+}
+
+int CZyvantView::TakeAveragedGNSSReading(int count)
+{
+    Job* job = m_job;
+    CWnd* frame = GetParentFrame();
+    const int result = m_data->TakeAveragedGPSReading(
+        frame != nullptr ? frame->m_hWnd : nullptr, count, job->advavg_isincrementonlyvalidreading != 0,
+        job->advavg_isbeepon != 0, job->advavg_islogaverage != 0);
+    if (GPSDriverController* gps = DeviceManager::Instance().GetGPSController())
+        gps->SetLastResult(result);
+    return result;
 }
 
 int CZyvantView::UpdateInstrumentStatus(int purpose, bool gnss, bool takeNoReading)
@@ -198,8 +214,7 @@ void CZyvantView::ShowNoReading(bool gnss, int result)
 {
     for (String& text : m_coordinate_texts)
         text = L". . . .";
-    m_status_line =
-        gnss ? Printed(L"%ls (%d)", String::FromResource(23013).c_str(), result) : String::FromResource(2379);
+    m_status_line = gnss && m_data != nullptr ? m_data->FormatResultText(result) : String::FromResource(2379);
     // A reading that failed is not there to be stored.
     if (m_data != nullptr && gnss && GNSSStoreKind != 5)
         m_data->m_gps_storage_set = 0;

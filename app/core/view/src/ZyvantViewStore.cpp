@@ -159,7 +159,12 @@ bool CZyvantView::RereadIfNeeded(int& readingResult)
         return true;
     const int saved = ReadingState;
     ReadingState = 4;
-    readingResult = m_data->TakeGPSReading(1, 2);
+    // The rover's reading: several averaged when the job asks for more than
+    // one reading per point.
+    if (job->stake_ave > 1)
+        readingResult = TakeAveragedGNSSReading(job->stake_ave);
+    else
+        readingResult = m_data->TakeGPSReading(1, 2);
     if (readingResult == 1)
         m_data->MarkGPSPointSet();
     ReadingState = saved;

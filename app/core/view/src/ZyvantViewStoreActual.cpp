@@ -171,7 +171,9 @@ void CZyvantView::StoreActual(const StoreRequest& request, PointIdDesc* point, S
         // 3.3 A job without heights stores none.
         if (job->isEnv3D == 0)
             m_store_elevation = 0.0;
-        // 3.4 The store call.
+        // 3.4 The store call, after the reading's observation went into the
+        // job.
+        m_data_aux->StoreReadingInJob();
         crd.SetNextName(point->GetNameChars());
         int32_t kept = 0;
         if (!gnss && TSShotKind == 10)

@@ -20,11 +20,7 @@ extern int32_t HybridState;
 // 1 while a traverse shot runs, 2 when the set-up after a new occupation was
 // not accepted.
 extern int32_t TraverseState;
-// 2 readings are not re-taken at store time, 4 a store reading runs, 5 the
-// time tag is written without the job's switch, 8 plain checks only.
-extern int32_t ReadingState;
-// 3 and 9 change the point checks, 10 stores without the coordinate file.
-extern int32_t SpecialStoreMode;
+// ReadingState and SpecialStoreMode live with the measurement hub (Data.h).
 // Set by a failed coordinate-file write; refuses store by interval.
 extern int32_t StoreFailureLatch;
 // The class of the current routine (GetRoutineClass).

@@ -276,6 +276,9 @@ public:
     int UpdateInstrumentStatus(int purpose, bool gnss, bool takeNoReading);
     // The GNSS reading of the refresh; the GNSS controller's last result.
     int TakeStatusGNSSReading(int purpose, bool takeNoReading);
+    // An averaged reading of count readings with the job's averaging
+    // options; the averaging's result, which becomes the receiver's last.
+    int TakeAveragedGNSSReading(int count);
     // The precision display of a stakeout: -1 default, 0 fixed, 1 reduced.
     // With out given the answer goes there and the view's state stays.
     void GetPrecisionDisplayMode(int* out);
