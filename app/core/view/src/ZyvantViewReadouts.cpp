@@ -34,10 +34,9 @@ String Printed(const wchar_t* format, ...)
 // dilutions of precision.
 bool HasFOMOnly(const Data& hub)
 {
-    const GPSReading& block = hub.PositionBlock();
     if (hub.GetSolutionStatus() != 2)
         return false;
-    switch (block.m_word_after_solution_type)
+    switch (static_cast<int>(static_cast<double>(hub.PositionMode)))
     {
     case 9:
     case 10:

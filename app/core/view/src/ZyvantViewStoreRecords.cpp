@@ -6,12 +6,16 @@
 #include <basekit/Format.h>
 #include <core/data/Data.h>
 #include <core/entry/PointRecords.h>
+#include <core/instruments/DeviceManager.h>
+#include <core/instruments/GPSDriverController.h>
 #include <core/job/Job.h>
 #include <core/raw/GpsTimeNote.h>
 #include <core/raw/RawRecordBuffer.h>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <devcore/GPSOptionTexts.h>
+#include <geoshift/ProjectionParameters.h>
 #include <platform/framework/FrameWnd.h>
 #include <shell/ZyvantMessageBox.h>
 #include <string>
@@ -74,6 +78,37 @@ void CZyvantView::WriteGNSSStoreRecords(const StoreRequest& request, const Point
     reading.GetStoragePosition(latitude, longitude, height);
     check(job->WriteGPSRecord(id, Format::r2dms(latitude), Format::r2dms(longitude), height,
                               point.GetDescChars(), false));
+
+    // Corrections in ITRF: the datum transformation that brought the
+    // position into the job's datum, or the plain ITRF note.
+    if (reading.GetSolutionStatus() == 2)
+    {
+        const int source = static_cast<int>(static_cast<double>(reading.PositionMode));
+        if (source == 9 || source == 10 || source == 11 || source == 12 || source == 24 || source == 30)
+        {
+            const ProjectionParameters* parameters = job->GetProjectionParameters();
+            if (reading.UsesITRFDatumTransformation() && parameters != nullptr)
+            {
+                std::string transformation;
+                if (DeviceManager::Instance().HasGPSController())
+                    transformation = String(SourceDatumTypeString(DeviceManager::Instance()
+                                                                      .GetGPSController()
+                                                                      ->GetGPSSettings()
+                                                                      .m_rcvr_source_datum))
+                                         .c_char_str();
+                RawRecordBuffer() = "\n--ITRF00-Datum Transformation->" + RawNoteText(transformation);
+                check(job->WriteRawRecord(0));
+                RawRecordBuffer() =
+                    "\n--Current selected projection " + RawNoteText(parameters->m_szDatumName);
+                check(job->WriteRawRecord(0));
+            }
+            else
+            {
+                RawRecordBuffer() = "\n--ITRF2000";
+                check(job->WriteRawRecord(0));
+            }
+        }
+    }
 
     // The grid position as a note.
     check(job->WriteGSRecord(id, m_store_east, m_store_north, m_store_elevation, point.GetDescChars(), true));

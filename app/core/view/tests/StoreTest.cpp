@@ -16,6 +16,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <fstream>
+#include <geoshift/ProjectionParameters.h>
 #include <platform/Folders.h>
 #include <platform/harness/ScreenHarness.h>
 #include <shell/InstrumentMessages.h>
@@ -596,4 +597,32 @@ TEST_F(StoreOnMainView, KeysInAnyOrderNeverLeaveAPointWithoutItsRecords)
     EXPECT_EQ(points, records);
     EXPECT_GT(points, 0);
     view_->SetRoutine(0);
+}
+
+TEST_F(StoreOnMainView, CorrectionsInITRFAreNotedWithTheGPSRecord)
+{
+    TakeReading();
+    Data* reading = view_->m_data_aux;
+    GPSReading& block = reading->m_raw_point.m_reading;
+    block.m_solution_type = GPS_SOLUTION_DGPS;
+    block.m_first_word = 9;
+    PointIdDesc point;
+    point.SetNameChars("5");
+    const std::string raw = view_->m_job->GetRawFilePath();
+    const std::size_t before = ReadWhole(raw).size();
+    view_->WriteGNSSStoreRecords(CZyvantView::StoreRequest(), point, "5");
+    const std::string written = ReadWhole(raw).substr(before);
+    const ProjectionParameters* parameters = view_->m_job->GetProjectionParameters();
+    if (reading->UsesITRFDatumTransformation() && parameters != nullptr)
+        EXPECT_NE(std::string::npos,
+                  written.find(std::string("\n--Current selected projection ") + parameters->m_szDatumName))
+            << written;
+    else
+        EXPECT_NE(std::string::npos, written.find("\n--ITRF2000\n--GS,PN5,")) << written;
+
+    // Another correction source writes no datum note.
+    block.m_first_word = 4;
+    const std::size_t second = ReadWhole(raw).size();
+    view_->WriteGNSSStoreRecords(CZyvantView::StoreRequest(), point, "5");
+    EXPECT_EQ(std::string::npos, ReadWhole(raw).substr(second).find("ITRF"));
 }
