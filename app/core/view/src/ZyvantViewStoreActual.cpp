@@ -229,6 +229,11 @@ void CZyvantView::StoreActual(const StoreRequest& request, PointIdDesc* point, S
         }
     }
 
+    // 5. The cross-section routine keeps its section points, also when the
+    // store failed.
+    if (routine == 21 && job->xs_store_cutsheet == 1)
+        AppendCrossSectionPointFile();
+
     // 6. The stored point.
     outcome.stored = stored;
 

@@ -32,6 +32,34 @@ std::u16string Wide16(const char* text)
     }
     return out;
 }
+// A file named by a job setting: a relative name lies beside the job's files,
+// an absolute one must lie inside the data folders; anything else (a ".."
+// that climbs out, another folder of the machine) is refused.
+bool ResolveJobSettingPath(Job& job, const char* setting, std::string& path)
+{
+    if (setting == nullptr || *setting == '\0')
+        return false;
+    std::string name = setting;
+    for (char& c : name)
+        if (c == '\\')
+            c = '/';
+    const std::filesystem::path given(name);
+    if (given.is_absolute())
+    {
+        const std::filesystem::path normal = given.lexically_normal();
+        const std::filesystem::path root = std::filesystem::path(Folders::DataRoot()).lexically_normal();
+        const std::filesystem::path relative = normal.lexically_relative(root);
+        if (relative.empty() || *relative.begin() == "..")
+            return false;
+        path = normal.string();
+        return true;
+    }
+    const char* crd = job.GetCoordinateFilePath();
+    const std::string folder = crd != nullptr && *crd != '\0'
+                                   ? std::filesystem::path(crd).parent_path().string()
+                                   : Folders::DataRoot();
+    return Folders::ComposeInside(folder, name, path);
+}
 } // namespace
 
 void CZyvantView::BuildCloudPointRecord(CloudPointRecord& record, const char* jobName,
@@ -63,10 +91,10 @@ void CZyvantView::BuildCloudPointRecord(CloudPointRecord& record, const char* jo
 void CZyvantView::AppendCrossSectionPointFile()
 {
     Job* job = m_job;
-    if (job == nullptr || m_section_point_text.empty() || job->xs_cutsheet_file == nullptr ||
-        *job->xs_cutsheet_file == '\0')
+    std::string path;
+    if (job == nullptr || m_section_point_text.empty() ||
+        !ResolveJobSettingPath(*job, job->xs_cutsheet_file, path))
         return;
-    const std::string path = job->xs_cutsheet_file;
     std::error_code ec;
     const bool exists = std::filesystem::exists(path, ec);
     FILE* file = std::fopen(path.c_str(), "ab");

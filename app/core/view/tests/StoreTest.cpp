@@ -181,6 +181,13 @@ TEST_F(StoreOnMainView, AStoreThatFailsKeepsTheNextIdAndLeavesNoPointWithoutItsR
     EXPECT_FALSE(job->GetCrdFile().GetPointCoordinates(one, e, n, z));
     std::filesystem::remove(raw);
 
+    // A store without a point record does nothing and says nothing.
+    CZyvantView::StoreOutcome outcome;
+    outcome.result = 9;
+    Answering({}, [&] { view_->StoreActual(CZyvantView::StoreRequest(), nullptr, outcome); });
+    EXPECT_EQ(-2, outcome.result);
+    EXPECT_TRUE(BoxAnswers::Instance().Texts().empty());
+
     // Without a point id the store is refused with a message.
     job->SetNextPointId("");
     Answering({VK_RETURN}, [&] { return view_->OnStoreStore(true); });
@@ -376,6 +383,23 @@ TEST_F(StoreOnMainView, SideFilesOfAStoredPoint)
     EXPECT_EQ("#Point ID,Station,Offset,Elevation,Description\n2,10+00.00,R2.500,101.250,"
               "\n ,10+00.00,R2.500,101.250,",
               ReadWhole(sections));
+    // A file the job names outside the data folders is never written.
+    char pattern[] = "/tmp/zyvant-outside-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    const std::string outside = std::string(pattern) + "/sections.csv";
+    for (const std::string& name : {outside, std::string("../../sections.csv")})
+    {
+        std::free(job->xs_cutsheet_file);
+        job->xs_cutsheet_file = strdup(name.c_str());
+        view_->AppendCrossSectionPointFile();
+    }
+    EXPECT_FALSE(std::filesystem::exists(outside));
+    std::filesystem::remove_all(pattern);
+    // A relative name lies beside the job's files.
+    std::free(job->xs_cutsheet_file);
+    job->xs_cutsheet_file = strdup("beside.csv");
+    view_->AppendCrossSectionPointFile();
+    EXPECT_TRUE(std::filesystem::exists(folder + "/beside.csv"));
 
     // The averaging log takes the listing of the last average, once.
     const std::string listing = Folders::DataRoot() + "/GPSPointsAvg.avr";
