@@ -73,6 +73,7 @@ int CZyvantView::OnStoreStore(bool fromGPS)
         return checked;
 
     m_saved_keep_description = static_cast<uint8_t>(job->m_keep_description);
+    ApplyRodHeightToStorePosition(newHeight, fromGPS);
 
     // The time tag goes with single readings and store by interval.
     long gpsTime[2] = {0, 0};

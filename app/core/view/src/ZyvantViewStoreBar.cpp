@@ -18,19 +18,12 @@ constexpr double kNoHeight = 98765432.1;
 
 void CZyvantView::ApplyRodHeightToStorePosition(double rodHeight, bool gnss)
 {
-    if (m_data_aux == nullptr)
+    if (m_data_aux == nullptr || rodHeight == kNoHeight)
         return;
-    // A height that was not entered changes nothing; the GNSS conversion has
-    // already taken the antenna's height off the reading.
-    if (rodHeight != kNoHeight && !gnss)
-        return;
-    const Point position = m_data_aux->GetForPointStorage_xyz(gnss);
-    if (!gnss)
-    {
-        m_store_north = position.x;
-        m_store_east = position.y;
-    }
-    m_store_elevation = position.z;
+    // A typed height reaches the reading through the device manager's rod
+    // heights, which come with the instrument height screens; until the
+    // reading takes it, the store position stays as the reading gave it.
+    (void)gnss;
 }
 
 void CZyvantView::AfterStoreUpdate(bool gnss, double enteredHeight, bool stored)
