@@ -1,3 +1,4 @@
+#include <cmath>
 #include <core/data/Data.h>
 #include <core/instruments/DeviceManager.h>
 #include <core/instruments/GPSDriverController.h>
@@ -306,4 +307,62 @@ TEST_F(ReadingTexts, DatumsOfTheITRFTransformation)
         std::strcpy(parameters->m_szDatumName, d.datum);
         EXPECT_EQ(hub.UsesITRFDatumTransformation(), d.uses) << d.datum;
     }
+}
+
+TEST_F(ReadingTexts, PoleTiltOffsetsAndTolerances)
+{
+    // The foot of a 2 m pole leaning 0.1 rad to the north-east.
+    double north = 0, east = 0, elevation = 0;
+    Data::TiltOffsets(m_job.get(), 0.1, 0.0, M_PI / 4, 2.0, north, east, elevation);
+    EXPECT_NEAR(north, std::sin(0.1) * 2.0 * std::cos(M_PI / 4), 1e-12);
+    EXPECT_NEAR(east, std::sin(0.1) * 2.0 * std::sin(M_PI / 4), 1e-12);
+    EXPECT_NEAR(elevation, 2.0 - 2.0 * std::cos(0.1), 1e-12);
+    // Unknown tilt and a vertical pole move nothing.
+    Data::TiltOffsets(m_job.get(), -3.15, 0.0, 1.0, 2.0, north, east, elevation);
+    EXPECT_EQ(north, 0.0);
+    EXPECT_EQ(elevation, 0.0);
+    Data::TiltOffsets(m_job.get(), 0.0, 0.0, 2.5, 2.0, north, east, elevation);
+    EXPECT_NEAR(std::hypot(north, east), 0.0, 1e-15);
+    // A south-oriented grid counts the first axis the other way.
+    m_job->GetOrCreateProjectionParameters()->m_south_oriented = 1;
+    Data::TiltOffsets(m_job.get(), 0.1, 0.0, 0.0, 2.0, north, east, elevation);
+    EXPECT_NEAR(north, -std::sin(0.1) * 2.0, 1e-12);
+
+    // Tolerances: the GNSS antenna 2 m above the mark, 0.03 m allowed.
+    Data hub(&m_current);
+    GPSControllerSettings settings = DeviceManager::Instance().GetGPSController()->GetGPSControllerSettings();
+    Data::SetAntennaWithHeight(settings.m_antenna, GPSAntennaInfo(), 2.0, 0,
+                               settings.m_antenna.m_offset_type);
+    settings.tol_tilt = 0.03;
+    DeviceManager::Instance().GetGPSController()->ApplyGPSControllerSettings(settings);
+    auto keepTilt = [&](double x, double y, int status)
+    {
+        GPSReading reading;
+        Initialize(reading);
+        reading.m_tilt[0] = x;
+        reading.m_tilt[1] = y;
+        reading.m_words[2] = status;
+        hub.CopyTiltFromGPSReading(reading);
+    };
+    double offset = 0;
+    keepTilt(0.01, 0.0, 0); // 2 cm
+    EXPECT_EQ(hub.TiltExceedsDistanceTolerance(offset, true), 0);
+    EXPECT_NEAR(offset, std::sin(0.01) * 2.0, 1e-9);
+    keepTilt(0.02, 0.0, 0); // 4 cm
+    EXPECT_EQ(hub.TiltExceedsDistanceTolerance(offset, true), 1);
+    EXPECT_TRUE(hub.IsTiltBeyondTolerance(true));
+    keepTilt(0.02, 0.0, 4); // a status without a usable lean is not judged
+    EXPECT_EQ(hub.TiltExceedsDistanceTolerance(offset, true), 0);
+    keepTilt(-3.15, 0.0, 0);
+    EXPECT_FALSE(hub.AreTiltAnglesPresent());
+    String text;
+    EXPECT_FALSE(hub.GetInclineToleranceErrorStatus(text, true));
+
+    const struct
+    {
+        int status;
+        unsigned id;
+    } statuses[] = {{1, 12821}, {2, 12822}, {9, 15342}, {15, 12820}, {18, 15378}, {4, 12823}, {99, 12823}};
+    for (const auto& s : statuses)
+        EXPECT_EQ(Data::GetTiltStatusText(s.status), s.id) << s.status;
 }

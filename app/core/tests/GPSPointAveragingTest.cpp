@@ -4,9 +4,12 @@
 #include <core/instruments/DeviceManager.h>
 #include <core/instruments/GPSDriverController.h>
 #include <core/job/Job.h>
+#include <core/raw/RawRecordBuffer.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <platform/Folders.h>
 #include <string>
 #include <unistd.h>
 
@@ -166,7 +169,8 @@ TEST(GPSPointAveraging, SimulatedReceiverReadingsAreAveragedThroughTheHub)
     ControllerSettings settings;
     settings.instrument_type = MAKE_GNSS_SIMULATION;
     ASSERT_EQ(GetGPSDriverController()->Select(settings), 0);
-    ASSERT_EQ(hub.TakeAveragedGPSReading(nullptr, 2, false, false, false), 1);
+    RawRecordBuffer().clear();
+    ASSERT_EQ(hub.TakeAveragedGPSReading(nullptr, 2, false, false, true), 1);
     EXPECT_TRUE(hub.IsGPSPointSet());
     const std::vector<int>& attempts = hub.GetAveragingAttempts();
     ASSERT_EQ(attempts.size(), 2u);
@@ -179,6 +183,37 @@ TEST(GPSPointAveraging, SimulatedReceiverReadingsAreAveragedThroughTheHub)
               1);
     EXPECT_NEAR(hub.GetCurrentPoint().x, north, 0.05);
     EXPECT_NEAR(hub.GetCurrentPoint().y, east, 0.05);
+
+    // The notes name the point as text: an id with a conversion in it stays.
+    const std::string notes = hub.AveragingNotesFor("P%d");
+    EXPECT_EQ(notes.rfind("\n--GT,PNP%d,SW", 0), 0u) << notes;
+    EXPECT_NE(notes.find("\n--Valid Readings: 2 of 2"), std::string::npos) << notes;
+    EXPECT_NE(RawRecordBuffer().find("\n--Valid Readings: 2 of 2"), std::string::npos);
+    RawRecordBuffer().clear();
+
+    // The summary and the per-reading log in the program's data folder.
+    const auto root = std::filesystem::path(Folders::DataRoot());
+    std::ifstream summary(root / "gpsavgtmp.txt");
+    std::string line;
+    ASSERT_TRUE(std::getline(summary, line));
+    EXPECT_TRUE(line.empty());
+    ASSERT_TRUE(std::getline(summary, line));
+    EXPECT_EQ(line.rfind("--Nor Min: ", 0), 0u) << line;
+    std::ifstream log(root / "GPSPointsAvg.avr");
+    std::vector<std::string> lines;
+    while (std::getline(log, line))
+        lines.push_back(line);
+    ASSERT_GE(lines.size(), 3u + 14u);
+    EXPECT_EQ(lines[0], "GNSS,Read#,East,North,Elv,Lat,Lon,Height,HRMS,VRMS,SATS,PDOP,HDOP,VDOP");
+    EXPECT_EQ(lines[1].rfind("GNSS,1,", 0), 0u);
+    EXPECT_EQ(lines[2].rfind("GNSS,2,", 0), 0u);
+    EXPECT_EQ(lines[3], "RES,Value,Avg,Min,Max,SDev");
+
+    // One reading alone writes no files but still notes its reading.
+    std::filesystem::remove(root / "gpsavgtmp.txt");
+    ASSERT_EQ(hub.AverageGPSPoints(nullptr, 1, 1, 0, false, false, false, true, false, false), 1);
+    EXPECT_FALSE(std::filesystem::exists(root / "gpsavgtmp.txt"));
+    EXPECT_NE(hub.AveragingNotesFor("1").find("\n--Valid Readings: 1 of 1"), std::string::npos);
 
     DeviceManager::Release();
     unsetenv("ZYVANT_HOME");

@@ -1,6 +1,7 @@
 #include <basekit/DebugLog.h>
 #include <cmath>
 #include <core/data/Data.h>
+#include <core/data/LaserOffset.h>
 #include <core/instruments/BaseFromRoverList.h>
 #include <core/job/Job.h>
 #include <core/util/Conversions.h>

@@ -76,9 +76,12 @@ int GPSPointAverager::Classify(const Data& hub, const AveragingTolerances& toler
             t = hub.GetSolutionStatus() == 4 ? AVERAGING_FIXED_NOT_ACCEPTABLE : AVERAGING_SOLUTION_NOT_FIXED;
     }
     // PDOP is always derived from the reading's HDOP and VDOP.
-    if (hub.PDOP() > tolerances.pdop)
-        return AVERAGING_PDOP;
-    return t;
+    const int u = hub.PDOP() > tolerances.pdop ? AVERAGING_PDOP : t;
+    const Job* job = hub.GetJob();
+    String text;
+    if (job && job->IsTiltCorrectionActive() && hub.GetInclineToleranceErrorStatus(text, true))
+        return AVERAGING_TILT;
+    return u;
 }
 
 void GPSPointAverager::Accept(const Data& hub)
@@ -117,6 +120,11 @@ void GPSPointAverager::Accept(const Data& hub)
     age.Add(block.m_correction_age);
     satellitesMin = std::min(satellitesMin, static_cast<int>(block.m_sats_used));
     satellitesMax = std::max(satellitesMax, static_cast<int>(block.m_sats_used));
+    m_sum_hdop += block.m_hdop;
+    m_sum_vdop += block.m_vdop;
+    m_sum_pdop += hub.PDOP();
+    m_sum_age += block.m_correction_age;
+    m_sum_satellites += block.m_sats_used;
     m_sum_block_latitude += block.m_latitude;
     m_sum_block_longitude += block.m_longitude;
     m_sum_antenna += block.m_phase_center_elevation;
@@ -172,4 +180,21 @@ void GPSPointAverager::Finish(Data& hub) const
     // it was keeps a point of zeros from being stored.
     if (m_kind != 2)
         hub.SetForGPSPointStorage_xyz(Mean(m_north, n), Mean(m_east, n), Mean(m_elevation, n));
+}
+
+void GPSPointAverager::Statistics(double mean[3], double deviation[3]) const
+{
+    const int n = m_valid;
+    const std::vector<double>* series[3] = {&m_east, &m_north, &m_elevation};
+    if (m_kind == 2)
+    {
+        series[0] = &m_latitude;
+        series[1] = &m_longitude;
+        series[2] = &m_storage_height;
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        mean[i] = Mean(*series[i], n);
+        deviation[i] = n > 0 ? PopulationStdDev(series[i]->data(), mean[i], n) : 0.0;
+    }
 }

@@ -16,7 +16,10 @@
 #include <devcore/GPSAntennaHeight.h>
 #include <devcore/GPSReading.h>
 #include <devcore/PositionMessage.h>
+#include <memory>
+#include <platform/SerialPort.h>
 #include <platform/Window.h>
+#include <string>
 #include <vector>
 
 class Job;
@@ -24,6 +27,8 @@ class BaseFromRoverList;
 class GPSDriverController;
 class InstrumentSelection;
 class PositionDriverController;
+class LaserOffset;
+struct LaserReading;
 
 // The newest position of the controller's receiver: 1 with a usable position
 // message (the caller's), -5 no driver, no reading or one too old, -6 another
@@ -232,6 +237,32 @@ public:
     static int SolveAngleDistanceTriangle(const PlanePoint& p1, const PlanePoint& p2, double d, double theta,
                                           int i, int j, bool second, PlanePoint& occupied);
 
+    // ---- pole tilt ----
+    // Both tilt angles known (at most π; -3.15 marks unknown).
+    static bool TiltValuesValid(double tiltX, double tiltY);
+    // Status 0, 1, 2 and 6 carry a usable lean.
+    static bool TiltStatusUsable(int32_t status);
+    // The pole foot's offsets (north, east, elevation; pole length units)
+    // from the lean; 0 for unknown tilt.
+    static void TiltOffsets(const Job* job, double tiltX, double tiltY, double tiltAzimuth, double poleLength,
+                            double& north, double& east, double& elevation);
+    // 1 with the foot's horizontal offset (metres) when it exceeds the
+    // receiver's tilt tolerance; the GNSS antenna or the total-station rod.
+    int TiltExceedsDistanceTolerance(double& offset, bool gnss) const;
+    bool IsTiltBeyondTolerance(bool gnss) const;
+    // Moves a total-station point to the foot of a tilted pole when the job
+    // corrects for tilt.
+    void AdjustCoordinateForPeripheralsAndSensors(double& x, double& y, double& z) const;
+    // True with a text when the lean must refuse the reading.
+    bool GetInclineToleranceErrorStatus(String& text, bool gnssPole) const;
+    int GetTiltToleranceText(String& text, bool gnss) const;
+    bool CheckTiltTolerance(String& text) const;
+    static unsigned GetTiltStatusText(int32_t status);
+    static void GetTiltStatusDetail(int32_t status, String& text);
+    bool AreTiltAnglesPresent() const;
+    bool IsTiltStatusChecked() const;
+    String FormatTiltStatus() const;
+
     // ---- total-station shot ----
     // Takes count readings (1 to 9) of the total station, averages them into
     // the hub and sets the total-station storage point. 0 taken, 234
@@ -246,6 +277,20 @@ public:
     int TakeTSReadingChecked(int mode, int count, int faceTwo, int attempts);
     // The controller has its driver, its port open and its thread talking.
     ErrorID GuaranteeControllerCommunication(PositionDriverController* controller, StatusReport* report);
+
+    // ---- face one and face two ----
+    // Face one with num_rdgs readings, asking whether to try again after a
+    // failure; 1, or 0 when the user stops.
+    int MeasureFaceOne();
+    // Face two of the point, checked against face one and the job's
+    // tolerances: 1 accepted and averaged into the hub, 0 measure face two
+    // again, -1 given up at a tolerance question, -2 the shot failed and the
+    // user stopped. Face one stays in the hub unless the result is 1.
+    int MeasureFaceTwo(const char* pointId);
+    // The user turns the instrument to face two and confirms; then face two
+    // until it is accepted or given up, and the averaged point is computed.
+    int TurnAndMeasureFaceTwo();
+    int MeasureDirectAndReverse();
 
     // ---- total-station start-up ----
     // Sets the instrument's horizontal circle to the angle (packed DMS), or
@@ -352,6 +397,9 @@ public:
     // The text of an averaging reject code; code 1 with the text of the
     // reading result.
     void GetRejectText(int code, int readingResult, String& text) const;
+    // The raw-file notes of the last averaging with the stored point's id in
+    // its place.
+    std::string AveragingNotesFor(const char* pointId) const;
     // The reject code of every attempt of the last averaging.
     const std::vector<int>& GetAveragingAttempts() const { return m_averaging_attempts; }
 
@@ -379,6 +427,27 @@ public:
     int UpdateSensorThenMeasure(bool initialise);
     // 1 when a GNSS position was taken for mission planning.
     int TakePlanningPosition(int kind, int mode);
+
+    // ---- laser rangefinder ----
+    // Compares the first length characters of both texts without regard to
+    // case, like strcmp.
+    static int CompareNoCase(const char* a, const char* b, int length);
+    // Opens the hub's laser port from the job's laser settings.
+    bool OpenLaserPort();
+    // Sends the external-mode command once, until the device acknowledges.
+    void EnterLaserExternalMode(SerialPort& port);
+    // Zeroes the pole encoder of device kind 6: 0, 1 when the device did not
+    // confirm, 20 without a port, 29 for other kinds, 213 when the port does
+    // not open.
+    ErrorID ZeroLaserEncoder(SerialPort* port);
+    // Brings the device into a state in which it answers: 1, -2 no laser in
+    // use, -4 no port or no job.
+    int PrepareLaser(SerialPort* port);
+    // One measurement from the laser port; 0 at once while a reading runs.
+    // The result is also the current controller's last result.
+    int ReadLaser(LaserReading& reading);
+    SerialPort& GetLaserPort() { return m_laser_port; }
+    LaserOffset& GetLaserOffset();
 
     // ---- storing ----
     // Stores the GNSS storage point under the id: the reading's raw record
@@ -422,6 +491,9 @@ private:
     int32_t m_gps_busy = 0;
     int32_t m_rtx_state = 0;
     std::vector<int> m_averaging_attempts;
+    std::string m_averaging_notes;
+    SerialPort m_laser_port;
+    std::unique_ptr<LaserOffset> m_laser_offset;
     int32_t m_rtx_state_announced = 0;
 };
 
@@ -459,6 +531,13 @@ ErrorID ReadTSMeasurementFromStream(TSDriverController* controller, int unit, do
 // Readies the total station before a routine measures: its link, its
 // measuring state and its track light.
 void InitTSRead(Data& hub, TSDriverController& controller);
+// The mean turned angle of both faces (decimal degrees), face two brought
+// next to face one.
+double MeanFaceAngle(double foresight1, double foresight2, double backsight1, double backsight2);
+// One direction-set observation: backsight and foresight in face one, then
+// in face two, each (H, Z, S) with packed DMS angles and 98765432.1 for not
+// observed, reduced to the 24 means, extremes and spreads. 0.
+int ReduceDirectionSetRound(const double in[12], double out[24]);
 // The text id of a failed shot.
 unsigned GetTSShotErrorString(const Data& hub, ErrorID error);
 

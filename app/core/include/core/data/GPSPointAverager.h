@@ -73,6 +73,18 @@ public:
     // grid storage point. Nothing without an accepted reading.
     void Finish(Data& hub) const;
 
+    // Means and population deviations of the averaged quantities: east,
+    // north and elevation, or for a geodetic average latitude, longitude and
+    // height (in that order).
+    void Statistics(double mean[3], double deviation[3]) const;
+    // Means of the quality values of the accepted readings.
+    double MeanHDOP() const { return m_valid ? m_sum_hdop / m_valid : 0.0; }
+    double MeanVDOP() const { return m_valid ? m_sum_vdop / m_valid : 0.0; }
+    double MeanPDOP() const { return m_valid ? m_sum_pdop / m_valid : 0.0; }
+    double MeanAge() const { return m_valid ? m_sum_age / m_valid : 0.0; }
+    int MeanSatellites() const { return m_valid ? m_sum_satellites / m_valid : 0; }
+    int Kind() const { return m_kind; }
+
     // Solution counts of the accepted readings.
     int fixed = 0, floating = 0, dgps = 0, rtx = 0, autonomous = 0;
     RunningStatistics hrms, vrms, northError, eastError;
@@ -85,4 +97,6 @@ private:
     std::vector<double> m_latitude, m_longitude, m_storage_height, m_east, m_north, m_elevation;
     double m_sum_block_latitude = 0, m_sum_block_longitude = 0, m_sum_antenna = 0, m_sum_ground = 0;
     double m_horizontal_spread = 0, m_vertical_spread = 0;
+    double m_sum_hdop = 0, m_sum_vdop = 0, m_sum_pdop = 0, m_sum_age = 0;
+    int m_sum_satellites = 0;
 };

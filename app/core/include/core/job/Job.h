@@ -221,6 +221,8 @@ struct LaserSettings
     char laser_bt_address[64] = {};
     int32_t laser_port_type = 0;
     int32_t laser_connection_type = 0;
+    // Set once the device acknowledged the external-mode command.
+    int32_t laser_external_mode = 0;
 };
 
 struct DepthSounderSettings
@@ -1311,6 +1313,9 @@ public:
     std::unique_ptr<CrdFile> m_crd_file;
     // Hands the coordinate file's reports to the job and the screens.
     std::unique_ptr<JobCrdFileListener> m_crd_listener;
+    // Tilt correction is on for the job and a GNSS receiver is there to
+    // report the lean.
+    bool IsTiltCorrectionActive() const;
     // The last total-station observation kept for storing: slope distance,
     // horizontal angle and zenith angle (angles packed degrees-minutes-seconds).
     double m_last_observation[3] = {0.0, 0.0, 0.0};
