@@ -167,6 +167,27 @@ bool GPSErrorAndBlunderDetection(CZyvantView* view, int* result, char* note, int
                 flagged = true;
             }
         }
+        // The pole's lean.
+        if (!flagged && GNSSStoreKind != 8 && job->IsTiltCorrectionActive())
+        {
+            String found;
+            if (hub->GetInclineToleranceErrorStatus(found, true))
+            {
+                text = found;
+                flagged = true;
+            }
+        }
+        else if (!flagged && GNSSStoreKind != 8 && !hybridSecondary && gps != nullptr && gps->HasDriver())
+        {
+            String found;
+            // True with its text when the lean moves the pole tip beyond
+            // the receiver's tolerance.
+            if (hub->CheckTiltTolerance(found))
+            {
+                text = found;
+                flagged = true;
+            }
+        }
         if (flagged)
         {
             if (message != nullptr)
@@ -176,7 +197,6 @@ bool GPSErrorAndBlunderDetection(CZyvantView* view, int* result, char* note, int
                 return Refuse(view, result, 0, automatic);
         }
     }
-    (void)hybridSecondary;
     if (GNSSStoreKind == 2 || GNSSStoreKind == 4 || (job != nullptr && job->stake_ave > 1))
         CopyReceiverNote(note, noteSize, "GPSErrorAndBlunderDetection");
     *result = 1;

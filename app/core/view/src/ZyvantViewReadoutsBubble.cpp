@@ -13,11 +13,6 @@ LevelBubbleState LevelBubble;
 
 namespace
 {
-bool IsTiltStatusChecked(double status)
-{
-    return status == 0.0 || status == 1.0 || status == 2.0 || status == 6.0;
-}
-
 GPSDriverController* ReadyReceiver()
 {
     DeviceManager& devices = DeviceManager::Instance();
@@ -35,8 +30,19 @@ bool CZyvantView::IsBubbleAllowed() const
 
 bool CZyvantView::IsPoleLevel(bool inner) const
 {
-    // The job's tilt correction is set up by the tilt screens; without it the
-    // bubble's inner circle decides.
+    if (m_job != nullptr && m_job->IsTiltCorrectionActive() && m_data != nullptr)
+    {
+        if (!inner)
+            return true;
+        const int status = static_cast<int>(static_cast<double>(m_data->TiltStatus));
+        if (status == 6 || status == 1)
+            return false;
+        const double tiltX = m_data->TiltX;
+        const double tiltY = m_data->TiltY;
+        GPSDriverController* gps = ReadyReceiver();
+        const double incline = gps != nullptr ? gps->GetGPSControllerSettings().tol_incline : 0.0;
+        return tiltX * tiltX + tiltY * tiltY <= incline * incline;
+    }
     if (ReadyReceiver() == nullptr)
         return true;
     return !inner;
@@ -49,9 +55,8 @@ void CZyvantView::UpdateLevelBubble(bool gnss)
     const Data& hub = *m_data;
     const double tiltX = hub.TiltX;
     const double tiltY = hub.TiltY;
-    const double status = hub.TiltStatus;
     if (tiltX == -M_PI || tiltX == -3.15 || !std::isfinite(tiltX) || !std::isfinite(tiltY) ||
-        !IsTiltStatusChecked(status))
+        !hub.IsTiltStatusChecked())
     {
         LevelBubble.display = 0;
         LevelBubble.colour = 0;

@@ -54,20 +54,6 @@ double PoleIncline(double tiltX, double tiltY)
     return std::acos(std::cos(tiltX) * std::cos(tiltY));
 }
 
-bool AreTiltAnglesPresent(double tiltX, double tiltY)
-{
-    return std::fabs(tiltX) <= M_PI && std::fabs(tiltY) <= M_PI;
-}
-
-bool IsTiltBeyondTolerance(double tiltX, double tiltY, int status, double rodHeight, double tolerance)
-{
-    if (!AreTiltAnglesPresent(tiltX, tiltY))
-        return false;
-    if (status != 0 && status != 1 && status != 2 && status != 6)
-        return false;
-    return std::sin(PoleIncline(tiltX, tiltY)) * rodHeight > tolerance;
-}
-
 int CZyvantView::GetAutoType() const
 {
     return m_job != nullptr ? m_job->auto_type : 0;
@@ -199,15 +185,13 @@ int CZyvantView::AutoByInterval(bool gnss, bool gnssButton)
         const int tiltStatus = static_cast<int>(static_cast<double>(m_data->TiltStatus));
         GPSDriverController* receiver = DeviceManager::Instance().GetGPSController();
         const double tolerance = receiver != nullptr ? receiver->GetGPSControllerSettings().tol_tilt : 0.0;
-        const double rod =
-            receiver != nullptr ? receiver->GetGPSControllerSettings().m_antenna.APCToGround() : 0.0;
         const Point reading = m_data->GetForPointStorage_xyz(gnss);
         const double hd = std::hypot(reading.x - last.GetNorth(), reading.y - last.GetEast());
         const double vd = std::fabs(reading.z - last.GetElevation());
         bool passed = false;
-        if (!AreTiltAnglesPresent(tiltX, tiltY) && tiltStatus >= 0 && tiltStatus <= 2)
+        if (!m_data->AreTiltAnglesPresent() && tiltStatus >= 0 && tiltStatus <= 2)
             passed = false;
-        else if (IsTiltBeyondTolerance(tiltX, tiltY, tiltStatus, rod, tolerance))
+        else if (m_data->IsTiltBeyondTolerance(gnss))
             passed = false;
         else
             passed = hd >= job->auto_valDistTol || vd >= job->auto_valDistTol;

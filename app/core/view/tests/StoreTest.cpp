@@ -417,26 +417,12 @@ TEST_F(StoreOnMainView, SideFilesOfAStoredPoint)
     EXPECT_FALSE(std::filesystem::exists(listing));
 }
 
-TEST(StoreByInterval, TiltTestsOfALevelSet)
+TEST(StoreByInterval, PoleInclineFromItsTwoTilts)
 {
     EXPECT_NEAR(0.0, PoleIncline(0.0, 0.0), 1e-12);
     EXPECT_NEAR(0.1, PoleIncline(0.1, 0.0), 1e-12);
-    EXPECT_TRUE(AreTiltAnglesPresent(0.1, -0.1));
-    EXPECT_FALSE(AreTiltAnglesPresent(-3.15, 0.0));
-    struct Case
-    {
-        double x, y;
-        int status;
-        bool beyond;
-    };
-    // Rod 2 m, tolerance 0.02 m: sin(incline) * 2 > 0.02 beyond 0.01 rad.
-    const Case cases[] = {{0.005, 0.0, 0, false},
-                          {0.02, 0.0, 0, true},
-                          {0.02, 0.0, 6, true},
-                          {0.02, 0.0, 3, false},
-                          {-3.15, 0.0, 0, false}};
-    for (const Case& c : cases)
-        EXPECT_EQ(c.beyond, IsTiltBeyondTolerance(c.x, c.y, c.status, 2.0, 0.02)) << c.x << " " << c.status;
+    EXPECT_NEAR(0.1, PoleIncline(0.0, -0.1), 1e-12);
+    EXPECT_NEAR(std::acos(std::cos(0.1) * std::cos(0.2)), PoleIncline(0.1, 0.2), 1e-12);
 }
 
 TEST_F(StoreOnMainView, StoreByIntervalWithoutTheTopBarOnlyRefreshes)

@@ -26,10 +26,3 @@ extern AutoByIntervalStateRecord AutoByIntervalState;
 
 // The pole's incline (radians) from its X and Y tilt.
 double PoleIncline(double tiltX, double tiltY);
-// Whether both tilt angles are there: a driver marks an absent one with a
-// value beyond ±π (-3.15).
-bool AreTiltAnglesPresent(double tiltX, double tiltY);
-// Whether the tilt moves the pole tip (rod height in metres) further than the
-// tolerance; only readings with both angles and a tilt status of 0, 1, 2 or 6
-// are judged.
-bool IsTiltBeyondTolerance(double tiltX, double tiltY, int status, double rodHeight, double tolerance);
