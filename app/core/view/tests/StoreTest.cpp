@@ -254,6 +254,19 @@ TEST_F(StoreOnMainView, ReadingsWithoutAUsablePositionAreRefused)
     EXPECT_TRUE(ErrorAndBlunderDetection(view_, true, &result, nullptr, 0, hub, false, false));
     GNSSStoreKind = 1;
 
+    // A pole leaning beyond the receiver's tilt tolerance is refused without
+    // messages; held level it passes.
+    settings.tol_cep = 1.0;
+    settings.m_antenna.SetGroundToARPHeight(2.0, false);
+    DeviceManager::Instance().GetGPSController()->ApplyGPSControllerSettings(settings);
+    GPSReading& block = hub->m_raw_point.m_reading;
+    block.m_words[2] = 0;
+    block.m_tilt[0] = 0.3;
+    block.m_tilt[1] = 0.0;
+    EXPECT_FALSE(ErrorAndBlunderDetection(view_, true, &result, nullptr, 0, hub, false, false));
+    block.m_tilt[0] = 0.0;
+    EXPECT_TRUE(ErrorAndBlunderDetection(view_, true, &result, nullptr, 0, hub, false, false));
+
     // Store by interval after a failed point write.
     view_->m_routine = 7;
     PointWriteFailed = 1;
