@@ -119,6 +119,49 @@ void SlopeStakeStoreDlg::ShowHeight(bool fromHeight)
     m_updating = false;
 }
 
+double SlopeStakeStoreDlg::CatchDistance(double side, double catchOffset)
+{
+    if (side * catchOffset >= 0.0 || catchOffset >= side)
+        return std::fabs(side) - std::fabs(catchOffset);
+    return std::fabs(side) + std::fabs(catchOffset);
+}
+
+void SlopeStakeStoreDlg::UpdateOffsetDisplay()
+{
+    auto show = [&](int id, double value)
+    { ::SetDlgItemTextW(m_hWnd, id, value == kUnset ? L"" : Number(value, 3).c_str()); };
+    const int group[] = {1193, 1185, 1194, 1182, 577};
+    const bool catchReference = ::SendMessageW(::GetDlgItem(m_hWnd, 1015), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    bool groupShown = false;
+    if (catchReference)
+    {
+        show(1028, catchOffset);
+        show(1033, catchElevation);
+        show(1026,
+             catchOffset == kUnset || sideOffset == kUnset ? kUnset : CatchDistance(sideOffset, catchOffset));
+    }
+    else
+    {
+        show(1028, sideOffset);
+        show(1033, designElevation);
+        if (onSlope)
+        {
+            groupShown = true;
+            show(1193, designHingeDifference);
+            show(1185, hingeHorizontalDistance);
+            // A point on the slope shows the slope of the stored offset as 0.
+            ::SetDlgItemTextW(m_hWnd, 1194, L"0%");
+            ::SetDlgItemTextW(m_hWnd, 1182, L"@ 0:1");
+            show(577, designElevation == kUnset || readingElevation == kUnset
+                          ? kUnset
+                          : designElevation - readingElevation);
+        }
+        show(1026, kUnset);
+    }
+    for (int id : group)
+        ::ShowWindow(::GetDlgItem(m_hWnd, id), groupShown ? SW_SHOW : SW_HIDE);
+}
+
 void SlopeStakeStoreDlg::EnableEntry()
 {
     ::EnableWindow(::GetDlgItem(m_hWnd, 1001), storeSwitch ? TRUE : FALSE);
@@ -166,6 +209,7 @@ BOOL SlopeStakeStoreDlg::OnInitDialog()
         ::SetDlgItemTextW(m_hWnd, 1027, percent.c_str());
         ::SetDlgItemTextW(m_hWnd, 1176, ratio.c_str());
     }
+    UpdateOffsetDisplay();
     ::SetDlgItemTextW(m_hWnd, 1001, String(pointId.c_str()).c_str());
     ::SetDlgItemTextW(m_hWnd, 1002, String(description.c_str()).c_str());
     ::SendMessageW(::GetDlgItem(m_hWnd, 1030), BM_SETCHECK, storeSwitch ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -231,6 +275,7 @@ BOOL SlopeStakeStoreDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     case 1015:
         ::SendMessageW(::GetDlgItem(m_hWnd, id == 1014 ? 1015 : 1014), BM_SETCHECK, BST_UNCHECKED, 0);
         ::SendMessageW(::GetDlgItem(m_hWnd, id), BM_SETCHECK, BST_CHECKED, 0);
+        UpdateOffsetDisplay();
         return TRUE;
     case IDOK:
     {

@@ -528,6 +528,15 @@ TEST(SlopeStakeTexts, SlopeAndCutFillTexts)
     }
 }
 
+TEST(SlopeStakeTexts, CatchDistanceOnEitherSide)
+{
+    // Same side: the catch point lies inside the stake; opposite sides add.
+    EXPECT_DOUBLE_EQ(2.0, SlopeStakeStoreDlg::CatchDistance(-12.0, -10.0));
+    EXPECT_DOUBLE_EQ(2.0, SlopeStakeStoreDlg::CatchDistance(12.0, 10.0));
+    EXPECT_DOUBLE_EQ(22.0, SlopeStakeStoreDlg::CatchDistance(12.0, -10.0));
+    EXPECT_DOUBLE_EQ(-2.0, SlopeStakeStoreDlg::CatchDistance(-10.0, 12.0));
+}
+
 TEST_F(StoreOnMainView, SlopeStakeStoreScreenKeepsHeightElevationAndCutFillInStep)
 {
     const std::wstring above = String::FromResource(5903).c_str();
@@ -547,6 +556,9 @@ TEST_F(StoreOnMainView, SlopeStakeStoreScreenKeepsHeightElevationAndCutFillInSte
     dialog.hingeHeightDifference = 1.0;
     std::wstring cutFill, elevation, slope;
     bool centerlineShown = true;
+    bool groupShown = true;
+    bool slopeGroupShown = false;
+    dialog.onSlope = true;
     ScreenHarness harness;
     harness
         .Then(
@@ -557,6 +569,14 @@ TEST_F(StoreOnMainView, SlopeStakeStoreScreenKeepsHeightElevationAndCutFillInSte
                 elevation = h.Text(1004);
                 slope = h.Text(1022);
                 centerlineShown = h.IsVisible(1179);
+                // The catch reference is the default: no slope group.
+                groupShown = h.IsVisible(1193);
+                h.Click(1014);
+            })
+        .Then(
+            [&](ScreenHarness& h)
+            {
+                slopeGroupShown = h.IsVisible(1193);
                 SetWindowTextW(h.Control(1004), L"102.000");
             })
         .Then(
@@ -569,6 +589,8 @@ TEST_F(StoreOnMainView, SlopeStakeStoreScreenKeepsHeightElevationAndCutFillInSte
     EXPECT_EQ(L"100.500", elevation);
     EXPECT_EQ(L"12.5%", slope);
     EXPECT_FALSE(centerlineShown);
+    EXPECT_FALSE(groupShown);
+    EXPECT_TRUE(slopeGroupShown);
     EXPECT_EQ(above + L"to hinge: 1.000", cutFill);
     EXPECT_DOUBLE_EQ(2.0, dialog.stakeHeight);
     EXPECT_DOUBLE_EQ(1.0, dialog.aboveDifference);

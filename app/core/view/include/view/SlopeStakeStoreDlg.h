@@ -24,6 +24,12 @@ public:
     // The slope of a horizontal and a vertical difference as a percentage
     // ("12.5%") and a ratio ("@ 8:1"); each above 1000 shows 999.9.
     static void FormatSlope(double horizontal, double vertical, String& percent, String& ratio);
+    // The offset read-outs by the chosen reference: the catch point's offset
+    // and elevation with its distance from the point (1015), or the point's
+    // own offset and design elevation with the slope from the hinge (1014).
+    void UpdateOffsetDisplay();
+    // The distance the offset read-out shows for the catch reference.
+    static double CatchDistance(double sideOffset, double catchOffset);
     // The stake's elevation from its height and back, by the mode.
     double ElevationFromHeight(double height) const;
     double HeightFromElevation(double elevation) const;
@@ -49,6 +55,12 @@ public:
     bool cutSheetSwitch = true;
     bool noCutSheetFile = false;
     int decimals = 3;
+    double catchOffset = -98765432.1;
+    double designElevation = -98765432.1;
+    double designHingeDifference = 0.0;
+    double hingeHorizontalDistance = 0.0;
+    // The stored point lies on the design slope.
+    bool onSlope = false;
     // Results: the height difference of the stake above or below its
     // reference (both -1.0 until the user confirms with an elevation).
     double aboveDifference = -1.0;
