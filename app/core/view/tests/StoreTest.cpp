@@ -671,3 +671,29 @@ TEST_F(StoreOnMainView, CorrectionsInITRFAreNotedWithTheGPSRecord)
     view_->WriteGNSSStoreRecords(CZyvantView::StoreRequest(), point, "5");
     EXPECT_EQ(std::string::npos, ReadWhole(raw).substr(second).find("ITRF"));
 }
+
+// The job's files vanish mid-session: a store either writes the point with
+// its records or refuses with a message, and never crashes.
+TEST_F(StoreOnMainView, AJobWhoseFilesVanishStoresWithRecordsOrRefuses)
+{
+    Job* job = view_->m_job;
+    TakeReading();
+    view_->SetRoutine(1);
+    std::filesystem::remove(job->GetCoordinateFilePath());
+    std::filesystem::remove(job->GetRawFilePath());
+    const int result =
+        Answering({VK_RETURN, VK_RETURN, VK_RETURN}, [&] { return view_->OnStoreStore(true); });
+    PointId one;
+    one.SetNameChars("1");
+    double e = 0, n = 0, z = 0;
+    const bool stored = job->GetCrdFile().GetPointCoordinates(one, e, n, z);
+    const std::string raw = ReadWhole(job->GetRawFilePath());
+    if (result == 1)
+    {
+        EXPECT_TRUE(stored);
+        EXPECT_NE(std::string::npos, raw.find("\nGPS,PN1,"));
+    }
+    else
+        EXPECT_EQ(std::string::npos, raw.find("\nGPS,PN1,")) << result;
+    view_->SetRoutine(0);
+}
