@@ -8,6 +8,7 @@
 #include <core/entry/PointRecords.h>
 #include <core/instruments/DeviceManager.h>
 #include <core/instruments/GPSDriverController.h>
+#include <core/instruments/InstrumentSelection.h>
 #include <core/job/Job.h>
 #include <core/points/CrdFile.h>
 #include <core/raw/RawRecordBuffer.h>
@@ -53,9 +54,23 @@ bool IsRawFileWritable(Job& job)
 
 bool CZyvantView::ConfirmStoreAgainstSetup()
 {
-    // Only total-station set-ups are compared with the current point and the
-    // backsight; a GNSS store always goes on.
-    return true;
+    // Only total-station shots are compared with the last stored point; a
+    // GNSS store always goes on.
+    Job* job = m_job;
+    if (job == nullptr || m_data == nullptr || !InstrumentSelection::Current().IsTotalStationMode() ||
+        m_routine == 7 || job->bWarnDuplicateShot == 0)
+        return true;
+    const Point shot = m_data->GetForTSPointStorage_xyz();
+    const CrdPoint& current = job->GetCrdFile().GetLastStored();
+    if (std::fabs(shot.y - current.GetEast()) > 0.01 || std::fabs(shot.x - current.GetNorth()) > 0.01 ||
+        std::fabs(shot.z - current.GetElevation()) > 0.01)
+        return true;
+    std::wstring text = String::FromResource(12973).c_str();
+    text += L" ";
+    text += String::FromResource(12999).c_str();
+    CWnd* frame = GetParentFrame();
+    return ShowMessageBox(frame != nullptr ? frame->m_hWnd : nullptr, text.c_str(),
+                          String::FromResource(1370).c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 int CZyvantView::GetRoutineTitleId() const
@@ -105,8 +120,9 @@ void CZyvantView::ResetPointHolders()
 
 String CZyvantView::StoreNoticeText(bool gnss, int* milliseconds) const
 {
+    (void)gnss;
     if (milliseconds != nullptr)
-        *milliseconds = gnss ? 500 : 500;
+        *milliseconds = 500;
     String text = String::FromResource(23010);
     return text;
 }
