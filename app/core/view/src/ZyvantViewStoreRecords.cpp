@@ -16,6 +16,7 @@
 #include <cstring>
 #include <devcore/GPSOptionTexts.h>
 #include <geoshift/ProjectionParameters.h>
+#include <platform/Folders.h>
 #include <platform/framework/FrameWnd.h>
 #include <shell/ZyvantMessageBox.h>
 #include <string>
@@ -142,6 +143,23 @@ void CZyvantView::WriteGNSSStoreRecords(const StoreRequest& request, const Point
     if ((GNSSStoreKind == 2 || GNSSStoreKind == 4 || count > 1) &&
         PreparePendingNote(request.pendingNote, id))
         check(job->WriteRawRecord(0));
+
+    // The listing of an averaged point, line by line, then the averaging log.
+    if (m_routine != 7 && (GNSSStoreKind == 4 || count > 1))
+    {
+        if (FILE* listing = std::fopen((Folders::DataRoot() + "/gpsavgtmp.txt").c_str(), "rb"))
+        {
+            char piece[100];
+            while (std::fgets(piece, sizeof piece, listing) != nullptr && piece[0] != '\0')
+            {
+                RawRecordBuffer() = piece;
+                check(job->WriteRawRecord(0));
+            }
+            std::fclose(listing);
+        }
+        if (job->advavg_islogaverage != 0)
+            AppendPointAveragingLog();
+    }
 
     if (failed)
         ReportRawWriteFailure();

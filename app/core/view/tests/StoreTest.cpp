@@ -697,3 +697,23 @@ TEST_F(StoreOnMainView, AJobWhoseFilesVanishStoresWithRecordsOrRefuses)
         EXPECT_EQ(std::string::npos, raw.find("\nGPS,PN1,")) << result;
     view_->SetRoutine(0);
 }
+
+TEST_F(StoreOnMainView, AnAveragedPointCarriesItsListingIntoTheRawFile)
+{
+    TakeReading();
+    {
+        std::ofstream out(Folders::DataRoot() + "/gpsavgtmp.txt", std::ios::binary);
+        out << "\n--Averaged 3 readings"
+            << "\n--" << std::string(150, 'r');
+    }
+    PointIdDesc point;
+    point.SetNameChars("8");
+    const std::string raw = view_->m_job->GetRawFilePath();
+    const std::size_t before = ReadWhole(raw).size();
+    GNSSStoreKind = 4;
+    view_->WriteGNSSStoreRecords(CZyvantView::StoreRequest(), point, "8");
+    GNSSStoreKind = 1;
+    // Every line once and unchanged, long ones in pieces.
+    const std::string written = ReadWhole(raw).substr(before);
+    EXPECT_TRUE(EndsWith(written, "\n--Averaged 3 readings\n--" + std::string(150, 'r'))) << written;
+}
