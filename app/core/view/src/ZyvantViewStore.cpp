@@ -75,31 +75,46 @@ int CZyvantView::OnStoreStore(bool fromGPS)
     m_saved_keep_description = static_cast<uint8_t>(job->m_keep_description);
     ApplyRodHeightToStorePosition(newHeight, fromGPS);
 
-    // The time tag goes with single readings and store by interval.
     long gpsTime[2] = {0, 0};
-    const long* timeTag = nullptr;
-    if (fromGPS && ReadingState != 4 && (job->stake_ave == 1 || m_routine == 7))
-    {
-        long week = 0, seconds = 0, ms = 0;
-        m_data_aux->m_reading_time.GetGPSTime(week, seconds, ms);
-        gpsTime[0] = week;
-        gpsTime[1] = seconds * 1000 + ms;
-        timeTag = gpsTime;
-    }
+    const bool timed = GetStoreGPSTime(fromGPS, gpsTime[0], gpsTime[1]);
 
     StoreRequest request;
     request.parent = GetParentFrame();
     request.gnss = fromGPS;
     request.pendingNote = note;
-    request.gpsTime = timeTag;
-    StoreOutcome outcome;
-    StoreActual(request, &point, outcome);
-    result = NormalizeStoreResult(outcome.result);
+    request.gpsTime = timed ? gpsTime : nullptr;
+    result = StorePoint(request, point);
 
-    AfterStoreUpdate(fromGPS, newHeight, result == 1);
-    job->m_keep_description = m_saved_keep_description;
+    FinishStore(fromGPS, newHeight, result == 1);
     ClearPendingObservation();
     return result;
+}
+
+bool CZyvantView::GetStoreGPSTime(bool fromGPS, long& week, long& milliseconds) const
+{
+    // The time tag goes with single readings and store by interval.
+    week = 0;
+    milliseconds = 0;
+    if (!fromGPS || ReadingState == 4 || m_job == nullptr || (m_job->stake_ave != 1 && m_routine != 7))
+        return false;
+    long seconds = 0, ms = 0;
+    m_data_aux->m_reading_time.GetGPSTime(week, seconds, ms);
+    milliseconds = seconds * 1000 + ms;
+    return true;
+}
+
+int CZyvantView::StorePoint(const StoreRequest& request, PointIdDesc& point)
+{
+    StoreOutcome outcome;
+    StoreActual(request, &point, outcome);
+    return NormalizeStoreResult(outcome.result);
+}
+
+void CZyvantView::FinishStore(bool fromGPS, double newHeight, bool stored)
+{
+    AfterStoreUpdate(fromGPS, newHeight, stored);
+    if (m_job != nullptr)
+        m_job->m_keep_description = m_saved_keep_description;
 }
 
 int CZyvantView::PrepareStoreReading(bool fromGPS, bool& rawTextPending, char* note, int noteSize)

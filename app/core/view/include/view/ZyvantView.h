@@ -344,6 +344,9 @@ public:
     bool CheckErrorsAndBlunders(bool fromGPS, char* note, int noteSize, int& result);
     int CheckPointBeforeStore(bool fromGPS, PointIdDesc& point, double& newHeight);
     void ClearPendingObservation();
+    // The GPS week and the milliseconds of the week of the reading, for its
+    // time tag; false when the store writes none.
+    bool GetStoreGPSTime(bool fromGPS, long& week, long& milliseconds) const;
     // A key while the store routine owns the screen: Enter stores from the
     // instrument in use, Escape goes back to the main menu. TRUE when used.
     BOOL OnStoreRoutineKey(UINT key);
@@ -378,6 +381,12 @@ public:
     // coordinate file first, then the raw records, the store notice and the
     // routine's follow-up; the next point id advances only after a store.
     void StoreActual(const StoreRequest& request, PointIdDesc* point, StoreOutcome& outcome);
+    // The store operation of the store command: StoreActual with its result
+    // normalised (1, -55 or -11).
+    int StorePoint(const StoreRequest& request, PointIdDesc& point);
+    // After a store: the bar's refresh and the job's keep-description flag
+    // put back.
+    void FinishStore(bool fromGPS, double newHeight, bool stored);
     // The raw records of a stored GNSS or total-station reading.
     void WriteGNSSStoreRecords(const StoreRequest& request, const PointIdDesc& point, const char* id);
     void WriteTSStoreRecords(const StoreRequest& request, const PointIdDesc& point, const char* id);
