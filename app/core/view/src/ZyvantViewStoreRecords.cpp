@@ -8,9 +8,11 @@
 #include <core/entry/PointRecords.h>
 #include <core/instruments/DeviceManager.h>
 #include <core/instruments/GPSDriverController.h>
+#include <core/instruments/TSDriverController.h>
 #include <core/job/Job.h>
 #include <core/raw/GpsTimeNote.h>
 #include <core/raw/RawRecordBuffer.h>
+#include <core/util/Conversions.h>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -41,12 +43,12 @@ std::string Desc(const PointIdDesc& point)
     return RawNoteText(point.GetDescChars() != nullptr ? point.GetDescChars() : "");
 }
 
-// Packed degrees-minutes-seconds of an angle in radians, as the total
-// station's angle fields take it.
+// A packed degrees-minutes-seconds angle as the observation records take
+// it.
 std::string AngleText(double packed)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4f", packed);
+    char text[32] = "";
+    FormatAngleNumber(text, sizeof text, Format::dms2r(packed) * 57.29577951308232, false);
     return text;
 }
 } // namespace
@@ -176,6 +178,18 @@ void CZyvantView::WriteTSStoreRecords(const StoreRequest& request, const PointId
         if (written != ERR_OK)
             failed = true;
     };
+
+    // The heights the point is computed with, noted when they changed; the
+    // remote-elevation routine and shots of kind 9 measure without a rod.
+    double rod = 0.0;
+    if (m_routine != 14 && TSShotKind != 9 && DeviceManager::Instance().HasTSController())
+        rod = MetersToFeet(DeviceManager::Instance().GetTSController()->GetTSControllerSettings().ir_rod_hgt,
+                           job->is_metric);
+    if (TSShotKind != 6)
+    {
+        const bool heights = job->isEnv3D != 0;
+        check(job->WriteHeightRecord(heights ? job->insthgt : 0.0, heights ? rod : 0.0, false));
+    }
 
     const std::string ar = AngleText(shot.horizontalAngle);
     const std::string ze = AngleText(shot.zenithAngle);

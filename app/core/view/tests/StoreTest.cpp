@@ -717,3 +717,45 @@ TEST_F(StoreOnMainView, AnAveragedPointCarriesItsListingIntoTheRawFile)
     const std::string written = ReadWhole(raw).substr(before);
     EXPECT_TRUE(EndsWith(written, "\n--Averaged 3 readings\n--" + std::string(150, 'r'))) << written;
 }
+
+TEST_F(StoreOnMainView, TotalStationRecordsByShotKind)
+{
+    Job* job = view_->m_job;
+    Data* reading = view_->m_data_aux;
+    TSReadingBlock& shot = reading->TSBlock();
+    shot.horizontalAngle = 45.3030;
+    shot.zenithAngle = 90.1500;
+    shot.slopeDistance = 25.5;
+    job->setup_points[0].SetNameChars("100");
+    job->insthgt = 1.5;
+    view_->m_store_east = 1000.0;
+    view_->m_store_north = 2000.0;
+    view_->m_store_elevation = 10.0;
+    PointIdDesc point;
+    point.SetNameChars("7");
+    point.SetDescChars("FENCE");
+    const std::string raw = job->GetRawFilePath();
+    struct Case
+    {
+        int kind;
+        const char* record;
+    };
+    const Case cases[] = {
+        {1, "\nSS,OP100,FP7,AR45.3030,ZE90.1500,SD25.500000,--FENCE"},
+        {10, "\nSS,OP100,FP7,AR45.3030,ZE90.1500,SD,--FENCE"}, // angle only: nothing after SD
+        {3, "\nSP,PN7,N 2000.0000,E 1000.0000,EL10.0000,--FENCE"},
+    };
+    bool first = true;
+    for (const Case& c : cases)
+    {
+        TSShotKind = c.kind;
+        const std::size_t before = ReadWhole(raw).size();
+        view_->WriteTSStoreRecords(CZyvantView::StoreRequest(), point, "7");
+        const std::string written = ReadWhole(raw).substr(before);
+        EXPECT_TRUE(EndsWith(written, c.record)) << written;
+        // The heights are noted once, before the first shot.
+        EXPECT_EQ(first, written.find("\nLS,HI1.5000,HR") != std::string::npos) << written;
+        first = false;
+    }
+    TSShotKind = 1;
+}
