@@ -245,7 +245,7 @@ int CZyvantView::CheckPointBeforeStore(bool fromGPS, PointIdDesc& point, double&
     {
         // The height and description prompt is a screen of the stakeout
         // half of the view; without it the point is not stored unasked.
-        ShowNotInThisBuild(1162);
+        ShowNotInThisBuild(23014);
         ClearPendingObservation();
         DropPendingRawText();
         return 0;

@@ -181,6 +181,15 @@ TEST_F(StoreOnMainView, AStoreThatFailsKeepsTheNextIdAndLeavesNoPointWithoutItsR
     EXPECT_FALSE(job->GetCrdFile().GetPointCoordinates(one, e, n, z));
     std::filesystem::remove(raw);
 
+    // With the height and description prompt asked for, the store says that
+    // the prompt is not in this build and stores nothing.
+    job->hgtdsc_prompt_on_save = 1;
+    Answering({VK_RETURN}, [&] { return view_->OnStoreStore(true); });
+    ASSERT_EQ(1u, BoxAnswers::Instance().Texts().size());
+    EXPECT_NE(std::wstring::npos, BoxAnswers::Instance().Texts()[0].find(L"not in this build"));
+    EXPECT_EQ("1", NextId(job));
+    job->hgtdsc_prompt_on_save = 0;
+
     // A store without a point record does nothing and says nothing.
     CZyvantView::StoreOutcome outcome;
     outcome.result = 9;
