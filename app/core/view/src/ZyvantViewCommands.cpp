@@ -15,6 +15,7 @@
 #include <string>
 #include <ui/controls/CEGenericBitmapButton.h>
 #include <view/MenuTabCtrl.h>
+#include <view/StoreValues.h>
 #include <view/ZyvantView.h>
 
 namespace
@@ -73,8 +74,7 @@ BOOL CZyvantView::OnCommandMainMenuHelper(UINT nIDCommand)
         OnFeatureCodesCommand();
         return TRUE;
     case 32792:
-        // Storing by interval is a routine of the storing screens.
-        ShowNotInThisBuild(451);
+        OnAutoByInterval();
         return TRUE;
     case 32875:
         OnNotesCommand();
@@ -302,7 +302,11 @@ BOOL CZyvantView::PreTranslateMessage(MSG* pMsg)
         return FALSE;
     // While a routine owns the screen its own screen takes every key.
     if (m_routine != 0)
+    {
+        if (pMsg->message == WM_KEYDOWN && OnStoreRoutineKey(static_cast<UINT>(pMsg->wParam)))
+            return TRUE;
         return CView::PreTranslateMessage(pMsg);
+    }
     switch (pMsg->message)
     {
     case WM_KEYDOWN:
@@ -517,7 +521,10 @@ void CZyvantView::OnProjectionCommand()
 
 void CZyvantView::OnStorePoints()
 {
-    ShowNotInThisBuild(1162);
+    // The store routine owns the main screen: the bar strip shows the live
+    // position, Enter stores it, Escape returns to the menu.
+    GetRoutineClass(1);
+    SetRoutine(1);
 }
 
 void CZyvantView::OnStakeCenterline()

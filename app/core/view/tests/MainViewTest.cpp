@@ -103,9 +103,9 @@ TEST_F(MainView, CommandTableAnswersForItsIdsOnly)
     EXPECT_TRUE(BoxAnswers::Instance().Texts().empty());
 
     // A feature not in this build says so by name and counts as handled.
-    EXPECT_TRUE(Answering({VK_RETURN}, [&] { return view_->OnCommandMainMenuHelper(32776); }));
+    EXPECT_TRUE(Answering({VK_RETURN}, [&] { return view_->OnCommandMainMenuHelper(32779); }));
     ASSERT_EQ(1u, BoxAnswers::Instance().Texts().size());
-    EXPECT_TRUE(Contains(BoxAnswers::Instance().Texts()[0], L"Store Points"));
+    EXPECT_TRUE(Contains(BoxAnswers::Instance().Texts()[0], L"Offset Stakeout"));
     EXPECT_TRUE(Contains(BoxAnswers::Instance().Texts()[0], L"not in this build"));
     EXPECT_EQ(0, BoxAnswers::Instance().Unexpected());
 
@@ -119,7 +119,8 @@ TEST_F(MainView, CommandTableAnswersForItsIdsOnly)
         for (int b = 0; b < 10; ++b)
         {
             const int command = view_->GetMenuControl()->CommandAt(b);
-            if (command != 0 && command != 57664 && command != 57665)
+            // Store points starts its routine; the store tests cover it.
+            if (command != 0 && command != 57664 && command != 57665 && command != 32776)
                 commands.push_back(static_cast<UINT>(command));
         }
     }

@@ -7,8 +7,10 @@
 #include <basekit/Errors.h>
 #include <basekit/String.h>
 #include <cstdint>
+#include <memory>
 #include <platform/framework/View.h>
 #include <shell/InstrumentStreams.h>
+#include <string>
 
 class Job;
 class CrdPoint;
@@ -19,8 +21,54 @@ class Data;
 class StakeReference;
 class NavigationGuidance;
 class StakeGuidance;
+class PointIdDesc;
+class CWnd;
+struct StoreQualityValues;
+struct CloudPointRecord;
 
 class CZyvantView;
+
+// The direction of travel of a walking rover: an anchor behind it, its
+// latest and previous positions (northing, easting) and the unit vector from
+// the anchor towards it. State 0 new, 2 started.
+struct TravelDirection
+{
+    double anchor[2] = {0.0, 0.0};
+    double latest[2] = {0.0, 0.0};
+    double previous[2] = {0.0, 0.0};
+    double vector[2] = {0.0, 1.0};
+    int32_t state = 0;
+};
+
+// How far (job units) a rover must move before its travel direction turns:
+// 0.7 for a total station, 2.0 for GNSS with a fixed solution, 25.0 for
+// GNSS otherwise, in feet; the metre equivalent in a metric job.
+double GetTravelMinimumMove(int status, bool gnss);
+
+// The level bubble that the main screen draws for a tilt-sensing pole.
+struct LevelBubbleState
+{
+    // 0 hidden, 1 shown, 2 shown while the pole is not level.
+    int32_t display = 0;
+    // 2 inside the inner circle, 1 between the circles, 0 outside.
+    int32_t colour = 0;
+    // The dot's offset from the centre in pixels, within the outer radius.
+    int32_t x = 0;
+    int32_t y = 0;
+    // 0 undecided, 1 enabled; decided once per run.
+    int32_t enabled = 0;
+    // The geometry of the drawing: radii in pixels, the radius that stands
+    // for the tilt tolerance, and the scale (pixels per radian) worked out
+    // from the cached tolerance and rod height.
+    int32_t innerRadius = 10;
+    int32_t outerRadius = 30;
+    int32_t scaleRadius = 20;
+    double cachedTolerance = -1.0;
+    double cachedRodHeight = -1.0;
+    double scale = 0.0;
+    bool recompute = true;
+};
+extern LevelBubbleState LevelBubble;
 
 // The process-wide first-view pointer: code outside the view reaches the one
 // view only through it, and does nothing while it is null.
@@ -222,10 +270,176 @@ public:
     const String& PositionText() const { return m_position_text; }
     unsigned long PositionUpdates() const { return m_position_updates; }
 
+    // Refreshes the read-outs from a reading of the instrument: 1 with a good
+    // reading, else the reading's failure code. Purpose 1 is the normal
+    // refresh, 2 a stakeout's (no status line).
+    int UpdateInstrumentStatus(int purpose, bool gnss, bool takeNoReading);
+    // The GNSS reading of the refresh; the GNSS controller's last result.
+    int TakeStatusGNSSReading(int purpose, bool takeNoReading);
+    // An averaged reading of count readings with the job's averaging
+    // options; the averaging's result, which becomes the receiver's last.
+    int TakeAveragedGNSSReading(int count);
+    // The precision display of a stakeout: -1 default, 0 fixed, 1 reduced.
+    // With out given the answer goes there and the view's state stays.
+    void GetPrecisionDisplayMode(int* out);
+    int PrecisionDisplayMode() const { return m_precision_display_mode; }
+    // "PDOP:" and the PDOP with the decimals, the label alone for a PDOP of
+    // 0, into the caller's 8-bit buffer.
+    static void FormatPDOPText(const Data& hub, int decimals, char* text, int size);
+    static String LoadPDOPLabel();
+    // The GNSS status line: precisions, then the figure of merit or the
+    // dilutions of precision, and during store by interval by distance the
+    // distance to the last stored point.
+    String FormatGNSSStatusLine(const Data& hub) const;
+    // The three coordinate texts of the hub's current point, as the bar
+    // shows them ("N: ...", "E: ...", "Z: ..."); empty texts without a point.
+    void FormatHubPointTexts(const Data& hub, String texts[3]) const;
+    // The point id and description of the next store. Without a bottom bar
+    // the job's next point id is the entry: 1; 0 when an entry was read.
+    int GetPointFromBar(PointIdDesc* point, double* height, int flag, int mode);
+    // Takes the reading a measuring routine asks for (or uses the one the
+    // caller took: taken 1) and shows it; the reading's result, 1 good.
+    int MeasureAndShowReading(bool gnss, const int* taken, bool force);
+    // Reads the bar's entry and takes the reading; -1 for a total-station
+    // reading without a distance.
+    int ReadBarAndMeasure(bool gnss, PointIdDesc* point, bool force);
+    // A rod height typed in the bar (job units); a change makes the readings
+    // taken with the old height unusable.
+    void CheckRodHeightChange(double height);
+    // The first hub's reading copied into the second hub, which the store and
+    // the read-outs use.
+    void CopyReadingToSecondHub();
+    // Follows the direction in which the rover walks: the direction turns
+    // only once the position moved the minimum distance from the anchor.
+    static void TrackTravelDirection(TravelDirection& record, double northing, double easting, int status,
+                                     bool gnss, bool flag);
+    TravelDirection* GetTravelDirection() const { return m_travel_direction.get(); }
+    void UseTravelDirection(bool on);
+
+    // The level bubble of a tilt-sensing pole from the tilt of the last
+    // reading (LevelBubble).
+    void UpdateLevelBubble(bool gnss);
+    bool IsPoleLevel(bool inner) const;
+    bool IsBubbleAllowed() const;
+
+    // The status line and the coordinate texts of the last refresh.
+    const String& StatusLine() const { return m_status_line; }
+    const String& CoordinateText(int index) const { return m_coordinate_texts[index % 3]; }
+
     // ---------------------------------------------------------------------
     // Storing a measured point, its raw records and side files, blunder
     // checks, store by interval (ZyvantViewStore*.cpp)
     // ---------------------------------------------------------------------
+
+    // The store command: takes or re-takes the reading, checks it, stores the
+    // point with its raw records and refreshes the view. 1 stored; 0 refused
+    // or declined; -1 store by interval without point id; -2 cancelled; -8
+    // refused by a hybrid check; -11 any other failure of the store; -55 the
+    // coordinate file could not be written; else a failed reading's result.
+    int OnStoreStore(bool fromGPS);
+    // Steps of the store command.
+    int PrepareStoreReading(bool fromGPS, bool& rawTextPending, char* note, int noteSize);
+    bool RereadIfNeeded(int& readingResult);
+    bool ConfirmStakeTolerance();
+    bool CheckErrorsAndBlunders(bool fromGPS, char* note, int noteSize, int& result);
+    int CheckPointBeforeStore(bool fromGPS, PointIdDesc& point, double& newHeight);
+    void ClearPendingObservation();
+    // The GPS week and the milliseconds of the week of the reading, for its
+    // time tag; false when the store writes none.
+    bool GetStoreGPSTime(bool fromGPS, long& week, long& milliseconds) const;
+    // A key while the store routine owns the screen: Enter stores from the
+    // instrument in use, Escape goes back to the main menu. TRUE when used.
+    BOOL OnStoreRoutineKey(UINT key);
+
+    // What a store is asked to do besides storing the point.
+    struct StoreRequest
+    {
+        CWnd* parent = nullptr;
+        bool gnss = true;
+        int storeToFile = 1;
+        int labelA = 0;
+        int labelB = 0;
+        // A raw note prepared by the measuring screen, at most 499
+        // characters; one "%s" in it stands for the point id.
+        const char* pendingNote = nullptr;
+        int forceLinework = 0;
+        int keepReading = 0;
+        int noGeodeticUpdate = 0;
+        int secondPoint = 0;
+        // GPS week and time of week (ms) of the reading, for the time tag.
+        const long* gpsTime = nullptr;
+    };
+    struct StoreOutcome
+    {
+        int result = 0;
+        String id;
+        String description;
+        bool stored = false;
+        int codeResult = 0;
+    };
+    // Stores the reading held by the second hub under the point record: the
+    // coordinate file first, then the raw records, the store notice and the
+    // routine's follow-up; the next point id advances only after a store.
+    void StoreActual(const StoreRequest& request, PointIdDesc* point, StoreOutcome& outcome);
+    // The store operation of the store command: StoreActual with its result
+    // normalised (1, -55 or -11).
+    int StorePoint(const StoreRequest& request, PointIdDesc& point);
+    // After a store: the bar's refresh and the job's keep-description flag
+    // put back.
+    void FinishStore(bool fromGPS, double newHeight, bool stored);
+    // The raw records of a stored GNSS or total-station reading.
+    void WriteGNSSStoreRecords(const StoreRequest& request, const PointIdDesc& point, const char* id);
+    void WriteTSStoreRecords(const StoreRequest& request, const PointIdDesc& point, const char* id);
+    // Asks before storing a shot that repeats the current point or the
+    // backsight; true when the store goes on.
+    bool ConfirmStoreAgainstSetup();
+    void GetStoreQualityValues(StoreQualityValues& values) const;
+    static void BuildCloudPointRecord(CloudPointRecord& record, const char* jobName, const PointIdDesc& point,
+                                      double east, double north, double elevation, const Data& reading);
+    void AppendCrossSectionPointFile();
+    void AppendPointAveragingLog();
+    int GetRoutineTitleId() const;
+    // The notice shown after a store, and how long it shows (ms).
+    String StoreNoticeText(bool gnss, int* milliseconds) const;
+    // The bar's height applied to the position about to be stored.
+    void ApplyRodHeightToStorePosition(double rodHeight, bool gnss);
+    // After a store (stored true) or an abandoned store (false).
+    void AfterStoreUpdate(bool gnss, double enteredHeight, bool stored);
+    // Stores a point at a position picked on the map with the bar's entry:
+    // 0 when the entry is invalid, else 1.
+    int StorePointAtPosition(double east, double north);
+    void ShowResourceMessage(unsigned textId, unsigned captionId);
+    // Tells the user that a raw record of the stored point is missing.
+    void ReportRawWriteFailure();
+    void ResetPointHolders();
+
+    // Store by interval (routine 7). The menu command asks for the settings
+    // and starts the routine with them; a tick refreshes the read-outs and
+    // stores when the interval is reached: the refresh result when nothing
+    // was stored, 1 paused, 2 stored, 3 refused (the routine stops), 4 the
+    // maximum number of points reached, -55 a failed write.
+    void OnAutoByInterval();
+    void StartAutoByInterval();
+    int AutoByInterval(bool gnss, bool gnssButton);
+    int GetAutoType() const;
+
+    // The store position (job units) and the store-by-interval kind (1 by
+    // time, 0 by distance, 2 by level set).
+    double m_store_east = 0.0;
+    double m_store_north = 0.0;
+    double m_store_elevation = 0.0;
+    int32_t m_auto_type = 1;
+    // 1 while staking from a point list.
+    int32_t m_stake_list_mode = 0;
+    int32_t GetStakeListMode() const { return m_stake_list_mode; }
+    // The two positions picked on the map and the ids stored at them.
+    double m_picked[2][2] = {{-98765432.1, -98765432.1}, {-98765432.1, -98765432.1}};
+    String m_picked_ids[2];
+    // The current section point of the cross-section routine: station,
+    // offset and elevation joined by commas.
+    std::string m_section_point_text;
+    // The view's remembered description mode of the job.
+    uint8_t m_saved_description_mode = 0;
 
     // ---------------------------------------------------------------------
     // Stake guidance, reference direction, navigation, design read-outs
@@ -316,8 +530,24 @@ private:
 
     String m_position_text = L"Waiting for a position";
     unsigned long m_position_updates = 0;
+    int32_t m_precision_display_mode = -1;
+    std::unique_ptr<TravelDirection> m_travel_direction;
+    // The rod height (job units) last applied from the bar.
+    double m_bar_rod_height = 98765432.1;
+    void ShowNoReading(bool gnss, int result);
+    String m_status_line;
+    String m_coordinate_texts[3];
 
     // ---- Storing
+
+    int32_t m_gis_marker = -1;
+    int32_t m_pending_index = 0;
+    int32_t m_asked_duplicate_average = 0;
+    int32_t m_catch_selection_mode = 0;
+    uint8_t m_saved_keep_description = 0;
+    bool m_pending_observation = false;
+    // The antenna height (job units) last written to the raw file.
+    double m_written_antenna_height = -98765432.1;
 
     // ---- Stake guidance and design read-outs
 

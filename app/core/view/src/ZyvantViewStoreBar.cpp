@@ -1,0 +1,105 @@
+// The bottom bar's entries at storing: the height applied to the position
+// about to be stored, the refresh after a store, and a point stored at a
+// position picked on the map.
+#include <cmath>
+#include <core/data/Data.h>
+#include <core/entry/PointRecords.h>
+#include <core/instruments/DeviceManager.h>
+#include <core/job/Job.h>
+#include <core/points/CrdFile.h>
+#include <platform/WindowMessages.h>
+#include <view/StoreValues.h>
+#include <view/ZyvantView.h>
+
+namespace
+{
+constexpr double kNoHeight = 98765432.1;
+}
+
+void CZyvantView::ApplyRodHeightToStorePosition(double rodHeight, bool gnss)
+{
+    if (m_data_aux == nullptr || rodHeight == kNoHeight)
+        return;
+    // A typed height reaches the reading through the device manager's rod
+    // heights, which come with the instrument height screens; until the
+    // reading takes it, the store position stays as the reading gave it.
+    (void)gnss;
+}
+
+void CZyvantView::AfterStoreUpdate(bool gnss, double enteredHeight, bool stored)
+{
+    (void)gnss;
+    (void)enteredHeight;
+    if (m_job == nullptr)
+        return;
+    if (stored)
+        m_saved_description_mode = static_cast<uint8_t>(m_job->m_keep_description);
+    else
+        return;
+    m_job->m_keep_description = m_saved_description_mode;
+    // The slope distances of the two hubs belong to the stored shot.
+    if (m_data != nullptr)
+        m_data->m_ts.slopeDistance = 0.0;
+    if (m_data_aux != nullptr)
+        m_data_aux->m_ts.slopeDistance = 0.0;
+    Invalidate();
+}
+
+int CZyvantView::StorePointAtPosition(double east, double north)
+{
+    Job* job = m_job;
+    if (job == nullptr)
+        return 0;
+    PointIdDesc entry;
+    double height = kNoHeight;
+    GetPointFromBar(&entry, &height, 0, 0);
+    if (!entry.HasName() || entry.IsNameEmpty())
+    {
+        ShowResourceMessage(1398, 141);
+        return 0;
+    }
+    const double elevation = (job->isEnv3D != 0 && height != kNoHeight) ? height : 0.0;
+    job->GetCrdFile().SetNextName(entry.GetNameChars());
+    int32_t kept = 0;
+    const int result = job->StoreCoordinates(east, north, elevation, &entry, 1, 1, &kept, 1);
+    if (result == 0)
+    {
+        ShowResourceMessage(129, 141);
+        return 1;
+    }
+    if (result == -1)
+    {
+        ShowResourceMessage(130, 141);
+        return 1;
+    }
+    if (result != 1)
+        return 1;
+    const CrdPoint& current = job->GetCrdFile().GetLastStored();
+    if (job->WriteStorePointRecord(&current) != ERR_OK)
+        ReportRawWriteFailure();
+    // Only a point that went into the file moves the next id on.
+    job->FindNextFreePointName();
+    const int slot =
+        (std::fabs(east - m_picked[0][0]) <= 0.0001 && std::fabs(north - m_picked[0][1]) <= 0.0001) ? 0 : 1;
+    m_picked_ids[slot] = String(current.GetNameChars() != nullptr ? current.GetNameChars() : "");
+    Invalidate();
+    return 1;
+}
+
+BOOL CZyvantView::OnStoreRoutineKey(UINT key)
+{
+    if (m_routine != 1)
+        return FALSE;
+    if (key == VK_RETURN)
+    {
+        OnStoreStore(InstrumentSelection::Current().IsGNSSMode());
+        DrawNow();
+        return TRUE;
+    }
+    if (key == VK_ESCAPE)
+    {
+        ReturnToMainMenu();
+        return TRUE;
+    }
+    return FALSE;
+}
