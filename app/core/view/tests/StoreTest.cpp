@@ -302,8 +302,8 @@ TEST_F(StoreOnMainView, ReadoutsShowThePositionAndTheStatusLine)
     EXPECT_EQ(Printed("N: %.4f", point.x), std::string(view_->CoordinateText(0).c_char_str()));
     EXPECT_EQ(Printed("E: %.4f", point.y), std::string(view_->CoordinateText(1).c_char_str()));
     const std::string line = view_->StatusLine().c_char_str();
-    EXPECT_EQ(0u, line.find("H:")) << line;
-    EXPECT_NE(std::string::npos, line.find(" V:")) << line;
+    EXPECT_EQ(0u, line.find("HRMS:")) << line;
+    EXPECT_NE(std::string::npos, line.find(" VRMS:")) << line;
     EXPECT_NE(std::string::npos, line.find(" PDOP:")) << line;
     // A stakeout's refresh shows no status line of its own.
     view_->SetRoutine(0);
