@@ -25,6 +25,7 @@
 #include <ui/core/DialogDataFile.h>
 #include <ui/framework/AppWindowList.h>
 #include <ui/layout/ScreenPlacement.h>
+#include <vector>
 #include <view/MenuTabCtrl.h>
 #include <view/ZyvantView.h>
 
@@ -242,6 +243,9 @@ void CZyvantView::OnGPSPosition()
                   latitude * kDegrees, longitude * kDegrees, elevation);
     m_position_text = text;
     ++m_position_updates;
+    // A measuring routine shows the reading in its own read-outs as well.
+    if (m_routine != 0 && !IsGPSBusyForReadouts())
+        UpdateInstrumentStatus(1, true, false);
     Invalidate();
 }
 
@@ -331,7 +335,49 @@ void CZyvantView::OnDraw(HDC hdc)
         FillRect(hdc, &rc, background);
         DeleteObject(background);
     }
+    if (m_routine != 0)
+        DrawRoutineReadouts(hdc, rc);
     DrawPositionStrip(hdc, rc);
+}
+
+bool CZyvantView::IsGPSBusyForReadouts() const
+{
+    return m_data != nullptr && m_data->IsGPSBusy();
+}
+
+void CZyvantView::DrawRoutineReadouts(HDC hdc, const RECT& client)
+{
+    // Until the main screen's bars exist, a routine's read-outs are listed
+    // on the view itself: its title, the point's coordinates and the status.
+    std::vector<String> lines;
+    const int title = GetRoutineTitleId();
+    if (title > 0 && !String::FromResource(static_cast<unsigned>(title)).IsEmpty())
+        lines.push_back(String::FromResource(static_cast<unsigned>(title)));
+    for (int i = 0; i < 3; ++i)
+        if (!CoordinateText(i).IsEmpty())
+            lines.push_back(CoordinateText(i));
+    if (!StatusLine().IsEmpty())
+        lines.push_back(StatusLine());
+    const LONG height = std::max<LONG>(14, (client.bottom - client.top) / 24);
+    LOGFONTW lf{};
+    lf.lfHeight = -height;
+    lf.lfWeight = 400;
+    HFONT font = CreateFontIndirectW(&lf);
+    HGDIOBJ old = SelectObject(hdc, font);
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, RGB(0, 0, 0));
+    RECT row{client.left + height / 2, client.top + height / 2, client.right - height / 2, 0};
+    for (std::size_t i = 0; i < lines.size(); ++i)
+    {
+        // The status line is the last and may take several lines.
+        const bool last = i + 1 == lines.size();
+        row.bottom = last ? std::max<LONG>(row.top + height, m_menu_rect.bottom) : row.top + height * 3 / 2;
+        DrawTextW(hdc, lines[i].c_str(), -1, &row,
+                  last ? DT_LEFT | DT_WORDBREAK : DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+        row.top = row.bottom;
+    }
+    SelectObject(hdc, old);
+    DeleteObject(font);
 }
 
 ErrorID CZyvantView::ReportErrors(const String& text, const StringList& errors)

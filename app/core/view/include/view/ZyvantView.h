@@ -527,6 +527,10 @@ private:
     DriverStreamState m_stream_state;
 
     // ---- Read-outs
+    // The routine's read-outs drawn on the view while a routine owns the screen.
+    void DrawRoutineReadouts(HDC hdc, const RECT& client);
+    // True while a reading is being taken, so a new position does not start another.
+    bool IsGPSBusyForReadouts() const;
 
     String m_position_text = L"Waiting for a position";
     unsigned long m_position_updates = 0;
