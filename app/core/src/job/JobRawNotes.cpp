@@ -24,22 +24,6 @@ namespace
 {
 constexpr double kUnsetHeading = 98765432.1;
 
-std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Printf(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string out(n > 0 ? static_cast<std::size_t>(n) : 0u, '\0');
-    if (n > 0)
-        std::vsnprintf(out.data(), out.size() + 1, format, args);
-    va_end(args);
-    return out;
-}
-
 std::string Field(const char* text)
 {
     return RawFieldText(text ? text : "");
@@ -84,10 +68,10 @@ ErrorID Job::WriteTargetNote(const TSTargetInfo& target)
         return ERR_OK;
     const char* side = m.m_BacksightShot ? "backsight" : "foresight";
     if (m.m_TargetMode == 0x8000000)
-        RawRecordBuffer() = Printf("\n--Target Type Set: %s (%s)", Note(name).c_str(), side);
+        RawRecordBuffer() = RawPrintf("\n--Target Type Set: %s (%s)", Note(name).c_str(), side);
     else
-        RawRecordBuffer() =
-            Printf("\n--P.C. mm Applied: %.4f (%s:%s)", target.m_target.m_offset, Note(name).c_str(), side);
+        RawRecordBuffer() = RawPrintf("\n--P.C. mm Applied: %.4f (%s:%s)", target.m_target.m_offset,
+                                      Note(name).c_str(), side);
     const ErrorID result = WriteRawRecord(0);
     m.m_LastTargetName = name;
     m.m_TargetNoted = true;
@@ -101,10 +85,10 @@ ErrorID Job::WriteSideShotRecord(const CrdPoint* point, double horizontalAngle, 
         return ERR_OK;
     const bool tenths = m_raw_writer.m_TenthsOfSecond;
     RawRecordBuffer() =
-        Printf("\nSS,OP%s,FP%s,AR%s,ZE%s,SD%f,--%s", Field(m_job_info.occupied_pt.GetNameChars()).c_str(),
-               Field(point->GetNameChars()).c_str(), PackedAngle(horizontalAngle, tenths).c_str(),
-               PackedAngle(verticalAngle, tenths).c_str(), slopeDistance,
-               Note(point->GetDescChars() ? point->GetDescChars() : "").c_str());
+        RawPrintf("\nSS,OP%s,FP%s,AR%s,ZE%s,SD%f,--%s", Field(m_job_info.occupied_pt.GetNameChars()).c_str(),
+                  Field(point->GetNameChars()).c_str(), PackedAngle(horizontalAngle, tenths).c_str(),
+                  PackedAngle(verticalAngle, tenths).c_str(), slopeDistance,
+                  Note(point->GetDescChars() ? point->GetDescChars() : "").c_str());
     return WriteRawRecord(0);
 }
 
@@ -141,18 +125,19 @@ ErrorID Job::WritePtAvgNotes(bool withSummary, bool withEntries, const CrdPoint*
     };
     if (withSummary)
     {
-        write(Printf("\n--Averaged position from %ld measurements", static_cast<long>(block.m_Count)));
+        write(RawPrintf("\n--Averaged position from %ld measurements", static_cast<long>(block.m_Count)));
         if (point)
-            write(Printf("\n--Averaged Point: %s", Note(point->GetNameChars()).c_str()));
-        write(Printf("\n--StdDev N: %.6f", block.m_StdDevNorth));
-        write(Printf("\n--StdDev E: %.6f", block.m_StdDevEast));
-        write(Printf("\n--StdDev Z: %.6f", block.m_StdDevElevation));
+            write(RawPrintf("\n--Averaged Point: %s", Note(point->GetNameChars()).c_str()));
+        write(RawPrintf("\n--StdDev N: %.6f", block.m_StdDevNorth));
+        write(RawPrintf("\n--StdDev E: %.6f", block.m_StdDevEast));
+        write(RawPrintf("\n--StdDev Z: %.6f", block.m_StdDevElevation));
     }
     if (withEntries)
     {
         std::string text;
         for (const PtAvgEntry& entry : block.m_Entries)
-            text += Printf("\n--PTAVG %s,%ld", Note(entry.m_Text).c_str(), static_cast<long>(entry.m_Usage));
+            text +=
+                RawPrintf("\n--PTAVG %s,%ld", Note(entry.m_Text).c_str(), static_cast<long>(entry.m_Usage));
         if (!text.empty())
             write(std::move(text));
     }
@@ -164,9 +149,9 @@ ErrorID Job::WriteRvqPointNotes()
 {
     if (!m_rvq_result || m_rvq_result->m_Entries.empty())
         return ERR_OK;
-    std::string text = Printf("\n--Antenna Freehand,%d", m_rvq_result->m_AntennaFreehand);
+    std::string text = RawPrintf("\n--Antenna Freehand,%d", m_rvq_result->m_AntennaFreehand);
     for (const RvqReadingEntry& entry : m_rvq_result->m_Entries)
-        text += Printf("\n--RVQ %s,%d,%d", Note(entry.m_Text).c_str(), entry.m_First, entry.m_Second);
+        text += RawPrintf("\n--RVQ %s,%d,%d", Note(entry.m_Text).c_str(), entry.m_First, entry.m_Second);
     RawRecordBuffer() = text;
     return WriteRawRecord(0);
 }
@@ -176,16 +161,16 @@ ErrorID Job::WriteRvqAnalysisNotes()
     if (!m_rvq_result || m_rvq_result->m_Failed)
         return ERR_OK;
     const RvqAnalysisResult& r = *m_rvq_result;
-    std::string last = Printf("\n--RVQ # %ld,Area %s,Delay %s,Significance %ld",
-                              static_cast<long>(r.m_Number), Field(r.m_Area.c_str()).c_str(),
-                              Field(r.m_Delay.c_str()).c_str(), static_cast<long>(r.m_Significance));
+    std::string last = RawPrintf("\n--RVQ # %ld,Area %s,Delay %s,Significance %ld",
+                                 static_cast<long>(r.m_Number), Field(r.m_Area.c_str()).c_str(),
+                                 Field(r.m_Delay.c_str()).c_str(), static_cast<long>(r.m_Significance));
     if (!r.m_Probability.empty())
         last += ",Probability " + Field(r.m_Probability.c_str());
-    const std::string notes[] = {Printf("\n--Same Pt ID RvqAnalysis Averaged point H:%ld/V:%ld",
-                                        static_cast<long>(r.m_HorizontalCount),
-                                        static_cast<long>(r.m_VerticalCount)),
-                                 Printf("\n--RVQ StdH %.8f,StdV %.8f", r.m_StdH, r.m_StdV),
-                                 Printf("\n--RVQ ExtR_H %.8f,ExtR_V %.8f", r.m_ExtR_H, r.m_ExtR_V), last};
+    const std::string notes[] = {RawPrintf("\n--Same Pt ID RvqAnalysis Averaged point H:%ld/V:%ld",
+                                           static_cast<long>(r.m_HorizontalCount),
+                                           static_cast<long>(r.m_VerticalCount)),
+                                 RawPrintf("\n--RVQ StdH %.8f,StdV %.8f", r.m_StdH, r.m_StdV),
+                                 RawPrintf("\n--RVQ ExtR_H %.8f,ExtR_V %.8f", r.m_ExtR_H, r.m_ExtR_V), last};
     ErrorID result = ERR_OK;
     for (const std::string& note : notes)
     {
@@ -229,13 +214,14 @@ ErrorID Job::WriteTiltNotes(double tiltX, double tiltY, double heading, bool noH
     const RawWriterMemory& m = m_raw_writer;
     const double pole = useGnssRod ? m.m_GnssRodHeight : MetersToFeet(m.m_TSRodHeight, is_metric);
     const bool withHeading = IsTiltCorrectionActive() && !noHeading && heading != kUnsetHeading;
-    const std::string headingText = withHeading ? Printf("%.3f", RadiansToPackedDMS(heading)) : std::string();
+    const std::string headingText =
+        withHeading ? RawPrintf("%.3f", RadiansToPackedDMS(heading)) : std::string();
     String make;
     String model;
     GetInstrumentMakeAndModelTexts(m.m_InstrumentClass, m.m_InstrumentModel, make, model);
-    std::string text = Printf("\n--GSRD,TXD%.3f,TYD%.3f,THD%s,TDT%s_%s", RadiansToPackedDMS(tiltX),
-                              RadiansToPackedDMS(tiltY), headingText.c_str(),
-                              Field(make.c_char_str()).c_str(), Field(model.c_char_str()).c_str());
+    std::string text = RawPrintf("\n--GSRD,TXD%.3f,TYD%.3f,THD%s,TDT%s_%s", RadiansToPackedDMS(tiltX),
+                                 RadiansToPackedDMS(tiltY), headingText.c_str(),
+                                 Field(make.c_char_str()).c_str(), Field(model.c_char_str()).c_str());
     const double t2d = std::sin(std::acos(std::cos(tiltX) * std::cos(tiltY))) * pole;
     const double ttl = MetersToFeet(m.m_TiltLimit, is_metric);
     if (withHeading)
@@ -249,11 +235,11 @@ ErrorID Job::WriteTiltNotes(double tiltX, double tiltY, double heading, bool noH
         double north = 0.0;
         double up = 0.0;
         tilt.Transform(0.0, 0.0, 0.0, false, east, north, up, nullptr);
-        text += Printf("\n--GSAL,TEL%.3f,TNL%.3f,TZL%.3f,T2D%.3f,TTL%.3f", east, north, up, t2d, ttl);
+        text += RawPrintf("\n--GSAL,TEL%.3f,TNL%.3f,TZL%.3f,T2D%.3f,TTL%.3f", east, north, up, t2d, ttl);
     }
     else
-        text += Printf("\n--GSRL,TXL%.3f,TYL%.3f,T2D%.3f,TTL%.3f", std::sin(tiltX) * pole,
-                       std::sin(tiltY) * pole, t2d, ttl);
+        text += RawPrintf("\n--GSRL,TXL%.3f,TYL%.3f,T2D%.3f,TTL%.3f", std::sin(tiltX) * pole,
+                          std::sin(tiltY) * pole, t2d, ttl);
     RawRecordBuffer() += text;
     return WriteRawRecord(0);
 }
@@ -267,16 +253,16 @@ ErrorID Job::WriteDepthRecord(const char* id, double instrumentHeight, double ro
     const int mode = m_raw_writer.m_InstrumentMode;
     if (mode == 2 || mode == 3)
         result = WriteHeightRecord(instrumentHeight, rodHeight + depth, false);
-    std::string text = Printf("\nDZ,PN%s,DZ%.4f", Field(id).c_str(), depth);
+    std::string text = RawPrintf("\nDZ,PN%s,DZ%.4f", Field(id).c_str(), depth);
     const DepthSounderSettings* depthSettings = GetDepthSounderSettings();
     if (depthSettings && depthSettings->depth_use_water_elevation)
-        text += Printf(",WE%.4f", MetersToFeet(depthSettings->depth_water_elevation, is_metric));
+        text += RawPrintf(",WE%.4f", MetersToFeet(depthSettings->depth_water_elevation, is_metric));
     RawRecordBuffer() = text;
     if (const ErrorID e = WriteRawRecord(0); e != ERR_OK)
         result = e;
     if (quality >= 0)
     {
-        RawRecordBuffer() = Printf("\n--Depth Measurement Quality: %d", quality);
+        RawRecordBuffer() = RawPrintf("\n--Depth Measurement Quality: %d", quality);
         if (const ErrorID e = WriteRawRecord(0); e != ERR_OK)
             result = e;
     }
@@ -358,9 +344,9 @@ ErrorID Job::WriteGNSSLogFileNote(const char* name, bool open)
     GetInstrumentMakeAndModelTexts(m.m_InstrumentClass, m.m_InstrumentModel, make, model);
     const bool base = m.m_GnssBase && m.m_ReceiverMode == 1;
     RawRecordBuffer() =
-        Cut(Printf("\n--GPS Log File: %s %s %s %s,%s", LogFileName(name, m.m_LogFileExtension).c_str(),
-                   base ? "base" : "rover", open ? "open" : "close", Note(make.c_char_str()).c_str(),
-                   Note(model.c_char_str()).c_str()),
+        Cut(RawPrintf("\n--GPS Log File: %s %s %s %s,%s", LogFileName(name, m.m_LogFileExtension).c_str(),
+                      base ? "base" : "rover", open ? "open" : "close", Note(make.c_char_str()).c_str(),
+                      Note(model.c_char_str()).c_str()),
             499);
     return WriteRawRecord(0);
 }
@@ -373,15 +359,15 @@ ErrorID Job::WriteGNSSLogHeaderNotes(const char* name)
     GetInstrumentMakeAndModelTexts(m.m_InstrumentClass, m.m_InstrumentModel, make, model);
     const GPSAntennaHeight& antenna = GetGPSDriverController()->GetGPSControllerSettings().m_antenna;
     const std::string file = LogFileName(name, m.m_LogFileExtension);
-    RawRecordBuffer() =
-        Cut(Printf("\n--GNSSLOGRCVR,FL%s,SR%s,RN%s,RM%s%s,RF%s\n--GNSSLOGANT,FL%s,AN,AM%s,LI%d,AG%.3f,PA%.3f",
-                   Field(file.c_str()).c_str(), m.m_GnssBase ? "BASE" : "ROVER",
-                   Field(m.m_ReceiverSerial.c_str()).c_str(), Field(m.m_ReceiverRinex.c_str()).c_str(),
-                   Field(model.c_char_str()).c_str(), Field(m.m_ReceiverFirmware.c_str()).c_str(),
-                   Field(file.c_str()).c_str(), Field(antenna.AliasName().c_char_str()).c_str(),
-                   static_cast<int>(m.m_LogIntervalSeconds * 1000.0), antenna.VerticalARPToGround(),
-                   antenna.L1Offset()),
-            499);
+    RawRecordBuffer() = Cut(
+        RawPrintf("\n--GNSSLOGRCVR,FL%s,SR%s,RN%s,RM%s%s,RF%s\n--GNSSLOGANT,FL%s,AN,AM%s,LI%d,AG%.3f,PA%.3f",
+                  Field(file.c_str()).c_str(), m.m_GnssBase ? "BASE" : "ROVER",
+                  Field(m.m_ReceiverSerial.c_str()).c_str(), Field(m.m_ReceiverRinex.c_str()).c_str(),
+                  Field(model.c_char_str()).c_str(), Field(m.m_ReceiverFirmware.c_str()).c_str(),
+                  Field(file.c_str()).c_str(), Field(antenna.AliasName().c_char_str()).c_str(),
+                  static_cast<int>(m.m_LogIntervalSeconds * 1000.0), antenna.VerticalARPToGround(),
+                  antenna.L1Offset()),
+        499);
     return WriteRawRecord(0);
 }
 

@@ -15,22 +15,6 @@
 
 namespace
 {
-std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Printf(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string out(n > 0 ? static_cast<std::size_t>(n) : 0u, '\0');
-    if (n > 0)
-        std::vsnprintf(out.data(), out.size() + 1, format, args);
-    va_end(args);
-    return out;
-}
-
 std::string Field(const char* text)
 {
     return RawFieldText(text ? text : "");
@@ -45,24 +29,24 @@ void NowTexts(std::string& date, std::string& time)
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    date = Printf("%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
-    time = Printf("%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    date = RawPrintf("%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
+    time = RawPrintf("%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
 }
 } // namespace
 
 ErrorID Job::WriteGPSRecord(const char* id, double latitude, double longitude, double height,
                             const char* description, bool asNote)
 {
-    RawRecordBuffer() = Printf("%sGPS,PN%s,LA%.12f,LN%.12f,EL%.6f,--%s", asNote ? "\n--" : "\n",
-                               Field(id).c_str(), latitude, longitude, height, Note(description).c_str());
+    RawRecordBuffer() = RawPrintf("%sGPS,PN%s,LA%.12f,LN%.12f,EL%.6f,--%s", asNote ? "\n--" : "\n",
+                                  Field(id).c_str(), latitude, longitude, height, Note(description).c_str());
     return WriteRawRecord(0);
 }
 
 ErrorID Job::WriteGSRecord(const char* id, double east, double north, double elevation,
                            const char* description, bool asNote)
 {
-    RawRecordBuffer() = Printf("%sGS,PN%s,N %.4f,E %.4f,EL%.4f,--%s", asNote ? "\n--" : "\n",
-                               Field(id).c_str(), north, east, elevation, Note(description).c_str());
+    RawRecordBuffer() = RawPrintf("%sGS,PN%s,N %.4f,E %.4f,EL%.4f,--%s", asNote ? "\n--" : "\n",
+                                  Field(id).c_str(), north, east, elevation, Note(description).c_str());
     return WriteRawRecord(0);
 }
 
@@ -70,14 +54,14 @@ ErrorID Job::WriteRodHeightRecord(double entered, bool slant, double vertical, b
 {
     if (!isEnv3D)
     {
-        RawRecordBuffer() = Printf("\nLS,HR%.4f", 0.0);
+        RawRecordBuffer() = RawPrintf("\nLS,HR%.4f", 0.0);
         return WriteRawRecord(0);
     }
     const char* unit = is_metric == 1 ? "m" : (is_metric == 2 ? "ift" : "ft");
-    std::string text = Printf("\n--Entered %s HR: %.4f %s, %s", base ? "Base" : "Rover", entered, unit,
-                              slant ? "Slant" : "Vertical");
+    std::string text = RawPrintf("\n--Entered %s HR: %.4f %s, %s", base ? "Base" : "Rover", entered, unit,
+                                 slant ? "Slant" : "Vertical");
     if (!noteOnly)
-        text += Printf("\nLS,HR%.4f", vertical);
+        text += RawPrintf("\nLS,HR%.4f", vertical);
     RawRecordBuffer() = text;
     return WriteRawRecord(0);
 }
@@ -86,9 +70,9 @@ ErrorID Job::WriteStorePointRecord(const CrdPoint* point)
 {
     if (!point)
         return ERR_OK;
-    RawRecordBuffer() =
-        Printf("\nSP,PN%s,N %.4f,E %.4f,EL%.4f,--%s", Field(point->GetNameChars()).c_str(), point->GetNorth(),
-               point->GetEast(), point->GetElevation(), Note(point->GetDescChars()).c_str());
+    RawRecordBuffer() = RawPrintf("\nSP,PN%s,N %.4f,E %.4f,EL%.4f,--%s", Field(point->GetNameChars()).c_str(),
+                                  point->GetNorth(), point->GetEast(), point->GetElevation(),
+                                  Note(point->GetDescChars()).c_str());
     return WriteRawRecord(0);
 }
 
@@ -97,7 +81,7 @@ ErrorID Job::WriteHeightRecord(double instrumentHeight, double rodHeight, bool f
     RawWriterMemory& m = m_raw_writer;
     if (!force && instrumentHeight == m.m_LastInstrumentHeight && rodHeight == m.m_LastRodHeight)
         return ERR_OK;
-    RawRecordBuffer() = Printf("\nLS,HI%.4f,HR%.4f", instrumentHeight, rodHeight);
+    RawRecordBuffer() = RawPrintf("\nLS,HI%.4f,HR%.4f", instrumentHeight, rodHeight);
     const ErrorID result = WriteRawRecord(0);
     // Remembered after the write, which forgets them when it notes a change of 2D and 3D.
     if (result == ERR_OK)
@@ -134,7 +118,7 @@ ErrorID Job::WriteWeatherNote(double temperature, double pressure, int temperatu
         p = Format::ConvertPressure(pressure, 0, 8);
         pUnit = "INHG";
     }
-    RawRecordBuffer() = Printf("\n--Temperature = %.2f%s  Pressure = %.2f%s", t, tUnit, p, pUnit);
+    RawRecordBuffer() = RawPrintf("\n--Temperature = %.2f%s  Pressure = %.2f%s", t, tUnit, p, pUnit);
     return WriteRawRecord(0);
 }
 
@@ -155,8 +139,8 @@ ErrorID Job::WriteDeletedPointsNote(const char* ids)
     std::string date;
     std::string time;
     NowTexts(date, time);
-    RawRecordBuffer() = Printf("\n--Deleted Point ID(s): %s from the coordinate file on DT%s at TM%s",
-                               Note(ids).c_str(), date.c_str(), time.c_str());
+    RawRecordBuffer() = RawPrintf("\n--Deleted Point ID(s): %s from the coordinate file on DT%s at TM%s",
+                                  Note(ids).c_str(), date.c_str(), time.c_str());
     return WriteRawRecord(0);
 }
 
@@ -195,8 +179,8 @@ ErrorID Job::WriteBacksightRawRecord(double circle, double instrumentHeight, dou
         if (m_crd_file->GetPoint(point, 1) == 1)
         {
             RawRecordBuffer() =
-                Printf("\nOC,OP%s,N %.5f,E %.5f,EL%.3f,--%s", occupied.c_str(), point.GetNorth(),
-                       point.GetEast(), point.GetElevation(), Note(point.GetDescChars()).c_str());
+                RawPrintf("\nOC,OP%s,N %.5f,E %.5f,EL%.3f,--%s", occupied.c_str(), point.GetNorth(),
+                          point.GetEast(), point.GetElevation(), Note(point.GetDescChars()).c_str());
             result = WriteRawRecord(0);
         }
     }
@@ -206,9 +190,9 @@ ErrorID Job::WriteBacksightRawRecord(double circle, double instrumentHeight, dou
     if (is_north_azi != 1)
         azimuth = AngleToPackedDMS(ToNorthAzimuth(azimuth, true));
     std::string bk = backsight.empty()
-                         ? Printf("\nBK,OP%s,BP,BS%.4f", occupied.c_str(), azimuth)
-                         : Printf("\nBK,OP%s,BP%s,BS%.4f", occupied.c_str(), backsight.c_str(), azimuth);
-    bk += Printf(",BC%.4f", AngleToPackedDMS(circle));
+                         ? RawPrintf("\nBK,OP%s,BP,BS%.4f", occupied.c_str(), azimuth)
+                         : RawPrintf("\nBK,OP%s,BP%s,BS%.4f", occupied.c_str(), backsight.c_str(), azimuth);
+    bk += RawPrintf(",BC%.4f", AngleToPackedDMS(circle));
     RawRecordBuffer() = bk;
     if (const ErrorID e = WriteRawRecord(0); e != ERR_OK)
         result = e;

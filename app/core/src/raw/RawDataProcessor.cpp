@@ -4,6 +4,7 @@
 #include <core/job/Job.h>
 #include <core/raw/RawDataProcessor.h>
 #include <core/raw/RawEditSettings.h>
+#include <core/raw/RawRecordBuffer.h>
 #include <core/util/Conversions.h>
 #include <cstdarg>
 #include <cstdio>
@@ -899,22 +900,6 @@ RawRecord* RawDataProcessor::RemoveZeroDistanceObservations(RawRecord* head)
 
 namespace
 {
-std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Printf(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string out(n > 0 ? static_cast<std::size_t>(n) : 0u, '\0');
-    if (n > 0)
-        std::vsnprintf(out.data(), out.size() + 1, format, args);
-    va_end(args);
-    return out;
-}
-
 std::string RodHeightText(double rod)
 {
     return rod == kRawMissingValue ? std::string(6, ' ') : Format("%.4f", rod);
@@ -927,7 +912,7 @@ std::string ErrorText(double value)
 
 std::string PaddedId(const std::string& id)
 {
-    return id.size() < 10 ? Printf("%-9.9s", id.c_str()) : id;
+    return id.size() < 10 ? RawPrintf("%-9.9s", id.c_str()) : id;
 }
 } // namespace
 
@@ -958,8 +943,8 @@ void RawDataProcessor::FormatRecordForDisplay(const RawRecord* r)
         else
             kind = o.m_SideShot ? "SS " : "TR ";
         const std::string ids = (o.m_FromId.size() < 10 && o.m_ToId.size() < 10)
-                                    ? Printf(" %-9.9s %-9.9s ", o.m_FromId.c_str(), o.m_ToId.c_str())
-                                    : Printf(" %s %s ", o.m_FromId.c_str(), o.m_ToId.c_str());
+                                    ? RawPrintf(" %-9.9s %-9.9s ", o.m_FromId.c_str(), o.m_ToId.c_str())
+                                    : RawPrintf(" %s %s ", o.m_FromId.c_str(), o.m_ToId.c_str());
         static const char* const kAngle[] = {"",    "NE ", "SE ", "SW ", "NW ", "AZ ",
                                              "AL ", "AR ", "DL ", "DR ", "GN "};
         static const char* const kVertical[] = {"", "VA ", "ZE ", "CE "};
@@ -973,32 +958,32 @@ void RawDataProcessor::FormatRecordForDisplay(const RawRecord* r)
             vertical = std::atof(text);
         }
         m_Body = kind + ids + kAngle[ht] +
-                 Printf("%-9.9s %.4f ", Format("%-.4f", o.m_Horizontal).c_str(), o.m_Distance) +
-                 kVertical[vt] + Printf("%-9.4f %s %s", vertical, rod.c_str(), o.m_Description.c_str());
+                 RawPrintf("%-9.9s %.4f ", Format("%-.4f", o.m_Horizontal).c_str(), o.m_Distance) +
+                 kVertical[vt] + RawPrintf("%-9.4f %s %s", vertical, rod.c_str(), o.m_Description.c_str());
     }
     else if (r->m_StorePoint)
     {
         const RawPosition& p = *r->m_StorePoint;
         m_Header = "      PntNo     Northing    Easting     Elevation Description";
         m_Body = "SP  " + PaddedId(p.m_PointId) +
-                 Printf(" %.4f %.4f %.4f %s", p.m_NorthOrLatitude, p.m_EastOrLongitude, p.m_Elevation,
-                        p.m_Description.c_str());
+                 RawPrintf(" %.4f %.4f %.4f %s", p.m_NorthOrLatitude, p.m_EastOrLongitude, p.m_Elevation,
+                           p.m_Description.c_str());
     }
     else if (r->m_Occupation)
     {
         const RawPosition& p = *r->m_Occupation;
         m_Header = "      PntNo     Northing    Easting     Elevation RodHt Description";
         m_Body = "OC  " + PaddedId(p.m_PointId) +
-                 Printf(" %.4f %.4f %.4f %s %s", p.m_NorthOrLatitude, p.m_EastOrLongitude, p.m_Elevation,
-                        rod.c_str(), p.m_Description.c_str());
+                 RawPrintf(" %.4f %.4f %.4f %s %s", p.m_NorthOrLatitude, p.m_EastOrLongitude, p.m_Elevation,
+                           rod.c_str(), p.m_Description.c_str());
     }
     else if (r->m_Gps && !r->m_Note)
     {
         const RawPosition& p = *r->m_Gps;
         m_Header = "      PntNo     Latitude    Longitude   Ellipsoid El.(m) RodHt Description";
         m_Body = "GPS " + PaddedId(p.m_PointId) +
-                 Printf(" %.12f %.12f %.6f %s %s", p.m_NorthOrLatitude, p.m_EastOrLongitude, p.m_Elevation,
-                        rod.c_str(), p.m_Description.c_str());
+                 RawPrintf(" %.12f %.12f %.6f %s %s", p.m_NorthOrLatitude, p.m_EastOrLongitude, p.m_Elevation,
+                           rod.c_str(), p.m_Description.c_str());
     }
     else if (r->m_Backsight)
     {
@@ -1008,10 +993,10 @@ void RawDataProcessor::FormatRecordForDisplay(const RawRecord* r)
         if (b.m_Azimuth == kRawMissingValue)
             m_Body += PaddedId(b.m_BacksightId) + "           ";
         else if (!b.m_BacksightId.empty())
-            m_Body += PaddedId(b.m_BacksightId) + Printf(" %-9.4f ", b.m_Azimuth);
+            m_Body += PaddedId(b.m_BacksightId) + RawPrintf(" %-9.4f ", b.m_Azimuth);
         else
-            m_Body += Printf("          %-9.4f ", b.m_Azimuth);
-        m_Body += Printf("%-.4f", b.m_Circle);
+            m_Body += RawPrintf("          %-9.4f ", b.m_Azimuth);
+        m_Body += RawPrintf("%-.4f", b.m_Circle);
     }
     else if (r->m_Heights)
     {
@@ -1020,29 +1005,29 @@ void RawDataProcessor::FormatRecordForDisplay(const RawRecord* r)
         const std::string hi =
             h.m_InstrumentHeight == kRawMissingValue ? "" : Format("%.4f", h.m_InstrumentHeight);
         const std::string hr = h.m_RodHeight == kRawMissingValue ? "" : Format("%.4f", h.m_RodHeight);
-        m_Body = Printf("LS  %-9.9s %-9.9s", hi.c_str(), hr.c_str());
+        m_Body = RawPrintf("LS  %-9.9s %-9.9s", hi.c_str(), hr.c_str());
     }
     else if (r->m_CoordinateErrors)
     {
         const auto& v = r->m_CoordinateErrors->m_Values;
         m_Header = "      Northing    Easting     Elevation Azimuth-set";
-        m_Body = Printf("CSE %-10.10s %-11.11s %-12.12s %-9.9s", ErrorText(v[1]).c_str(),
-                        ErrorText(v[0]).c_str(), ErrorText(v[2]).c_str(), ErrorText(v[3]).c_str());
+        m_Body = RawPrintf("CSE %-10.10s %-11.11s %-12.12s %-9.9s", ErrorText(v[1]).c_str(),
+                           ErrorText(v[0]).c_str(), ErrorText(v[2]).c_str(), ErrorText(v[3]).c_str());
     }
     else if (r->m_MeasurementErrors)
     {
         const auto& v = r->m_MeasurementErrors->m_Values;
         m_Header = "      HA Pt-sec  HA Rd-sec  VA Pt-sec  VA Rd-sec  Distance  PPM";
-        m_Body = Printf("MSE %-12.12s %-12.12s %-12.12s %-12.12s %-11.11s %-9.9s", ErrorText(v[0]).c_str(),
-                        ErrorText(v[1]).c_str(), ErrorText(v[4]).c_str(), ErrorText(v[5]).c_str(),
-                        ErrorText(v[2]).c_str(), ErrorText(v[3]).c_str());
+        m_Body = RawPrintf("MSE %-12.12s %-12.12s %-12.12s %-12.12s %-11.11s %-9.9s", ErrorText(v[0]).c_str(),
+                           ErrorText(v[1]).c_str(), ErrorText(v[4]).c_str(), ErrorText(v[5]).c_str(),
+                           ErrorText(v[2]).c_str(), ErrorText(v[3]).c_str());
     }
     else if (r->m_SetupErrors)
     {
         const auto& v = r->m_SetupErrors->m_Values;
         m_Header = "      Rod Ctr   Inst Ctr Rod Hgt  Inst Hgt";
-        m_Body = Printf("SSE %-9.9s %-9.9s %-9.9s %-9.9s", ErrorText(v[0]).c_str(), ErrorText(v[1]).c_str(),
-                        ErrorText(v[2]).c_str(), ErrorText(v[3]).c_str());
+        m_Body = RawPrintf("SSE %-9.9s %-9.9s %-9.9s %-9.9s", ErrorText(v[0]).c_str(),
+                           ErrorText(v[1]).c_str(), ErrorText(v[2]).c_str(), ErrorText(v[3]).c_str());
     }
     else if (r->m_AzimuthRecord)
     {
@@ -1050,9 +1035,9 @@ void RawDataProcessor::FormatRecordForDisplay(const RawRecord* r)
         m_Header = "      Oc Pt   Fs Pt    Azi";
         m_Body =
             (a.m_OccupiedId.size() < 10 && a.m_BacksightId.size() < 10)
-                ? Printf("AZ  %-9.9s %-9.9s %-.4f", a.m_OccupiedId.c_str(), a.m_BacksightId.c_str(),
-                         a.m_Azimuth)
-                : Printf("AZ  %s %s %-.4f", a.m_OccupiedId.c_str(), a.m_BacksightId.c_str(), a.m_Azimuth);
+                ? RawPrintf("AZ  %-9.9s %-9.9s %-.4f", a.m_OccupiedId.c_str(), a.m_BacksightId.c_str(),
+                            a.m_Azimuth)
+                : RawPrintf("AZ  %s %s %-.4f", a.m_OccupiedId.c_str(), a.m_BacksightId.c_str(), a.m_Azimuth);
     }
     else if (r->m_ElevationPoint)
     {

@@ -1,4 +1,6 @@
 #include <core/raw/RawRecordBuffer.h>
+#include <cstdarg>
+#include <cstdio>
 
 namespace
 {
@@ -21,6 +23,21 @@ std::string& RawRecordBuffer()
 void ClearPendingRawNote()
 {
     RawRecordBuffer().clear();
+}
+
+std::string RawPrintf(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string out(n > 0 ? static_cast<std::size_t>(n) : 0u, '\0');
+    if (n > 0)
+        std::vsnprintf(out.data(), out.size() + 1, format, args);
+    va_end(args);
+    return out;
 }
 
 std::string RawFieldText(const std::string& text)

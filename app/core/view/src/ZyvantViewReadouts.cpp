@@ -30,26 +30,6 @@ String Printed(const wchar_t* format, ...)
     return String(text);
 }
 
-// Position types of receivers that report a figure of merit in place of
-// dilutions of precision.
-bool HasFOMOnly(const Data& hub)
-{
-    if (hub.GetSolutionStatus() != 2)
-        return false;
-    switch (static_cast<int>(static_cast<double>(hub.PositionMode)))
-    {
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-    case 14:
-    case 24:
-    case 30:
-        return true;
-    default:
-        return false;
-    }
-}
 } // namespace
 
 String CZyvantView::LoadPDOPLabel()
@@ -112,7 +92,7 @@ String CZyvantView::FormatGNSSStatusLine(const Data& hub) const
                                     MetersToFeet(block.m_vertical_precision, unit));
     std::wstring dop;
     const double fom = hub.FigureOfMerit;
-    if (fom != 0.0 && HasFOMOnly(hub))
+    if (fom != 0.0 && hub.HasFOMOnly())
         dop = Printed(L" FOM:%d", static_cast<int>(fom)).c_str();
     else
     {

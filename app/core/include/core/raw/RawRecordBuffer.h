@@ -14,6 +14,8 @@
 std::string& RawRecordBuffer();
 void ClearPendingRawNote();
 
+// A record or note built with a printf format of the program's own (never a user's text).
+std::string RawPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A value of a field that other fields follow: commas and line breaks become blanks.
 std::string RawFieldText(const std::string& text);
 // The trailing note of a record, which may hold commas: line breaks become blanks.
