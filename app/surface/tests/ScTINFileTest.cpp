@@ -1,4 +1,5 @@
 #include "surface/ScTIN.h"
+#include "surface/ScUniBuffer.h"
 
 #include <algorithm>
 #include <array>
@@ -336,4 +337,64 @@ TEST_F(ScTINFile, ChildSurfacesAndTheirAttributesRoundTrip)
     tin.children[0]->attributes["note"] = std::string(300, 'x');
     EXPECT_EQ(tin.SaveFiltered(path, 1, 0, 0, 0, 3), 0);
     EXPECT_EQ(ReadAll(path), "old");
+}
+
+// Stored binary files: a whole surface read from one and saved again gives the
+// same bytes, and each selection of a surface gives the bytes kept beside it.
+TEST_F(ScTINFile, SavedBytesMatchTheStoredLayout)
+{
+    const std::string data = ZYVANT_TEST_DATA;
+    const std::string whole = ReadAll(data + "/layout_active.tin");
+    ASSERT_GT(whole.size(), 10000u);
+    {
+        ScTIN tin;
+        tin.quiet = 1;
+        ASSERT_EQ(tin.Load(data + "/layout_active.tin", 0), 1);
+        ASSERT_EQ(tin.SaveFiltered(Path("again.tin"), 1, 0, 0, 0, 3), 1);
+        EXPECT_TRUE(ReadAll(Path("again.tin")) == whole);
+    }
+    ScTIN tin;
+    tin.quiet = 1;
+    ASSERT_EQ(tin.Load(data + "/layout_base.tin", 0), 1);
+
+    for (int32_t id = 1; id <= tin.faces.count; id += 5)
+        if (ScTriangle* t = tin.Triangle(id))
+            t->active = 0;
+    struct Selection
+    {
+        const char* name;
+        int keepBorder;
+        int format;
+    };
+    for (const Selection& s : {Selection{"layout_active.tin", 0, 3}, Selection{"layout_border.tin", 1, 3},
+                               Selection{"layout_corners.tin", 0, 2}})
+    {
+        ASSERT_EQ(tin.SaveFiltered(Path(s.name), 1, 0, s.keepBorder, 0, s.format), 1) << s.name;
+        EXPECT_TRUE(ReadAll(Path(s.name)) == ReadAll(data + "/" + s.name)) << s.name;
+    }
+}
+
+// A file larger than the read and write buffers: saving what was read gives
+// the same bytes.
+TEST_F(ScTINFile, LargeBinaryFilesRoundTripByteForByte)
+{
+    ScTIN tin;
+    tin.quiet = 1;
+    for (int i = 0; i < 110; ++i)
+        for (int j = 0; j < 110; ++j)
+            tin.AddPoint({5000.0 + i * 2.0 + 0.3 * ((j * 7) % 5), 8000.0 + j * 2.0 + 0.2 * ((i * 3) % 7),
+                          20.0 + std::sin(i * 0.3) + std::cos(j * 0.2)});
+    ASSERT_EQ(tin.Triangulate(1, 0, 0, 0, 0), 1);
+    for (const int format : {3, 2})
+    {
+        ASSERT_EQ(tin.SaveFiltered(Path("first.tin"), 1, 0, 0, 0, format), 1);
+        const std::string first = ReadAll(Path("first.tin"));
+        ASSERT_GT(first.size(), 2u * ScBufferedFile::kLimit) << format;
+        ScTIN back;
+        back.quiet = 1;
+        ASSERT_EQ(back.Load(Path("first.tin"), 0), 1);
+        EXPECT_EQ(back.TriangleCount(), tin.TriangleCount());
+        ASSERT_EQ(back.SaveFiltered(Path("second.tin"), 1, 0, 0, 0, format), 1);
+        EXPECT_TRUE(ReadAll(Path("second.tin")) == first) << format;
+    }
 }

@@ -1,5 +1,6 @@
 #include "surface/ScUniBuffer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -135,13 +136,13 @@ size_t ScBufferedFile::Write(const void* bytes, size_t size, size_t count)
         position = 0;
         writing = true;
     }
-    const char* item = static_cast<const char*>(bytes);
-    for (size_t i = 0; i < count; ++i, item += size)
-    {
-        if (size > UINT32_MAX || !buffer.Append(item, static_cast<uint32_t>(size)))
-            return 0;
-        position += static_cast<uint32_t>(size);
-    }
+    // The items go in as one block: record streams write many small ones.
+    if (size != 0 && count > UINT32_MAX / size)
+        return 0;
+    const auto total = static_cast<uint32_t>(size * count);
+    if (total && !buffer.Append(bytes, total))
+        return 0;
+    position += total;
     if (buffer.GetLength() > kLimit && !Flush())
         return 0;
     return count;
@@ -183,24 +184,32 @@ size_t ScBufferedFile::Read(void* destination, size_t size, size_t count)
     }
     const uint64_t need = uint64_t(position) + uint64_t(size) * count;
     char block[10240];
-    while ((buffer.GetLength() < need || buffer.GetLength() < kLimit) && !std::feof(file))
+    while (buffer.GetLength() < need && !std::feof(file))
     {
+        // Refill in large pieces only when the buffered bytes run short, so a
+        // stream of small records costs a copy each and no file call.
         const size_t got = std::fread(block, 1, sizeof block, file);
         if (got && !buffer.Append(block, static_cast<uint32_t>(got)))
             break;
         if (got < sizeof block)
             break;
+        while (buffer.GetLength() < kLimit && !std::feof(file))
+        {
+            const size_t more = std::fread(block, 1, sizeof block, file);
+            if (more && !buffer.Append(block, static_cast<uint32_t>(more)))
+                break;
+            if (more < sizeof block)
+                break;
+        }
     }
-    char* out = static_cast<char*>(destination);
     const char* data = buffer.GetData();
-    for (size_t i = 0; i < count; ++i)
-    {
-        if (!data || buffer.GetLength() - position < size)
-            return i;
-        std::memcpy(out + i * size, data + position, size);
-        position += static_cast<uint32_t>(size);
-    }
-    return count;
+    if (!data)
+        return 0;
+    // Whole items only: what is left of a last, cut item stays unread.
+    const size_t whole = std::min<uint64_t>(count, (buffer.GetLength() - position) / size);
+    std::memcpy(destination, data + position, whole * size);
+    position += static_cast<uint32_t>(whole * size);
+    return whole;
 }
 
 bool ScBufferedFile::IsEof() const

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <strings.h>
 #include <unistd.h>
+#include <vector>
 
 namespace zyvant::surface
 {
@@ -314,19 +315,40 @@ int ScTIN::SaveFiltered(const std::string& path, int keepActive, int keepInactiv
         return 0;
     }
 
+    // What the edge test needs of each point and triangle, gathered in one
+    // pass over each table: the test then reads small arrays by id instead
+    // of four scattered objects per edge.
+    enum : uint8_t
+    {
+        kExists = 1,
+        kActive = 2,
+        kElevated = 4,
+        kKept = 8
+    };
+    std::vector<uint8_t> pointState(static_cast<size_t>(points->count) + 1, 0);
+    for (int32_t id = 1; id <= points->count; ++id)
+        if (const ScPoint* p = Point(id))
+            pointState[static_cast<size_t>(id)] =
+                kExists | (p->active != 0 ? kActive : 0) | (p->z != kNoElevation ? kElevated : 0);
+    std::vector<uint8_t> triangleKept(static_cast<size_t>(faces.count) + 1, 0);
+    for (int32_t id = 1; id <= faces.count; ++id)
+        if (const ScTriangle* t = Triangle(id))
+            triangleKept[static_cast<size_t>(id)] =
+                (t->active == 1 && keepActive == 1) || (t->active == 0 && keepInactive == 1) ? kKept : 0;
+    auto state = [](const std::vector<uint8_t>& table, int32_t id) -> uint8_t
+    { return id >= 1 && static_cast<size_t>(id) < table.size() ? table[static_cast<size_t>(id)] : 0; };
     auto selected = [&](const ScTinEdge& e)
     {
-        const ScPoint* a = Point(e.point1);
-        const ScPoint* b = Point(e.point2);
-        if (!a || !b || (!keepAll && !e.leftTriangle && !e.rightTriangle))
+        const uint8_t a = state(pointState, e.point1);
+        const uint8_t b = state(pointState, e.point2);
+        if (!(a & kExists) || !(b & kExists) || (!keepAll && !e.leftTriangle && !e.rightTriangle))
             return false;
         bool refused = !keepAll;
         for (const int32_t side : {e.leftTriangle, e.rightTriangle})
-            if (const ScTriangle* t = side ? Triangle(std::abs(side)) : nullptr)
-                if ((t->active == 1 && keepActive == 1) || (t->active == 0 && keepInactive == 1))
-                    refused = false;
-        const bool border = keepBorder == 1 && ((a->active != 0) != (b->active != 0));
-        return (!refused || border) && a->z != kNoElevation && b->z != kNoElevation;
+            if (side && state(triangleKept, std::abs(side)) & kKept)
+                refused = false;
+        const bool border = keepBorder == 1 && ((a & kActive) != (b & kActive));
+        return (!refused || border) && (a & kElevated) && (b & kElevated);
     };
 
     bool ok = true;
