@@ -128,6 +128,11 @@ int32_t ScTIN::LocateTriangle(const ScXYZ& position, int boundaryMode)
 {
     if (!IsTrue3D())
     {
+        // Outside the cached outline's extent no triangle can hold the position.
+        if (outline &&
+            (position.x < outlineExtent[0].x - tolerance || position.y < outlineExtent[0].y - tolerance ||
+             position.x > outlineExtent[1].x + tolerance || position.y > outlineExtent[1].y + tolerance))
+            return -1;
         // The coarse guide surface names a point of this surface near the
         // position; a walk from it ends close by.
         if (guideTin)
@@ -182,7 +187,19 @@ int32_t ScTIN::LocateTriangle(const ScXYZ& position, int boundaryMode)
         // Statistics of the lookups that reach the slow paths.
         if (++locateCalls > 100000)
             locateCalls = locateCallsWithoutOutline = 0;
-        ++locateCallsWithoutOutline;
+        // Many slow lookups without an outline: cache it, so positions
+        // outside are refused at once.
+        if (!outline && ++locateCallsWithoutOutline * 1000 < locateCalls)
+            EnsureOutline(nullptr);
+        // A surface larger than its recent-triangle ring is searched through
+        // the face grid instead of triangle by triangle.
+        if (!faceGrid && TriangleCount() > cache.growthLimit)
+            BuildFaceGrid(100);
+        if (faceGrid)
+        {
+            const int32_t r = LocateByFaceGrid(position, boundaryMode);
+            return r == -1 ? -1 : RememberTriangle(r);
+        }
     }
     // A walk can stop in a hole or at a concave outline: look at every triangle.
     for (int32_t id = faces.count; id >= 1; --id)
