@@ -953,3 +953,21 @@ TEST_F(StoreOnMainView, ABarRodHeightRecomputesTheShotOnlyWhereTheRodCounts)
     EXPECT_NEAR(1.75, rodInJobUnits(), 1e-9);
     EXPECT_EQ(1, job->m_keep_description);
 }
+
+// A GNSS reading takes a new rod height and gives the store its prepared
+// elevation; a height it already has leaves the store position alone.
+TEST_F(StoreOnMainView, ABarRodHeightForAGNSSReadingSetsTheStoreElevation)
+{
+    TakeReading();
+    Data* reading = view_->m_data_aux;
+    const double prepared = reading->GetForPointStorage_xyz(true).z;
+    view_->m_store_elevation = -1.0;
+    view_->ApplyRodHeightToStorePosition(2.25, true);
+    EXPECT_EQ(prepared, view_->m_store_elevation);
+    view_->m_store_elevation = -1.0;
+    view_->ApplyRodHeightToStorePosition(2.25, true);
+    EXPECT_EQ(-1.0, view_->m_store_elevation);
+    // No height typed: nothing to apply.
+    view_->ApplyRodHeightToStorePosition(98765432.1, true);
+    EXPECT_EQ(-1.0, view_->m_store_elevation);
+}
