@@ -5,8 +5,11 @@
 #include <core/data/Data.h>
 #include <core/entry/PointRecords.h>
 #include <core/instruments/DeviceManager.h>
+#include <core/instruments/GPSDriverController.h>
+#include <core/instruments/TSDriverController.h>
 #include <core/job/Job.h>
 #include <core/points/CrdFile.h>
+#include <core/util/Conversions.h>
 #include <platform/WindowMessages.h>
 #include <view/StoreValues.h>
 #include <view/ZyvantView.h>
@@ -18,24 +21,57 @@ constexpr double kNoHeight = 98765432.1;
 
 void CZyvantView::ApplyRodHeightToStorePosition(double rodHeight, bool gnss)
 {
-    if (m_data_aux == nullptr || rodHeight == kNoHeight)
+    Job* job = m_job;
+    if (job == nullptr || m_data_aux == nullptr || rodHeight == kNoHeight)
         return;
-    // A typed height reaches the reading through the device manager's rod
-    // heights, which come with the instrument height screens; until the
-    // reading takes it, the store position stays as the reading gave it.
-    (void)gnss;
+    Data& reading = *m_data_aux;
+    if (gnss)
+    {
+        // A reading that keeps its height keeps its position too.
+        if (!reading.SetGNSSRodHeight(rodHeight))
+            return;
+        m_store_elevation = reading.GetForPointStorage_xyz(true).z;
+        return;
+    }
+    DeviceManager& devices = DeviceManager::Instance();
+    if (!devices.HasTSController())
+        return;
+    TSDriverController* controller = devices.GetTSController();
+    const double current = MetersToFeet(controller->GetTSRodHeight(), job->is_metric);
+    const bool robotic3D = job->isEnv3D != 0 && controller->IsRoboticType();
+    // The remote-elevation and the routine-11 shots, stored positions and
+    // shots without a rod are not computed from the rod height.
+    if ((rodHeight == current && !robotic3D) || m_routine == 14 || m_routine == 11 || TSShotKind == 3 ||
+        TSShotKind == 9)
+        return;
+    devices.SetTSRodHeight(FeetToMeters(rodHeight, job->is_metric));
+    const TSReadingBlock& shot = reading.TSBlock();
+    reading.ComputeTSReading(shot.zenithAngle, shot.horizontalAngle, shot.slopeDistance);
+    const Point prepared = reading.GetForPointStorage_xyz(false);
+    // Storage points hold the northing in x and the easting in y.
+    m_store_north = prepared.x;
+    m_store_east = prepared.y;
+    m_store_elevation = prepared.z;
 }
 
 void CZyvantView::AfterStoreUpdate(bool gnss, double enteredHeight, bool stored)
 {
-    (void)gnss;
-    (void)enteredHeight;
     if (m_job == nullptr)
         return;
-    if (stored)
-        m_saved_description_mode = static_cast<uint8_t>(m_job->m_keep_description);
-    else
+    if (!stored)
         return;
+    m_saved_description_mode = static_cast<uint8_t>(m_job->m_keep_description);
+    // The height typed for this point stays for the next one.
+    if (enteredHeight != kNoHeight)
+    {
+        DeviceManager& devices = DeviceManager::Instance();
+        const double metres = FeetToMeters(enteredHeight, m_job->is_metric);
+        if (gnss && devices.HasGPSController())
+            devices.SetGPSRodHeight(
+                metres, devices.GetGPSController()->GetGPSControllerSettings().m_antenna.GetSlant());
+        else if (!gnss && devices.HasTSController())
+            devices.SetTSRodHeight(metres);
+    }
     m_job->m_keep_description = m_saved_description_mode;
     // The slope distances of the two hubs belong to the stored shot.
     if (m_data != nullptr)

@@ -4,6 +4,7 @@
 // the observation record.
 #include <basekit/DebugLog.h>
 #include <basekit/Format.h>
+#include <cmath>
 #include <core/data/Data.h>
 #include <core/entry/PointRecords.h>
 #include <core/instruments/DeviceManager.h>
@@ -43,6 +44,12 @@ std::string Desc(const PointIdDesc& point)
     return RawNoteText(point.GetDescChars() != nullptr ? point.GetDescChars() : "");
 }
 
+// A point id as a record field holds it.
+std::string NameField(const PointId& id)
+{
+    return RawFieldText(id.GetNameChars() != nullptr ? id.GetNameChars() : "");
+}
+
 // A packed degrees-minutes-seconds angle as the observation records take
 // it.
 std::string AngleText(double packed)
@@ -59,6 +66,12 @@ void CZyvantView::ReportRawWriteFailure()
     // raw record is missing instead of finding out at processing time.
     g_debug->WriteDebugComment(NOT_SPECIFIED, "CZyvantView::StoreActual raw record not written");
     ShowResourceMessage(23012, 141);
+}
+
+bool CZyvantView::IsGNSSTiltSensorInUse() const
+{
+    return m_job != nullptr && m_job->bUseInternalGNSSTiltSensor != 0 &&
+           m_job->m_raw_writer.m_ReceiverAllowsTilt && DeviceManager::Instance().HasGPSController();
 }
 
 void CZyvantView::WriteGNSSStoreRecords(const StoreRequest& request, const PointIdDesc& point, const char* id)
@@ -129,6 +142,24 @@ void CZyvantView::WriteGNSSStoreRecords(const StoreRequest& request, const Point
     // The readings averaged for the point.
     const int count = job->stake_ave;
 
+    // The lean of the pole: a single reading carries its own tilt; an
+    // averaged one only says that the tilt was corrected.
+    if (IsGNSSTiltSensorInUse())
+    {
+        const int32_t status = reading.GetTiltStatus();
+        if (GNSSStoreKind != 4 && count <= 1)
+        {
+            RawRecordBuffer().clear();
+            check(job->WriteTiltNotes(reading.GetTiltX(), reading.GetTiltY(),
+                                      static_cast<double>(reading.TiltAzimuth), status != 0, true));
+        }
+        else if (job->IsTiltCorrectionActive() && status == 0)
+        {
+            RawRecordBuffer() = "\n--Average result with Tilted Pole Correction";
+            check(job->WriteRawRecord(0));
+        }
+    }
+
     // The time tag of the reading: the week and the second of the week of
     // its one epoch, as start and end.
     if (GNSSStoreKind != 4 && (GNSSStoreKind == 5 || count == 1) && request.gpsTime != nullptr &&
@@ -179,16 +210,35 @@ void CZyvantView::WriteTSStoreRecords(const StoreRequest& request, const PointId
             failed = true;
     };
 
-    // The heights the point is computed with, noted when they changed; the
-    // remote-elevation routine and shots of kind 9 measure without a rod.
+    // The heights the point is computed with; the remote-elevation routine
+    // and shots of kind 9 measure without a rod.
+    DeviceManager& devices = DeviceManager::Instance();
     double rod = 0.0;
-    if (m_routine != 14 && TSShotKind != 9 && DeviceManager::Instance().HasTSController())
-        rod = MetersToFeet(DeviceManager::Instance().GetTSController()->GetTSControllerSettings().ir_rod_hgt,
-                           job->is_metric);
+    if (m_routine != 14 && TSShotKind != 9 && devices.HasTSController())
+        rod = MetersToFeet(devices.GetTSController()->GetTSRodHeight(), job->is_metric);
     if (TSShotKind != 6)
     {
         const bool heights = job->isEnv3D != 0;
-        check(job->WriteHeightRecord(heights ? job->insthgt : 0.0, heights ? rod : 0.0, false));
+        const double instrumentHeight = heights ? job->insthgt : 0.0;
+        const double rodHeight = heights ? rod : 0.0;
+        const RawWriterMemory& written = job->m_raw_writer;
+        // A new station or a new backsight circle is noted with its whole
+        // set-up; otherwise only changed heights are.
+        const bool newSetup = written.m_LastBacksightOccupied != NameField(job->m_job_info.occupied_pt) ||
+                              written.m_LastBacksightPoint != NameField(job->m_job_info.backsight_pt);
+        if (newSetup || std::fabs(shot.backsightReference - written.m_LastBacksightCircle) > 0.00001)
+            check(job->WriteBacksightRawRecord(shot.backsightReference, instrumentHeight, rodHeight, false));
+        else if (!job->IsDepthEnv3D())
+            check(job->WriteHeightRecord(instrumentHeight, rodHeight, false));
+        // In hybrid mode the receiver's tilt sensor leans the total
+        // station's rod as well.
+        if (devices.IsHybridMode() && IsGNSSTiltSensorInUse())
+        {
+            RawRecordBuffer().clear();
+            check(job->WriteTiltNotes(reading.GetTiltX(), reading.GetTiltY(),
+                                      static_cast<double>(reading.TiltAzimuth), reading.GetTiltStatus() != 0,
+                                      false));
+        }
     }
 
     const std::string ar = AngleText(shot.horizontalAngle);

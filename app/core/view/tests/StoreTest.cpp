@@ -8,6 +8,8 @@
 #include <core/entry/PointRecords.h>
 #include <core/instruments/DeviceManager.h>
 #include <core/instruments/GPSDriverController.h>
+#include <core/instruments/InstrumentSelection.h>
+#include <core/instruments/TSDriverController.h>
 #include <core/job/Job.h>
 #include <core/points/CrdFile.h>
 #include <core/raw/GpsTimeNote.h>
@@ -767,4 +769,205 @@ TEST_F(StoreOnMainView, TotalStationRecordsByShotKind)
         first = false;
     }
     TSShotKind = 1;
+}
+
+// The station set-up goes into the raw file with the first shot from it and
+// again whenever the backsight circle moves; otherwise only changed heights
+// are noted.
+TEST_F(StoreOnMainView, ANewStationOrBacksightCircleIsNotedBeforeTheShot)
+{
+    Job* job = view_->m_job;
+    TSReadingBlock& shot = view_->m_data_aux->TSBlock();
+    shot.horizontalAngle = 45.3030;
+    shot.zenithAngle = 90.1500;
+    shot.slopeDistance = 25.5;
+    job->setup_points[0].SetNameChars("100");
+    job->m_job_info.occupied_pt.SetNameChars("100");
+    job->m_job_info.backsight_pt.SetNameChars("200");
+    PointIdDesc point;
+    point.SetNameChars("7");
+    point.SetDescChars("FENCE");
+    DeviceManager& devices = DeviceManager::Instance();
+    const double rod = devices.HasTSController()
+                           ? MetersToFeet(devices.GetTSController()->GetTSRodHeight(), job->is_metric)
+                           : 0.0;
+    const std::string ss = "\nSS,OP100,FP7,AR45.3030,ZE90.1500,SD25.500000,--FENCE";
+    struct Case
+    {
+        double circle;
+        double instrumentHeight;
+        const char* heights;    // the heights record, or "" for none
+        const char* circleText; // the backsight record's circle, or "" for none
+    };
+    const Case cases[] = {
+        {12.3000, 1.5, "1.5000", "12.3000"}, // a station not noted yet
+        {12.3000, 1.5, "", ""},              // nothing changed
+        {12.3001, 1.5, "", "12.3001"},       // the circle moved
+        {12.300105, 1.5, "", ""},            // less than the circle's last digit
+        {12.3001, 1.6, "1.6000", ""},        // a new instrument height only
+    };
+    const std::string raw = job->GetRawFilePath();
+    // The file's opening records come first, so each store below writes its
+    // own records only.
+    RawRecordBuffer() = "\n--Station set up";
+    ASSERT_EQ(ERR_OK, job->WriteRawRecord(0));
+    TSShotKind = 1;
+    for (const Case& c : cases)
+    {
+        shot.backsightReference = c.circle;
+        job->insthgt = c.instrumentHeight;
+        const std::size_t before = ReadWhole(raw).size();
+        view_->WriteTSStoreRecords(CZyvantView::StoreRequest(), point, "7");
+        const std::string written = ReadWhole(raw).substr(before);
+        std::string expected;
+        if (*c.heights != '\0')
+            expected += Printed("\nLS,HI%s,HR%.4f", c.heights, rod);
+        if (*c.circleText != '\0')
+        {
+            const std::size_t bk = written.find("\nBK,OP100,BP200,BS");
+            ASSERT_NE(std::string::npos, bk) << written;
+            const std::size_t end = written.find('\n', bk + 1);
+            const std::string record = written.substr(bk, end - bk);
+            EXPECT_TRUE(EndsWith(record, std::string(",BC") + c.circleText)) << record;
+            expected += record;
+        }
+        EXPECT_EQ(expected + ss, written) << c.circle;
+    }
+}
+
+// A receiver that measures the lean of the pole notes it after the grid
+// note; an averaged point only says that the lean was corrected.
+TEST_F(StoreOnMainView, TheLeanOfThePoleIsNotedWithAGNSSPoint)
+{
+    TakeReading();
+    Job* job = view_->m_job;
+    GPSReading& block = view_->m_data_aux->m_raw_point.m_reading;
+    block.m_tilt[0] = 0.01;
+    block.m_tilt[1] = -0.02;
+    block.m_tilt_companion = 98765432.1;
+    block.m_words[2] = 0;
+    job->m_raw_writer.m_ReceiverAllowsTilt = true;
+    PointIdDesc point;
+    point.SetNameChars("5");
+    const std::string lean =
+        Printed("\n--GSRD,TXD%.3f,TYD%.3f,THD,", RadiansToPackedDMS(0.01), RadiansToPackedDMS(-0.02));
+    const std::string corrected = "\n--Average result with Tilted Pole Correction";
+    struct Case
+    {
+        int sensor;
+        int count;
+        int correct;
+        bool leanNoted;
+        bool correctionNoted;
+    };
+    const Case cases[] = {
+        {1, 1, 0, true, false},  // a single reading
+        {0, 1, 0, false, false}, // no tilt sensor in use
+        {1, 3, 1, false, true},  // averaged and corrected
+        {1, 3, 0, false, false}, // averaged, not corrected
+    };
+    const std::string raw = job->GetRawFilePath();
+    const int count = job->stake_ave;
+    for (const Case& c : cases)
+    {
+        job->bUseInternalGNSSTiltSensor = c.sensor;
+        job->stake_ave = c.count;
+        job->uCorrectForTilt = c.correct;
+        const std::size_t before = ReadWhole(raw).size();
+        view_->WriteGNSSStoreRecords(CZyvantView::StoreRequest(), point, "5");
+        const std::string written = ReadWhole(raw).substr(before);
+        const std::size_t grid = written.find("\n--GS,PN5,");
+        ASSERT_NE(std::string::npos, grid) << written;
+        const std::size_t at = written.find(lean);
+        EXPECT_EQ(c.leanNoted, at != std::string::npos && at > grid) << written;
+        EXPECT_EQ(c.correctionNoted, written.find(corrected) != std::string::npos) << written;
+    }
+    job->stake_ave = count;
+    job->bUseInternalGNSSTiltSensor = 0;
+    job->uCorrectForTilt = 0;
+}
+
+// A rod height typed in the bar reaches the total station and recomputes the
+// shot, except where the rod does not enter the point.
+TEST_F(StoreOnMainView, ABarRodHeightRecomputesTheShotOnlyWhereTheRodCounts)
+{
+    Job* job = view_->m_job;
+    DeviceManager& devices = DeviceManager::Instance();
+    ControllerSettings settings;
+    settings.instrument_type = MAKE_TS_SIMULATION;
+    ASSERT_EQ(0, devices.GetTSController()->Select(settings));
+    TSDriverController* ts = devices.GetTSController();
+    auto rodInJobUnits = [&] { return MetersToFeet(ts->GetTSRodHeight(), job->is_metric); };
+    devices.SetTSRodHeight(FeetToMeters(1.0, job->is_metric));
+    TSReadingBlock& shot = view_->m_data_aux->TSBlock();
+    shot.horizontalAngle = 0.5;
+    shot.zenithAngle = 1.4;
+    shot.slopeDistance = 30.0;
+    struct Case
+    {
+        int routine;
+        int kind;
+        double height;
+        bool applied;
+    };
+    const Case cases[] = {
+        {1, 1, 2.0, true},                       // a new height
+        {1, 1, 2.0, false},                      // the controller's own height: nothing to do
+        {14, 1, 1.5, false},                     // remote elevation
+        {11, 1, 1.5, false}, {1, 3, 1.5, false}, // a stored position
+        {1, 9, 1.5, false},  {1, 1, 1.5, true},
+    };
+    double appliedElevation = 0.0;
+    for (const Case& c : cases)
+    {
+        view_->SetRoutine(c.routine);
+        TSShotKind = c.kind;
+        const double rodBefore = rodInJobUnits();
+        view_->m_store_east = view_->m_store_north = view_->m_store_elevation = -1.0;
+        view_->ApplyRodHeightToStorePosition(c.height, false);
+        if (c.applied)
+        {
+            EXPECT_NEAR(c.height, rodInJobUnits(), 1e-9);
+            EXPECT_NE(-1.0, view_->m_store_elevation);
+            // Half a unit less rod leaves the point half a unit higher.
+            if (c.height == 1.5)
+                EXPECT_NEAR(appliedElevation + 0.5, view_->m_store_elevation, 1e-9);
+            appliedElevation = view_->m_store_elevation;
+        }
+        else
+        {
+            EXPECT_EQ(rodBefore, rodInJobUnits()) << c.routine << " " << c.kind;
+            EXPECT_EQ(-1.0, view_->m_store_elevation) << c.routine << " " << c.kind;
+        }
+    }
+    TSShotKind = 1;
+    view_->SetRoutine(0);
+
+    // After a store the typed height stays for the next shot; an abandoned
+    // store changes nothing.
+    job->m_keep_description = 1;
+    view_->AfterStoreUpdate(false, 1.75, false);
+    EXPECT_NEAR(1.5, rodInJobUnits(), 1e-9);
+    EXPECT_EQ(1, job->m_keep_description);
+    view_->AfterStoreUpdate(false, 1.75, true);
+    EXPECT_NEAR(1.75, rodInJobUnits(), 1e-9);
+    EXPECT_EQ(1, job->m_keep_description);
+}
+
+// A GNSS reading takes a new rod height and gives the store its prepared
+// elevation; a height it already has leaves the store position alone.
+TEST_F(StoreOnMainView, ABarRodHeightForAGNSSReadingSetsTheStoreElevation)
+{
+    TakeReading();
+    Data* reading = view_->m_data_aux;
+    const double prepared = reading->GetForPointStorage_xyz(true).z;
+    view_->m_store_elevation = -1.0;
+    view_->ApplyRodHeightToStorePosition(2.25, true);
+    EXPECT_EQ(prepared, view_->m_store_elevation);
+    view_->m_store_elevation = -1.0;
+    view_->ApplyRodHeightToStorePosition(2.25, true);
+    EXPECT_EQ(-1.0, view_->m_store_elevation);
+    // No height typed: nothing to apply.
+    view_->ApplyRodHeightToStorePosition(98765432.1, true);
+    EXPECT_EQ(-1.0, view_->m_store_elevation);
 }

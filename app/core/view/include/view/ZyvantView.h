@@ -390,6 +390,8 @@ public:
     // The raw records of a stored GNSS or total-station reading.
     void WriteGNSSStoreRecords(const StoreRequest& request, const PointIdDesc& point, const char* id);
     void WriteTSStoreRecords(const StoreRequest& request, const PointIdDesc& point, const char* id);
+    // The receiver's own tilt sensor measures the lean of the pole.
+    bool IsGNSSTiltSensorInUse() const;
     // Asks before storing a shot that repeats the current point or the
     // backsight; true when the store goes on.
     bool ConfirmStoreAgainstSetup();
