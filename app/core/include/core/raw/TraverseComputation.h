@@ -45,6 +45,10 @@ public:
 
     // Walks the records in file order; stops at the first record that cannot be computed.
     ErrorID ComputeForward(const RawRecord* list);
+    // The point name and the record's row where the last forward computation stopped.
+    std::string m_StoppedAt;
+    int32_t m_StoppedRow = 0;
+    std::string m_StoppedOccupied; // the occupied point when an angle came from another
 
     // The traverse from startPoint to the last computation of closingPoint, compared with the
     // known closing coordinates.
@@ -57,6 +61,7 @@ public:
                    std::vector<AdjustedTraversePoint>& points);
 
 private:
+    ErrorID Stop(ErrorID code, const std::string& name, const RawRecord* record);
     struct Leg
     {
         std::string m_From;
