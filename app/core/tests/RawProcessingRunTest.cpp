@@ -109,7 +109,9 @@ TEST_F(RawProcessingRunTest, CompassRunClosesTheLoopAndReportsIt)
     // C takes half of the 3 cm northing correction (200 of 400 m along the loop).
     ASSERT_TRUE(Point("C", e, n, z));
     EXPECT_NEAR(n, 899.97 + 0.03 * 200.03 / 400.03, 1e-6);
+    // The side shot from B moves with B (a quarter of the correction).
     ASSERT_TRUE(Point("S1", e, n, z));
+    EXPECT_NEAR(n, 1007.0711 + 0.03 * 100.0 / 400.03, 1.5e-3);
 
     const std::string report = Report();
     EXPECT_NE(report.find("Compass rule adjustment"), std::string::npos) << report;

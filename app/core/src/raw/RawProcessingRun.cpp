@@ -512,6 +512,13 @@ int RawDataProcessor::Process(int mode, int ask, unsigned captionId, int passThr
                         }
                         if (report)
                             std::fputs(ReportText(0, L"Max adjustment: %.4f", {largest}).c_str(), report);
+                        // The side shots again, from the adjusted stations.
+                        if (report)
+                            std::fputs("\n", report);
+                        traverse.m_KeepStations = true;
+                        if (traverse.ComputeForward(m_ProcessingList) != ERR_OK)
+                            message(9976, L"The point %s is not in the coordinate file.",
+                                    {traverse.m_StoppedAt.c_str()});
                         if (TraverseAdjustment::IsShiftSuspicious(largest, result.m_Horizontal))
                             message(9980,
                                     L"The largest adjustment is larger than the misclosure warrants. Check "

@@ -113,7 +113,15 @@ ErrorID TraverseComputation::ComputeForward(const RawRecord* list)
             if (!m_LookUpPoint(o.m_ToId, se, sn, z))
                 z = 0.0;
         }
-        if (!m_StorePoint(o.m_ToId, e, n, z))
+        double se = 0.0, sn = 0.0, sz = 0.0;
+        if (m_KeepStations && !sideShot && m_LookUpPoint(o.m_ToId, se, sn, sz))
+        {
+            // An adjusted station stays where the adjustment put it.
+            e = se;
+            n = sn;
+            z = sz;
+        }
+        else if (!m_StorePoint(o.m_ToId, e, n, z))
             return Stop(kErrRawStore, o.m_ToId, r);
         Leg leg;
         leg.m_From = o.m_FromId;

@@ -42,6 +42,9 @@ public:
     std::function<bool(const std::string& id, double east, double north, double elevation)> m_StorePoint;
     bool m_VerticalAll = true; // elevations from every observation (else side shots only)
     double m_ScaleFactor = 1.0;
+    // Traverse stations already in the coordinate file are kept, not computed again: the side
+    // shots are recomputed from the adjusted stations.
+    bool m_KeepStations = false;
 
     // Walks the records in file order; stops at the first record that cannot be computed.
     ErrorID ComputeForward(const RawRecord* list);
