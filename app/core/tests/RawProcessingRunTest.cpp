@@ -219,3 +219,53 @@ TEST_F(RawProcessingRunTest, EditorModeWithoutEditorSaysSo)
     EXPECT_EQ(opened, 1);
 }
 } // namespace
+
+namespace
+{
+// The loop with 40" too much turned at C, closed by the angle-balance observation D-A.
+const char* kTurnedLoop = "SP,PNA,N 1000.0000,E 1000.0000,EL100.0000,--start\n"
+                          "BK,OPA,BP,BS0.0000,BC0.0000\n"
+                          "TR,OPA,FPB,AR90.0000,ZE90.0000,SD100.0000,--\n"
+                          "TR,OPB,FPC,AR270.0000,ZE90.0000,SD100.0000,--\n"
+                          "TR,OPC,FPD,AR270.0040,ZE90.0000,SD100.0000,--\n"
+                          "AB,OPD,FPA,AR270.0000,ZE90.0000,SD100.0000,--\n";
+
+TEST_F(RawProcessingRunTest, AngleBalanceTurnsTheCheckOntoItsKnownDirection)
+{
+    const auto directionDA = [this]()
+    {
+        double ed, nd, ea, na, z;
+        EXPECT_TRUE(Point("D", ed, nd, z));
+        EXPECT_TRUE(Point("A", ea, na, z));
+        return std::atan2(na - nd, ea - ed);
+    };
+    const double seconds = M_PI / 180.0 / 3600.0;
+    {
+        RawDataProcessor& p = Processor(kTurnedLoop);
+        ASSERT_EQ(p.Process(0, 1, 0, 0), 1);
+        EXPECT_NEAR(directionDA(), M_PI / 2.0 - 40.0 * seconds, 1e-9);
+    }
+    RawDataProcessor& p = Processor(kTurnedLoop);
+    double shown = 0.0;
+    p.m_DirectionScreen =
+        [&shown](const std::string& from, const std::string& to, double computed, double& known)
+    {
+        EXPECT_EQ(from + to, "DA");
+        shown = computed;
+        known = M_PI / 2.0;
+        return true;
+    };
+    ASSERT_EQ(p.Process(1, 1, 0, 0), 1);
+    EXPECT_NEAR(shown, M_PI / 2.0 - 40.0 * seconds, 1e-9);
+    EXPECT_NEAR(directionDA(), M_PI / 2.0, 1e-9);
+    const std::string report = Report();
+    EXPECT_NE(report.find("over 4 angles"), std::string::npos) << report;
+    EXPECT_NE(report.find("Correction per angle: 0.002778"), std::string::npos) << report;
+
+    // Cancelling the known direction ends the run.
+    RawDataProcessor& q = Processor(kTurnedLoop);
+    q.m_DirectionScreen = [](const std::string&, const std::string&, double, double&) { return false; };
+    EXPECT_EQ(q.Process(1, 1, 0, 0), -1);
+    EXPECT_EQ(q.ProcessingList(), nullptr);
+}
+} // namespace

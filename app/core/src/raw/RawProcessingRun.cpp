@@ -136,10 +136,9 @@ int RawDataProcessor::Process(int mode, int ask, unsigned captionId, int passThr
             freeRecords();
         return ask == -1 && result == 2 ? 2 : 1;
     }
-    if (mode == 1 || mode == 8 || mode == 9)
+    if (mode == 7 || mode == 8 || mode == 9 || mode == 11)
     {
-        // Angle balance is not part of this program yet.
-        message(0, L"%s", {L"Balancing the traverse angles is not in this build"});
+        message(0, L"%s", {L"This kind of processing is not offered"});
         freeRecords();
         return -1;
     }
@@ -283,7 +282,7 @@ int RawDataProcessor::Process(int mode, int ask, unsigned captionId, int passThr
 
     // The closing observation: marked "CL", else the first to the closing point, else picked.
     bool closure = mode != 0 || settings.report_closure.Get();
-    if (closure)
+    if (closure && mode != 1)
     {
         RawObservation* closing = nullptr;
         for (RawRecord* r = m_ProcessingList; r && !closing; r = r->m_Next)
@@ -447,6 +446,146 @@ int RawDataProcessor::Process(int mode, int ask, unsigned captionId, int passThr
         }
     }
 
+    const auto reportClosure = [&](const TraverseClosure& result)
+    {
+        if (report && settings.report_org.Get())
+        {
+            const auto line =
+                [report](unsigned id, const wchar_t* fallback, std::initializer_list<FormatArgument> args)
+            { std::fputs(ReportText(id, fallback, args).c_str(), report); };
+            line(15558, L"Northing misclosure: %.4f", {result.m_NorthError});
+            line(15557, L"Easting misclosure: %.4f", {result.m_EastError});
+            if (m_VertErrAdj != 0)
+                line(15559, L"Elevation misclosure: %.4f", {result.m_ElevationError});
+            line(15560, L"Horizontal misclosure: %.4f", {result.m_Horizontal});
+            if (m_VertErrAdj != 0)
+                line(15561, L"3D misclosure: %.4f",
+                     {std::hypot(result.m_Horizontal, result.m_ElevationError)});
+            line(15536, L"Traverse legs: %d", {result.m_Legs});
+            line(15539, L"Horizontal length: %.4f", {result.m_HorizontalLength});
+            line(15540, L"Slope length: %.4f", {result.m_SlopeLength});
+            if (result.m_Horizontal == 0.0)
+                line(15541, L"Precision: perfect closure", {});
+            else
+                line(15542, L"Precision: 1 in %.0f", {result.m_HorizontalLength / result.m_Horizontal});
+        }
+    };
+    // Angle balance: the angular misclosure of the chain to the angle-balance observation,
+    // spread evenly over its angles. 1 balanced (result recomputed), 0 skipped, -1 cancelled.
+    const auto balanceAngles = [&](TraverseClosure& result) -> int
+    {
+        if (mode != 1 && !(mode >= 2 && mode <= 4 && settings.do_angbal.Get()))
+            return 0;
+        std::vector<RawObservation*> observations;
+        for (RawRecord* r = m_ProcessingList; r; r = r->m_Next)
+            if (r->m_Observation)
+                observations.push_back(r->m_Observation.get());
+        std::size_t at = observations.size();
+        for (std::size_t i = 0; i < observations.size() && at == observations.size(); ++i)
+            if (observations[i]->m_AB == 1)
+                at = i;
+        if (at == observations.size())
+        {
+            const int picked = m_ObservationScreen ? m_ObservationScreen(m_ProcessingList, false) : -1;
+            if (picked < 0)
+                return -1;
+            if (picked == 0 || picked > static_cast<int>(observations.size()))
+            {
+                if (report)
+                    std::fputs(
+                        ReportText(15543, L"No angle-balance observation: the angles are not balanced", {})
+                            .c_str(),
+                        report);
+                return 0;
+            }
+            at = static_cast<std::size_t>(picked - 1);
+        }
+        // The chain back from it to the start point.
+        std::vector<std::size_t> chain{at};
+        std::vector<bool> linked(observations.size(), false);
+        linked[at] = true;
+        while (strcasecmp(observations[chain.back()]->m_FromId.c_str(), m_StartPoint.c_str()) != 0)
+        {
+            std::size_t previous = observations.size();
+            for (std::size_t i = chain.back(); i-- > 0;)
+                if (!observations[i]->m_SideShot && !linked[i] &&
+                    observations[i]->m_ToId == observations[chain.back()]->m_FromId)
+                {
+                    previous = i;
+                    break;
+                }
+            if (previous == observations.size())
+                break;
+            linked[previous] = true;
+            chain.push_back(previous);
+        }
+        if (chain.size() < 2)
+        {
+            if (report)
+                std::fputs(
+                    ReportText(15544, L"Too few angles to balance: %d", {static_cast<int>(chain.size())})
+                        .c_str(),
+                    report);
+            return 0;
+        }
+        const RawObservation& ab = *observations[at];
+        double e1 = 0, n1 = 0, z1 = 0, e2 = 0, n2 = 0, z2 = 0;
+        for (const std::string* id : {&ab.m_FromId, &ab.m_ToId})
+            if (!lookUp(*id, id == &ab.m_FromId ? e1 : e2, id == &ab.m_FromId ? n1 : n2, z1))
+            {
+                message(9975, L"The point %s is not in the coordinate file.", {id->c_str()});
+                if (report)
+                    std::fputs(ReportText(15545, L"Point not found: %s", {id->c_str()}).c_str(), report);
+                return -1;
+            }
+        (void)z2;
+        const double computed = std::atan2(n2 - n1, e2 - e1);
+        double known = computed;
+        if (!m_DirectionScreen || !m_DirectionScreen(ab.m_FromId, ab.m_ToId, computed, known))
+            return -1;
+        double misclosure = known - computed;
+        if (misclosure > M_PI)
+            misclosure -= 2.0 * M_PI;
+        else if (misclosure <= -M_PI)
+            misclosure += 2.0 * M_PI;
+        misclosure *= 180.0 / M_PI;
+        const double correction = misclosure / static_cast<double>(chain.size());
+        if (report)
+        {
+            std::fputs(ReportText(15546, L"Angle Balance", {}).c_str(), report);
+            std::fputs(ReportText(15547, L"Angular misclosure: %.6f degrees over %d angles",
+                                  {misclosure, static_cast<int>(chain.size())})
+                           .c_str(),
+                       report);
+            std::fputs(ReportText(15548, L"Correction per angle: %.6f degrees", {correction}).c_str(),
+                       report);
+        }
+        // From the start on: an angle turned from the backsight carries the earlier corrections
+        // with it, a bearing or azimuth takes them all at once.
+        traverse.m_DirectionCorrections.clear();
+        double accumulated = correction;
+        for (std::size_t k = chain.size(); k-- > 0;)
+        {
+            const RawObservation* o = observations[chain[k]];
+            if (o->m_HorizontalType >= 6 && o->m_HorizontalType <= 9)
+                traverse.m_DirectionCorrections[o] = correction;
+            else
+            {
+                traverse.m_DirectionCorrections[o] = accumulated;
+                accumulated += correction;
+            }
+        }
+        if (traverse.ComputeForward(m_ProcessingList) != ERR_OK)
+            message(9976, L"The point %s is not in the coordinate file.", {traverse.m_StoppedAt.c_str()});
+        traverse.m_DirectionCorrections.clear();
+        if (traverse.ComputeClosure(m_StartPoint, m_ClosingPoint, closingEast, closingNorth, closingElevation,
+                                    result) != ERR_OK)
+            return 0;
+        if (report)
+            std::fputs(ReportText(15550, L"Closure after angle balance", {}).c_str(), report);
+        reportClosure(result);
+        return 1;
+    };
     if (forward == ERR_OK && closure)
     {
         TraverseClosure result;
@@ -455,26 +594,14 @@ int RawDataProcessor::Process(int mode, int ask, unsigned captionId, int passThr
             message(9974, L"No observation reaches the closing point %s.", {m_ClosingPoint.c_str()});
         else
         {
-            if (report && settings.report_org.Get())
+            reportClosure(result);
+            const int balanced = balanceAngles(result);
+            if (balanced < 0)
             {
-                const auto line =
-                    [report](unsigned id, const wchar_t* fallback, std::initializer_list<FormatArgument> args)
-                { std::fputs(ReportText(id, fallback, args).c_str(), report); };
-                line(15558, L"Northing misclosure: %.4f", {result.m_NorthError});
-                line(15557, L"Easting misclosure: %.4f", {result.m_EastError});
-                if (m_VertErrAdj != 0)
-                    line(15559, L"Elevation misclosure: %.4f", {result.m_ElevationError});
-                line(15560, L"Horizontal misclosure: %.4f", {result.m_Horizontal});
-                if (m_VertErrAdj != 0)
-                    line(15561, L"3D misclosure: %.4f",
-                         {std::hypot(result.m_Horizontal, result.m_ElevationError)});
-                line(15536, L"Traverse legs: %d", {result.m_Legs});
-                line(15539, L"Horizontal length: %.4f", {result.m_HorizontalLength});
-                line(15540, L"Slope length: %.4f", {result.m_SlopeLength});
-                if (result.m_Horizontal == 0.0)
-                    line(15541, L"Precision: perfect closure", {});
-                else
-                    line(15542, L"Precision: 1 in %.0f", {result.m_HorizontalLength / result.m_Horizontal});
+                if (report)
+                    std::fclose(report);
+                freeRecords();
+                return -1;
             }
             if (mode >= 2 && mode <= 4)
             {

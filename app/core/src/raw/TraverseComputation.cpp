@@ -96,6 +96,9 @@ ErrorID TraverseComputation::ComputeForward(const RawRecord* list)
         if (TraverseAdjustment::DirectionOfKind(kind, b, c, beta, beta + 180.0, o.m_BD != 0 || o.m_BR == 1,
                                                 theta) != 1)
             continue; // an observation without a horizontal direction fixes no point
+        if (const auto correction = m_DirectionCorrections.find(&o);
+            correction != m_DirectionCorrections.end())
+            theta += correction->second;
         double h = o.m_Distance * std::cos(o.m_Vertical * kDegToRad) * m_ScaleFactor;
         const double v = o.m_Distance * std::sin(o.m_Vertical * kDegToRad);
         if (o.m_AB == 1 && h == 0.0)

@@ -230,6 +230,10 @@ public:
     // The observation picked (1-based among the records holding one), 0 none, -1 cancelled.
     std::function<int(const RawRecord* list, bool closing)> m_ObservationScreen;
     std::function<void(RawDataProcessor& processor)> m_EditorScreen;
+    // The known direction (radians, counter-clockwise from grid east) of the angle-balance
+    // observation, shown its computed one; false when cancelled.
+    std::function<bool(const std::string& from, const std::string& to, double computed, double& known)>
+        m_DirectionScreen;
     // Map line from one point to another: 0 other, 1 side shot, 2 traverse leg.
     std::function<void(double e1, double n1, double e2, double n2, int kind)> m_DrawMapLine;
     std::string m_StartPoint, m_ClosingPoint;

@@ -12,6 +12,7 @@
 #include <core/raw/TraverseAdjustment.h>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // Errors of the computation, by the record that stopped it.
@@ -45,6 +46,8 @@ public:
     // Traverse stations already in the coordinate file are kept, not computed again: the side
     // shots are recomputed from the adjusted stations.
     bool m_KeepStations = false;
+    // Degrees added to the direction an observation gives (angle balance).
+    std::unordered_map<const RawObservation*, double> m_DirectionCorrections;
 
     // Walks the records in file order; stops at the first record that cannot be computed.
     ErrorID ComputeForward(const RawRecord* list);
