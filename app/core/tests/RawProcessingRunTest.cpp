@@ -200,11 +200,30 @@ TEST_F(RawProcessingRunTest, MapLinesTellLegsFromSideShots)
     EXPECT_EQ(p.Process(10, 1, 0, 0), 1);
     EXPECT_EQ(kinds, (std::vector<int>{2, 1, 2, 2, 2}));
 
+    p.m_DrawMapLine = nullptr;
+    EXPECT_EQ(p.Process(10, 1, 0, 0), -1);
+    ASSERT_FALSE(messages_.empty());
+    EXPECT_NE(messages_.back().find("not in this build"), std::string::npos);
+
     RawDataProcessor& q = Processor(std::string(kLoop) + "SS,OPA,FPQ9,AR1.0000,ZE90.0000,SD1.0000,--\n");
     q.m_DrawMapLine = [](double, double, double, double, int) { FAIL(); };
     EXPECT_EQ(q.Process(10, 1, 0, 0), -1);
     ASSERT_FALSE(messages_.empty());
     EXPECT_NE(messages_.back().find("Q9"), std::string::npos);
+}
+
+TEST_F(RawProcessingRunTest, CoordinateReportKeepsTheRecordsForTheCaller)
+{
+    RawDataProcessor& p = Processor(kLoop);
+    EXPECT_EQ(p.Process(13, 0, 4936, 1), 1);
+    EXPECT_EQ(settingsShown_, 1);
+    EXPECT_EQ(p.ProcessingList(), nullptr);
+    EXPECT_NE(Report().find("Process Results"), std::string::npos) << Report();
+
+    p.m_ReportEnabled = false;
+    p.m_StoreEnabled = false;
+    EXPECT_EQ(p.Process(13, -1, 4936, 1), 1);
+    EXPECT_NE(p.ProcessingList(), nullptr); // kept for the export
 }
 
 TEST_F(RawProcessingRunTest, EditorModeWithoutEditorSaysSo)

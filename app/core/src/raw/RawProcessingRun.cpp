@@ -211,6 +211,14 @@ int RawDataProcessor::Process(int mode, int ask, unsigned captionId, int passThr
         }
     }
 
+    if (mode == 10 && !m_DrawMapLine)
+    {
+        message(0, L"%s", {L"Drawing on the map is not in this build"});
+        if (report)
+            std::fclose(report);
+        freeRecords();
+        return -1;
+    }
     if (mode == 10)
     {
         struct Line
@@ -269,12 +277,11 @@ int RawDataProcessor::Process(int mode, int ask, unsigned captionId, int passThr
                 inChain[previous] = true;
                 at = previous;
             }
-            if (m_DrawMapLine)
-                for (std::size_t i = 0; i < lines.size(); ++i)
-                    m_DrawMapLine(lines[i].e1, lines[i].n1, lines[i].e2, lines[i].n2,
-                                  observations[i]->m_SideShot ? 1
-                                  : inChain[i]                ? 2
-                                                              : 0);
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                m_DrawMapLine(lines[i].e1, lines[i].n1, lines[i].e2, lines[i].n2,
+                              observations[i]->m_SideShot ? 1
+                              : inChain[i]                ? 2
+                                                          : 0);
         }
         freeRecords();
         return 1;
