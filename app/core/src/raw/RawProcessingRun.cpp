@@ -453,6 +453,36 @@ int RawDataProcessor::Process(int mode, int ask, unsigned captionId, int passThr
         }
     }
 
+    // The later walks (balanced, adjusted) pass over what they cannot compute and say so.
+    const auto passOver = [&](ErrorID code, const std::string& name)
+    {
+        switch (code)
+        {
+        case kErrRawBacksightSame:
+            message(9977, L"The backsight point %s is the occupied point.", {name.c_str()});
+            if (report)
+                std::fputs(
+                    ReportText(15524, L"Backsight point equals occupied point: %s", {name.c_str()}).c_str(),
+                    report);
+            break;
+        case kErrRawBacksightMissing:
+            message(9978, L"The backsight point %s is not in the coordinate file and no azimuth is given.",
+                    {name.c_str()});
+            if (report)
+                std::fputs(ReportText(15525, L"Backsight point not found: %s", {name.c_str()}).c_str(),
+                           report);
+            break;
+        case kErrRawNoBacksight:
+        case kErrRawNotOccupied:
+            message(9979, L"An angle is observed while no backsight is known.", {});
+            break;
+        default:
+            message(9976, L"The point %s is not in the coordinate file.", {name.c_str()});
+            if (report)
+                std::fputs(ReportText(15526, L"Point not found: %s", {name.c_str()}).c_str(), report);
+            break;
+        }
+    };
     const auto reportClosure = [&](const TraverseClosure& result)
     {
         if (report && settings.report_org.Get())
@@ -582,9 +612,12 @@ int RawDataProcessor::Process(int mode, int ask, unsigned captionId, int passThr
                 accumulated += correction;
             }
         }
-        if (traverse.ComputeForward(m_ProcessingList) != ERR_OK)
-            message(9976, L"The point %s is not in the coordinate file.", {traverse.m_StoppedAt.c_str()});
+        traverse.m_PassOver = passOver;
+        const ErrorID again = traverse.ComputeForward(m_ProcessingList);
+        traverse.m_PassOver = nullptr;
         traverse.m_DirectionCorrections.clear();
+        if (again != ERR_OK)
+            return 0;
         if (traverse.ComputeClosure(m_StartPoint, m_ClosingPoint, closingEast, closingNorth, closingElevation,
                                     result) != ERR_OK)
             return 0;
@@ -650,9 +683,9 @@ int RawDataProcessor::Process(int mode, int ask, unsigned captionId, int passThr
                         if (report)
                             std::fputs("\n", report);
                         traverse.m_KeepStations = true;
-                        if (traverse.ComputeForward(m_ProcessingList) != ERR_OK)
-                            message(9976, L"The point %s is not in the coordinate file.",
-                                    {traverse.m_StoppedAt.c_str()});
+                        traverse.m_PassOver = passOver;
+                        traverse.ComputeForward(m_ProcessingList);
+                        traverse.m_PassOver = nullptr;
                         if (TraverseAdjustment::IsShiftSuspicious(largest, result.m_Horizontal))
                             message(9980,
                                     L"The largest adjustment is larger than the misclosure warrants. Check "

@@ -51,7 +51,11 @@ ErrorID TraverseComputation::ComputeForward(const RawRecord* list)
             Point o;
             o.name = b.m_OccupiedId;
             if (!m_LookUpPoint(o.name, o.e, o.n, o.z))
+            {
+                if (PassOver(kErrRawOccupiedMissing, o.name))
+                    continue;
                 return Stop(kErrRawOccupiedMissing, o.name, r);
+            }
             occupied = o;
             circle = DMSToDecimalDegrees(b.m_Circle);
             if (b.m_Azimuth != kRawMissingValue)
@@ -63,10 +67,18 @@ ErrorID TraverseComputation::ComputeForward(const RawRecord* list)
             else
             {
                 if (strcasecmp(b.m_BacksightId.c_str(), o.name.c_str()) == 0)
+                {
+                    if (PassOver(kErrRawBacksightSame, o.name))
+                        continue;
                     return Stop(kErrRawBacksightSame, o.name, r);
+                }
                 double z = 0.0;
                 if (!m_LookUpPoint(b.m_BacksightId, backE, backN, z))
+                {
+                    if (PassOver(kErrRawBacksightMissing, b.m_BacksightId))
+                        continue;
                     return Stop(kErrRawBacksightMissing, b.m_BacksightId, r);
+                }
             }
             haveBacksight = true;
             continue;
@@ -77,16 +89,28 @@ ErrorID TraverseComputation::ComputeForward(const RawRecord* list)
         Point from;
         from.name = o.m_FromId;
         if (!m_LookUpPoint(from.name, from.e, from.n, from.z))
+        {
+            if (PassOver(kErrRawStationMissing, from.name))
+                continue;
             return Stop(kErrRawStationMissing, from.name, r);
+        }
         const int kind = o.m_HorizontalType;
         if (kind >= 6 && kind <= 9)
         {
             if (!haveBacksight)
+            {
+                if (PassOver(kErrRawNoBacksight, from.name))
+                    continue;
                 return Stop(kErrRawNoBacksight, from.name, r);
+            }
             if (strcasecmp(from.name.c_str(), occupied.name.c_str()) != 0)
             {
                 m_StoppedOccupied = occupied.name;
-                return Stop(kErrRawNotOccupied, from.name, r);
+                {
+                    if (PassOver(kErrRawNotOccupied, from.name))
+                        continue;
+                    return Stop(kErrRawNotOccupied, from.name, r);
+                }
             }
         }
         const double beta = std::atan2(backN - from.n, backE - from.e) / kDegToRad;
@@ -148,6 +172,14 @@ ErrorID TraverseComputation::ComputeForward(const RawRecord* list)
         }
     }
     return ERR_OK;
+}
+
+bool TraverseComputation::PassOver(ErrorID code, const std::string& name)
+{
+    if (!m_PassOver)
+        return false;
+    m_PassOver(code, name);
+    return true;
 }
 
 ErrorID TraverseComputation::Stop(ErrorID code, const std::string& name, const RawRecord* record)

@@ -46,6 +46,9 @@ public:
     // Traverse stations already in the coordinate file are kept, not computed again: the side
     // shots are recomputed from the adjusted stations.
     bool m_KeepStations = false;
+    // When set, a record that cannot be computed is handed to it and passed over instead of
+    // stopping the walk (a point that cannot be stored still stops it).
+    std::function<void(ErrorID code, const std::string& name)> m_PassOver;
     // Degrees added to the direction an observation gives (angle balance).
     std::unordered_map<const RawObservation*, double> m_DirectionCorrections;
 
@@ -67,6 +70,7 @@ public:
                    std::vector<AdjustedTraversePoint>& points);
 
 private:
+    bool PassOver(ErrorID code, const std::string& name);
     ErrorID Stop(ErrorID code, const std::string& name, const RawRecord* record);
     struct Leg
     {
