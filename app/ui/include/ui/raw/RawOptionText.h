@@ -1,6 +1,6 @@
 #pragma once
 
-// The text the raw data editor remembers between sessions, kept in the per-screen saved-values
+// The text the raw data editor remembers from one use to the next, kept in the per-screen saved-values
 // files.
 
 #include <string>
