@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -104,6 +105,13 @@ TEST(TraverseComputationTest, RecordsThatCannotBeComputedStopTheRun)
     {
         Fixture f(c.raw);
         EXPECT_EQ(f.t.ComputeForward(f.p.ProcessingList()), c.expected) << c.raw;
+        // A later walk passes over the record and says why, and goes on to the next.
+        Fixture g(std::string(c.raw) + "SP,PNZ,N 5,E 6,EL7,--\n");
+        std::vector<ErrorID> passed;
+        g.t.m_PassOver = [&passed](ErrorID code, const std::string&) { passed.push_back(code); };
+        EXPECT_EQ(g.t.ComputeForward(g.p.ProcessingList()), ERR_OK) << c.raw;
+        EXPECT_EQ(passed, std::vector<ErrorID>{c.expected}) << c.raw;
+        EXPECT_EQ(g.points.count("Z"), 1u) << c.raw;
     }
     Fixture f(kLoop);
     ASSERT_EQ(f.t.ComputeForward(f.p.ProcessingList()), ERR_OK);

@@ -5,6 +5,7 @@
 #include <core/raw/RawDataProcessor.h>
 #include <core/raw/RawEditSettings.h>
 #include <core/raw/RawRecordBuffer.h>
+#include <core/util/BufferedTextFile.h>
 #include <core/util/Conversions.h>
 #include <cstdarg>
 #include <cstdio>
@@ -152,6 +153,18 @@ int RawDataProcessor::BuildDisplayList()
 {
     m_DisplayList = ReadList(true, nullptr);
     return 1;
+}
+
+std::unique_ptr<BufferedTextFile> RawDataProcessor::OpenRawFile(bool forReading, bool ownPath,
+                                                                const char* path) const
+{
+    const std::string target = !ownPath && path && *path ? std::string(path) : m_RawFile;
+    if (target.empty())
+        return nullptr;
+    auto file = std::make_unique<BufferedTextFile>();
+    if (file->Open(target.c_str(), forReading, m_LineEnd == "\r\n" ? 0 : 1, !forReading) != 1)
+        return nullptr;
+    return file;
 }
 
 int RawDataProcessor::ProcessRawFile(int mode, bool aliases, bool /*progress*/, int* count)

@@ -18,6 +18,9 @@ ErrorID TraverseComputation::ComputeForward(const RawRecord* list)
 {
     m_Legs.clear();
     m_Chain.clear();
+    m_StoppedAt.clear();
+    m_StoppedOccupied.clear();
+    m_StoppedRow = 0;
     if (!m_LookUpPoint || !m_StorePoint)
         return ErrorString(kErrRawStore, L"TraverseComputation::ComputeForward: no coordinate file");
     Point occupied;
@@ -31,7 +34,7 @@ ErrorID TraverseComputation::ComputeForward(const RawRecord* list)
         {
             const RawPosition& p = *r->m_StorePoint;
             if (!m_StorePoint(p.m_PointId, p.m_EastOrLongitude, p.m_NorthOrLatitude, p.m_Elevation))
-                return ErrorString(kErrRawStore, String(p.m_PointId.c_str()));
+                return Stop(kErrRawStore, p.m_PointId, r);
             continue;
         }
         if (r->m_Heights)
@@ -48,7 +51,11 @@ ErrorID TraverseComputation::ComputeForward(const RawRecord* list)
             Point o;
             o.name = b.m_OccupiedId;
             if (!m_LookUpPoint(o.name, o.e, o.n, o.z))
-                return ErrorString(kErrRawOccupiedMissing, String(o.name.c_str()));
+            {
+                if (PassOver(kErrRawOccupiedMissing, o.name))
+                    continue;
+                return Stop(kErrRawOccupiedMissing, o.name, r);
+            }
             occupied = o;
             circle = DMSToDecimalDegrees(b.m_Circle);
             if (b.m_Azimuth != kRawMissingValue)
@@ -60,10 +67,18 @@ ErrorID TraverseComputation::ComputeForward(const RawRecord* list)
             else
             {
                 if (strcasecmp(b.m_BacksightId.c_str(), o.name.c_str()) == 0)
-                    return ErrorString(kErrRawBacksightSame, String(o.name.c_str()));
+                {
+                    if (PassOver(kErrRawBacksightSame, o.name))
+                        continue;
+                    return Stop(kErrRawBacksightSame, o.name, r);
+                }
                 double z = 0.0;
                 if (!m_LookUpPoint(b.m_BacksightId, backE, backN, z))
-                    return ErrorString(kErrRawBacksightMissing, String(b.m_BacksightId.c_str()));
+                {
+                    if (PassOver(kErrRawBacksightMissing, b.m_BacksightId))
+                        continue;
+                    return Stop(kErrRawBacksightMissing, b.m_BacksightId, r);
+                }
             }
             haveBacksight = true;
             continue;
@@ -74,14 +89,29 @@ ErrorID TraverseComputation::ComputeForward(const RawRecord* list)
         Point from;
         from.name = o.m_FromId;
         if (!m_LookUpPoint(from.name, from.e, from.n, from.z))
-            return ErrorString(kErrRawStationMissing, String(from.name.c_str()));
+        {
+            if (PassOver(kErrRawStationMissing, from.name))
+                continue;
+            return Stop(kErrRawStationMissing, from.name, r);
+        }
         const int kind = o.m_HorizontalType;
         if (kind >= 6 && kind <= 9)
         {
             if (!haveBacksight)
-                return ErrorString(kErrRawNoBacksight, String(from.name.c_str()));
+            {
+                if (PassOver(kErrRawNoBacksight, from.name))
+                    continue;
+                return Stop(kErrRawNoBacksight, from.name, r);
+            }
             if (strcasecmp(from.name.c_str(), occupied.name.c_str()) != 0)
-                return ErrorString(kErrRawNotOccupied, String(from.name.c_str()));
+            {
+                m_StoppedOccupied = occupied.name;
+                {
+                    if (PassOver(kErrRawNotOccupied, from.name))
+                        continue;
+                    return Stop(kErrRawNotOccupied, from.name, r);
+                }
+            }
         }
         const double beta = std::atan2(backN - from.n, backE - from.e) / kDegToRad;
         const double b = kind == 10 ? o.m_Horizontal : DMSToDecimalDegrees(o.m_Horizontal);
@@ -90,6 +120,9 @@ ErrorID TraverseComputation::ComputeForward(const RawRecord* list)
         if (TraverseAdjustment::DirectionOfKind(kind, b, c, beta, beta + 180.0, o.m_BD != 0 || o.m_BR == 1,
                                                 theta) != 1)
             continue; // an observation without a horizontal direction fixes no point
+        if (const auto correction = m_DirectionCorrections.find(&o);
+            correction != m_DirectionCorrections.end())
+            theta += correction->second;
         double h = o.m_Distance * std::cos(o.m_Vertical * kDegToRad) * m_ScaleFactor;
         const double v = o.m_Distance * std::sin(o.m_Vertical * kDegToRad);
         if (o.m_AB == 1 && h == 0.0)
@@ -107,8 +140,16 @@ ErrorID TraverseComputation::ComputeForward(const RawRecord* list)
             if (!m_LookUpPoint(o.m_ToId, se, sn, z))
                 z = 0.0;
         }
-        if (!m_StorePoint(o.m_ToId, e, n, z))
-            return ErrorString(kErrRawStore, String(o.m_ToId.c_str()));
+        double se = 0.0, sn = 0.0, sz = 0.0;
+        if (m_KeepStations && !sideShot && m_LookUpPoint(o.m_ToId, se, sn, sz))
+        {
+            // An adjusted station stays where the adjustment put it.
+            e = se;
+            n = sn;
+            z = sz;
+        }
+        else if (!m_StorePoint(o.m_ToId, e, n, z))
+            return Stop(kErrRawStore, o.m_ToId, r);
         Leg leg;
         leg.m_From = o.m_FromId;
         leg.m_To = o.m_ToId;
@@ -131,6 +172,21 @@ ErrorID TraverseComputation::ComputeForward(const RawRecord* list)
         }
     }
     return ERR_OK;
+}
+
+bool TraverseComputation::PassOver(ErrorID code, const std::string& name)
+{
+    if (!m_PassOver)
+        return false;
+    m_PassOver(code, name);
+    return true;
+}
+
+ErrorID TraverseComputation::Stop(ErrorID code, const std::string& name, const RawRecord* record)
+{
+    m_StoppedAt = name;
+    m_StoppedRow = record ? record->m_Row : 0;
+    return ErrorString(code, String(name.c_str()));
 }
 
 ErrorID TraverseComputation::ComputeClosure(const std::string& startPoint, const std::string& closingPoint,

@@ -24,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+class BufferedTextFile;
 class Job;
 class RawEditSettings;
 
@@ -50,6 +51,10 @@ public:
     RawDataProcessor& operator=(const RawDataProcessor&) = delete;
 
     void SetRawFile(const std::string& path) { m_RawFile = path; }
+    // The raw file (or path, when ownPath is false and a path is given) opened for reading, or
+    // for appending records with the file's own line end; null when there is no path or the file
+    // cannot be opened. The file is never truncated.
+    std::unique_ptr<BufferedTextFile> OpenRawFile(bool forReading, bool ownPath, const char* path) const;
     // Copies the raw file path (size-1 characters at most, always terminated).
     void GetRawFileName(char* buffer, std::size_t size, bool forwardSlashes) const;
 
@@ -194,6 +199,44 @@ public:
     std::string m_ReportPath;
     RepeatedMeasurements m_Computed;
     std::vector<ProcessedGnssPoint> m_ProcessedGnss;
+
+    // ---- processing runs ----
+    // The choices of the processing options screen, read before it is shown and written back on OK.
+    struct ProcessOptions
+    {
+        bool m_DoAngleBalance = false;
+        bool m_DoVertical = false;
+        bool m_ReportAdjusted = false;
+        bool m_ReportOriginal = false;
+        bool m_ReportSideShots = false;
+        bool m_ReportClosure = false;
+        std::string m_ClosingPoint; // the closing reference point; empty: the closing point's own
+        double m_North = 0.0, m_East = 0.0, m_Elevation = 0.0;
+    };
+    // One processing run over the raw file (modes: 0 compute, 1 balance angles, 2 transit,
+    // 3 compass, 4 Crandall, 5 and 6 set reduction, 10 map lines, 12 editor, 13 coordinate
+    // report). ask 0 or -1 shows the settings and options screens. 1 done, 0 settings
+    // cancelled, -1 failed or cancelled later, 2 in mode 13 with ask -1 when the coordinate
+    // report gave 2. The record list is freed on return, but in mode 13 with ask -1.
+    int Process(int mode, int ask, unsigned captionId, int passThrough);
+    // The processing settings screen; false when the user cancelled it. Without a screen the
+    // stored settings are used.
+    bool ShowProcessSettings(unsigned captionId, bool coordinateReport);
+    // Opens the raw data editor on this processor; an error when the program has none.
+    ErrorID ShowEditor();
+    // The screens a run asks; set by the program's screens.
+    std::function<bool(unsigned captionId, bool coordinateReport)> m_SettingsScreen;
+    std::function<bool(int mode, ProcessOptions& options)> m_OptionsScreen;
+    // The observation picked (1-based among the records holding one), 0 none, -1 cancelled.
+    std::function<int(const RawRecord* list, bool closing)> m_ObservationScreen;
+    std::function<void(RawDataProcessor& processor)> m_EditorScreen;
+    // The known direction (radians, counter-clockwise from grid east) of the angle-balance
+    // observation, shown its computed one; false when cancelled.
+    std::function<bool(const std::string& from, const std::string& to, double computed, double& known)>
+        m_DirectionScreen;
+    // Map line from one point to another: 0 other, 1 side shot, 2 traverse leg.
+    std::function<void(double e1, double n1, double e2, double n2, int kind)> m_DrawMapLine;
+    std::string m_StartPoint, m_ClosingPoint;
 
 private:
     // 1 inserted, -1 when it cannot be kept.

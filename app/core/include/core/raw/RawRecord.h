@@ -53,6 +53,9 @@ struct RawPosition
     std::string m_Description;
 };
 
+// The point part of a record (SP, OC, GS note, GPS and BP).
+using RawRecordPoint = RawPosition;
+
 struct RawBacksight
 {
     std::string m_OccupiedId;

@@ -12,6 +12,7 @@
 #include <core/raw/TraverseAdjustment.h>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // Errors of the computation, by the record that stopped it.
@@ -42,9 +43,21 @@ public:
     std::function<bool(const std::string& id, double east, double north, double elevation)> m_StorePoint;
     bool m_VerticalAll = true; // elevations from every observation (else side shots only)
     double m_ScaleFactor = 1.0;
+    // Traverse stations already in the coordinate file are kept, not computed again: the side
+    // shots are recomputed from the adjusted stations.
+    bool m_KeepStations = false;
+    // When set, a record that cannot be computed is handed to it and passed over instead of
+    // stopping the walk (a point that cannot be stored still stops it).
+    std::function<void(ErrorID code, const std::string& name)> m_PassOver;
+    // Degrees added to the direction an observation gives (angle balance).
+    std::unordered_map<const RawObservation*, double> m_DirectionCorrections;
 
     // Walks the records in file order; stops at the first record that cannot be computed.
     ErrorID ComputeForward(const RawRecord* list);
+    // The point name and the record's row where the last forward computation stopped.
+    std::string m_StoppedAt;
+    int32_t m_StoppedRow = 0;
+    std::string m_StoppedOccupied; // the occupied point when an angle came from another
 
     // The traverse from startPoint to the last computation of closingPoint, compared with the
     // known closing coordinates.
@@ -57,6 +70,8 @@ public:
                    std::vector<AdjustedTraversePoint>& points);
 
 private:
+    bool PassOver(ErrorID code, const std::string& name);
+    ErrorID Stop(ErrorID code, const std::string& name, const RawRecord* record);
     struct Leg
     {
         std::string m_From;
