@@ -270,6 +270,26 @@ public:
     std::vector<int> m_arrStripStates;
     int m_nFirstBarCount = 0;
     RECT m_rcCaptionArea{0, 0, 0, 0};
+    // ---- The caption's icon strip ----
+    // Appends an entry (command, then up to three icons; nothing without
+    // icons) and an empty width and visibility slot.
+    void AddStripEntries(int commandId, int icon1, int icon2, int icon3);
+    // Empties the strip's buttons and gives each entry an empty slot.
+    void ResetStrip();
+    // The first strip button whose current command is commandId (shown ones
+    // only unless includeHidden), with its index; null and -1 when none.
+    CWnd* FindStripButton(int commandId, BOOL includeHidden, int* index);
+    // The gap when every shown strip button fits between rect.left and
+    // rect.right (rect.left then moves to the last one's end); else 0, with
+    // rect.left at rect.right when some but not all fit.
+    int FitStrip(RECT& rect, BOOL* anyFits);
+    // Four words per entry: command id, then three icon ids (0: none).
+    std::vector<int> m_arrStripEntries;
+    std::vector<int> m_arrStripWidths;
+    int m_nStripCount = 0;
+    int m_nStripRight = 0;
+    // The gap between caption items.
+    int GetCaptionGap() const;
     BOOL m_bHasInstrumentBar = FALSE;
     // The window whose caption was laid out last.
     static HWND GetLastCaptionWindow();

@@ -1,0 +1,77 @@
+// The caption's icon strip entries and fitting, and the visibility states
+// of caption items.
+#include <gtest/gtest.h>
+#include <ui/framework/CSimpleDialog.h>
+#include <ui/framework/CaptionItemVisibility.h>
+#include <ui/layout/DisplayMetrics.h>
+
+namespace
+{
+TEST(CaptionItemVisibilityTest, StatesFollowHideAndShowRequests)
+{
+    struct Case
+    {
+        int state, kind;
+        BOOL force;
+        int result, after;
+    };
+    const Case cases[] = {
+        {2, 1, FALSE, 1, 3}, // no room: hidden by the layout
+        {2, 1, TRUE, 1, 1},  {2, 5, FALSE, 1, 1}, {3, 1, FALSE, 0, 4}, {1, 1, FALSE, 0, 1},
+        {1, 5, FALSE, 0, 5}, {1, 2, FALSE, 1, 2}, {3, 2, FALSE, 1, 2}, {4, 2, FALSE, 0, 3},
+        {4, 2, TRUE, 0, 4},  {5, 2, FALSE, 0, 5}, {5, 2, TRUE, 1, 2},  {2, 2, FALSE, 0, 2},
+        {2, 7, FALSE, 0, 2},
+    };
+    for (const auto& c : cases)
+    {
+        int state = c.state;
+        EXPECT_EQ(SetItemVisibility(state, c.kind, nullptr, c.force), c.result)
+            << c.state << " kind " << c.kind << " force " << c.force;
+        EXPECT_EQ(state, c.after) << c.state << " kind " << c.kind << " force " << c.force;
+    }
+}
+
+TEST(CaptionStripTest, EntriesSlotsAndFitting)
+{
+    CSimpleDialog screen(3100, nullptr);
+    screen.AddStripEntries(61311, 2320, 2321, 0);
+    screen.AddStripEntries(61400, 0, 0, 0); // no icons: no entry
+    screen.AddStripEntries(61279, 2400, 0, 0);
+    screen.AddStripEntries(61721, 2401, 2402, 2403);
+    EXPECT_EQ(screen.m_arrStripEntries.size(), 12u);
+    EXPECT_EQ(screen.m_arrStripWidths.size(), 3u);
+    screen.ResetStrip();
+    EXPECT_EQ(screen.m_nStripCount, 3);
+    ASSERT_EQ(screen.m_arrStripButtons.size(), 3u);
+    EXPECT_EQ(screen.FindStripButton(61311, TRUE, nullptr), nullptr);
+    int index = 0;
+    EXPECT_EQ(screen.FindStripButton(61311, TRUE, &index), nullptr);
+    EXPECT_EQ(index, -1);
+
+    // Two shown buttons of 20 and 30 pixels, one hidden.
+    const int gap = screen.GetCaptionGap();
+    for (auto& slot : screen.m_arrStripButtons)
+        slot = std::make_unique<CWnd>();
+    screen.m_arrStripWidths = {20, 40, 30};
+    screen.m_arrStripStates = {1, 0, 1};
+    struct Case
+    {
+        int right;
+        int result, left;
+        BOOL any;
+    };
+    const Case cases[] = {
+        {100, gap, 2 * gap + 50, TRUE},        // both fit
+        {3 * gap + 50, 0, 3 * gap + 50, TRUE}, // the second only just misses
+        {2 * gap + 20, 0, 0, FALSE},           // not even the first
+    };
+    for (const auto& c : cases)
+    {
+        RECT rect{0, 0, c.right, 20};
+        BOOL any = FALSE;
+        EXPECT_EQ(screen.FitStrip(rect, &any), c.result) << c.right;
+        EXPECT_EQ(rect.left, c.left) << c.right;
+        EXPECT_EQ(any, c.any) << c.right;
+    }
+}
+} // namespace
