@@ -1,6 +1,9 @@
 // The caption's icon strip entries and fitting, and the visibility states
 // of caption items.
+#include "UiTestSupport.h"
+
 #include <gtest/gtest.h>
+#include <platform/harness/ScreenHarness.h>
 #include <ui/framework/CSimpleDialog.h>
 #include <ui/framework/CaptionItemVisibility.h>
 #include <ui/layout/DisplayMetrics.h>
@@ -73,5 +76,42 @@ TEST(CaptionStripTest, EntriesSlotsAndFitting)
         EXPECT_EQ(rect.left, c.left) << c.right;
         EXPECT_EQ(any, c.any) << c.right;
     }
+}
+
+using CaptionStripScreenTest = UiResourcesTest;
+
+TEST_F(CaptionStripScreenTest, StripStopsBeforeTheFirstButtonWithoutRoom)
+{
+    ScreenHarness harness;
+    CSimpleDialog screen(3100, nullptr);
+    ASSERT_TRUE(harness.OpenModeless(screen, 3100));
+    screen.AddStripEntries(61311, 3300, 3301, 0);
+    screen.AddStripEntries(61304, 3300, 3301, 0);
+    screen.AddStripEntries(61279, 3300, 3302, 0);
+
+    RECT wide{0, 0, 400, 30};
+    screen.CreateIconStrip(wide);
+    ASSERT_EQ(screen.m_arrStripButtons.size(), 3u);
+    for (const auto& button : screen.m_arrStripButtons)
+        EXPECT_NE(button, nullptr);
+    // Outside hybrid mode only the instrument status button is shown; the
+    // others wait for the screen's icon logic.
+    EXPECT_EQ(screen.m_arrStripStates, (std::vector<int>{1, 0, 0}));
+    int index = -1;
+    EXPECT_EQ(screen.FindStripButton(61279, FALSE, &index), nullptr);
+    EXPECT_NE(screen.FindStripButton(61279, TRUE, &index), nullptr);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(wide.right, screen.m_nStripRight);
+    EXPECT_GT(wide.right, 0);
+
+    // Room for the status button only.
+    RECT narrow{0, 0, screen.GetCaptionGap() + 4, 30};
+    screen.CreateIconStrip(narrow);
+    ASSERT_EQ(screen.m_arrStripButtons.size(), 3u);
+    EXPECT_NE(screen.m_arrStripButtons[0], nullptr);
+    EXPECT_EQ(screen.m_arrStripButtons[1], nullptr);
+    EXPECT_EQ(screen.m_arrStripButtons[2], nullptr);
+    screen.DestroyWindow();
+    harness.RunUntilIdle();
 }
 } // namespace

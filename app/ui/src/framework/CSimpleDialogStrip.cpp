@@ -1,3 +1,6 @@
+#include <core/instruments/DeviceManager.h>
+#include <core/instruments/InstrumentSelection.h>
+#include <ui/controls/CEButtonDlgBar.h>
 #include <ui/controls/QXCoreIconButton.h>
 #include <ui/framework/CSimpleDialog.h>
 #include <ui/layout/DisplayMetrics.h>
@@ -82,4 +85,92 @@ int CSimpleDialog::FitStrip(RECT& rect, BOOL* anyFits)
     }
     rect.left = rect.right;
     return 0;
+}
+
+namespace
+{
+constexpr int kInstrumentStatusCommand = 61311;
+constexpr int kHybridStatusCommand = 61304;
+} // namespace
+
+void CSimpleDialog::SetStripIcons61304(CWnd* button)
+{
+    auto* icons = dynamic_cast<QXCoreIconButton*>(button);
+    if (icons == nullptr)
+        return;
+    static const int first[6] = {2288, 2292, 2294, 2302, 2303, 2304};
+    static const int firstPressed[6] = {2289, 2293, 2295, 2305, 2306, 2307};
+    static const int second[6] = {2290, 2300, 2298, 2308, 2309, 2310};
+    static const int secondPressed[6] = {2291, 2301, 2299, 2311, 2312, 2313};
+    icons->SetVariantIcons(first, firstPressed, 6, second, secondPressed, 6, 0);
+}
+
+void CSimpleDialog::CreateIconStrip(RECT& rect)
+{
+    if (m_hWnd == nullptr)
+        return;
+    const int gap = GetCaptionGap();
+    const bool hybrid = DeviceManager::Instance().IsHybridMode() && !m_bSingleInstrument;
+    // A plain child screen keeps every button, room or not.
+    const bool mayStop = !(GetParent() != nullptr && !IsDialogKind(1) && !IsDialogKind(2));
+    const int firstWidth = GetDisplayMetrics().GetScaledRowHeight();
+    ResetStrip();
+    m_arrStripWidths.assign(static_cast<size_t>(m_nStripCount), 0);
+    m_arrStripStates.assign(static_cast<size_t>(m_nStripCount), 0);
+    int x = rect.left + gap;
+    int right = rect.left;
+    bool roomChecked = false;
+    CEButtonDlgBar* statusButton = nullptr;
+    for (int i = 0; i < m_nStripCount; ++i)
+    {
+        const int* entry = &m_arrStripEntries[static_cast<size_t>(i) * 4];
+        const int command = entry[0];
+        if (command != kInstrumentStatusCommand && !roomChecked)
+        {
+            roomChecked = true;
+            if (mayStop && rect.right < x + firstWidth)
+                break;
+        }
+        auto button = std::make_unique<CEButtonDlgBar>();
+        const int width = button->m_icon_cx;
+        const int height = button->m_icon_cy;
+        const RECT place{x, rect.top, x + width, rect.top + height};
+        if (!button->Create(L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, place, this,
+                            static_cast<UINT>(command)))
+            break;
+        if (command == kInstrumentStatusCommand)
+        {
+            // One button for the link and the instrument's states.
+            const int commands[6] = {61311, 61310, 61309, 61314, 61313, 61312};
+            const int normal[6] = {entry[1], 2336, 2332, 2326, 2334, 2330};
+            const int pressed[6] = {entry[2], 2337, 2333, 2327, 2335, 2331};
+            button->SetCommands(6, normal, pressed, commands, width, height, 1, 1, 0, nullptr, 0, 0);
+            statusButton = button.get();
+        }
+        else
+        {
+            button->SetCommands(1, &entry[1], &entry[2], &entry[0], width, height, 1, 1,
+                                entry[3] != 0 ? 1 : 0, entry[3] != 0 ? &entry[3] : nullptr, 0, 0);
+            if (command == kHybridStatusCommand)
+                SetStripIcons61304(button.get());
+        }
+        // The screen's icon logic shows the others when they apply.
+        bool shown = false;
+        if (command == kHybridStatusCommand)
+            shown = hybrid;
+        else if (command == kInstrumentStatusCommand)
+            shown = !hybrid;
+        if (!shown)
+            button->ShowWindow(SW_HIDE);
+        m_arrStripWidths[static_cast<size_t>(i)] = width;
+        m_arrStripStates[static_cast<size_t>(i)] = shown ? 1 : 0;
+        right = x + width;
+        if (command != kInstrumentStatusCommand)
+            x += width + gap;
+        m_arrStripButtons[static_cast<size_t>(i)] = std::move(button);
+    }
+    if (statusButton != nullptr && InstrumentSelection::Current().IsTotalStationMode())
+        statusButton->SelectCommandById(61314, TRUE, FALSE, 0, FALSE);
+    rect.right = right;
+    m_nStripRight = right;
 }

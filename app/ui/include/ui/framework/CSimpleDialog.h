@@ -283,6 +283,15 @@ public:
     // rect.right (rect.left then moves to the last one's end); else 0, with
     // rect.left at rect.right when some but not all fit.
     int FitStrip(RECT& rect, BOOL* anyFits);
+    // Builds the strip's buttons from the entries, from rect.left + gap at
+    // rect.top; rect.right becomes the strip's right edge. Stops before the
+    // first button (after the instrument status button) that no longer
+    // fits, unless the screen is a plain child screen.
+    void CreateIconStrip(RECT& rect);
+    // The hybrid status button's two tables of six icon pairs.
+    static void SetStripIcons61304(CWnd* button);
+    // With it set the screen shows one instrument even in hybrid mode.
+    BOOL m_bSingleInstrument = FALSE;
     // Four words per entry: command id, then three icon ids (0: none).
     std::vector<int> m_arrStripEntries;
     std::vector<int> m_arrStripWidths;
