@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <platform/harness/ScreenHarness.h>
+#include <ui/controls/QXCoreIconButton.h>
 #include <ui/framework/CSimpleDialog.h>
 #include <ui/framework/CaptionItemVisibility.h>
 #include <ui/layout/DisplayMetrics.h>
@@ -103,6 +104,23 @@ TEST_F(CaptionStripScreenTest, StripStopsBeforeTheFirstButtonWithoutRoom)
     EXPECT_EQ(index, 2);
     EXPECT_EQ(wide.right, screen.m_nStripRight);
     EXPECT_GT(wide.right, 0);
+
+    auto highlighted = [&]
+    {
+        std::vector<int> on;
+        for (const auto& button : screen.m_arrStripButtons)
+            on.push_back(static_cast<QXCoreIconButton*>(button.get())->m_use_alt_fill);
+        return on;
+    };
+    screen.HighlightStripButton(61279);
+    EXPECT_EQ(highlighted(), (std::vector<int>{0, 0, 1}));
+    screen.HighlightStripButton(61304);
+    EXPECT_EQ(highlighted(), (std::vector<int>{0, 1, 0}));
+    screen.HighlightStripButton(0);
+    EXPECT_EQ(highlighted(), (std::vector<int>{0, 0, 0}));
+    int inset = 7;
+    screen.GetCaptionLeftInset(&inset); // no menu button: unchanged
+    EXPECT_EQ(inset, 7);
 
     // Room for the status button only.
     RECT narrow{0, 0, screen.GetCaptionGap() + 4, 30};

@@ -174,3 +174,30 @@ void CSimpleDialog::CreateIconStrip(RECT& rect)
     rect.right = right;
     m_nStripRight = right;
 }
+
+void CSimpleDialog::HighlightStripButton(int commandId)
+{
+    bool found = false;
+    for (auto& slot : m_arrStripButtons)
+    {
+        auto* button = dynamic_cast<QXCoreIconButton*>(slot.get());
+        if (button == nullptr || button->m_hWnd == nullptr)
+            continue;
+        const bool wanted = !found && commandId != 0 && button->GetCurrentCommandId() == commandId;
+        found = found || wanted;
+        button->SetAltFill(wanted ? 1 : 0);
+    }
+}
+
+void CSimpleDialog::GetCaptionLeftInset(int* x)
+{
+    if (x == nullptr)
+        return;
+    if (m_pMenuButton && m_pMenuButton->m_hWnd != nullptr)
+    {
+        RECT button{};
+        m_pMenuButton->GetWindowRect(&button);
+        ScreenToClient(&button);
+        *x = button.right + GetCaptionGap();
+    }
+}

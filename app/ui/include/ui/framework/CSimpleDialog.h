@@ -290,6 +290,12 @@ public:
     void CreateIconStrip(RECT& rect);
     // The hybrid status button's two tables of six icon pairs.
     static void SetStripIcons61304(CWnd* button);
+    // Highlights the first strip button carrying commandId and clears every
+    // other highlight (0 clears them all).
+    void HighlightStripButton(int commandId);
+    // Where the caption's text starts: past the menu button and a gap when
+    // there is one.
+    void GetCaptionLeftInset(int* x);
     // With it set the screen shows one instrument even in hybrid mode.
     BOOL m_bSingleInstrument = FALSE;
     // Four words per entry: command id, then three icon ids (0: none).
