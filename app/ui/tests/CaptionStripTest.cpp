@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <platform/harness/ScreenHarness.h>
+#include <ui/controls/CaptionIndicator.h>
 #include <ui/controls/QXCoreIconButton.h>
 #include <ui/framework/CSimpleDialog.h>
 #include <ui/framework/CaptionItemVisibility.h>
@@ -129,6 +130,46 @@ TEST_F(CaptionStripScreenTest, StripStopsBeforeTheFirstButtonWithoutRoom)
     EXPECT_NE(screen.m_arrStripButtons[0], nullptr);
     EXPECT_EQ(screen.m_arrStripButtons[1], nullptr);
     EXPECT_EQ(screen.m_arrStripButtons[2], nullptr);
+    screen.DestroyWindow();
+    harness.RunUntilIdle();
+}
+TEST_F(CaptionStripScreenTest, IndicatorsAreIndexedReplacedAndLaidOutFromBothEnds)
+{
+    ScreenHarness harness;
+    CSimpleDialog screen(3100, nullptr);
+    ASSERT_TRUE(harness.OpenModeless(screen, 3100));
+    const int icons[] = {3300, 3301, 3302};
+    EXPECT_EQ(screen.AddCaptionIndicator(10, 0, icons, 3, icons, 3, 500, 0, FALSE), -1);
+    EXPECT_EQ(screen.AddCaptionIndicator(2, 0, icons, 3, icons, 2, 500, 0, FALSE), -1); // unequal lists
+    EXPECT_EQ(screen.AddCaptionIndicator(3, 0, icons, 3, icons, 3, 500, 0, FALSE), 3);
+    ASSERT_EQ(screen.m_arrCaptionIndicators.size(), 4u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(screen.m_arrCaptionIndicators[static_cast<size_t>(i)], nullptr);
+    ASSERT_NE(screen.GetIndicator(3), nullptr);
+    EXPECT_EQ(screen.GetIndicator(3)->m_imageList.GetImageCount(), 2); // icons after the first
+    EXPECT_EQ(screen.GetIndicator(3)->m_nVisibility, CAPTION_ITEM_HIDDEN);
+
+    EXPECT_EQ(screen.AddCaptionIndicator(3, 0, icons, 2, icons, 2, 500, 0, FALSE), 3); // replaces
+    EXPECT_EQ(screen.m_arrLeftOrder, std::vector<int>{3});
+    EXPECT_EQ(screen.m_arrRightOrder, std::vector<int>{3});
+    EXPECT_EQ(screen.AddCaptionIndicator(0, 0, icons, 2, icons, 2, 500, 0, TRUE), 0);
+
+    // Kind 2 shows both, each at its end of the caption.
+    RECT caption{0, 0, 300, 30};
+    const int gap = screen.GetCaptionGap();
+    const int size = screen.GetIndicator(0)->m_rect.right - screen.GetIndicator(0)->m_rect.left;
+    EXPECT_EQ(screen.LayoutIndicators(2, caption, -1, TRUE, FALSE, FALSE), 3);
+    EXPECT_EQ(screen.GetIndicator(0)->m_nVisibility, CAPTION_ITEM_SHOWN);
+    EXPECT_EQ(screen.GetIndicator(0)->m_rect.left, gap);
+    EXPECT_EQ(screen.GetIndicator(3)->m_nVisibility, CAPTION_ITEM_SHOWN);
+    EXPECT_EQ(screen.GetIndicator(3)->m_rect.left, 300 - gap - size);
+
+    // Kind 1 without force: the right-side one gives way, the left stays.
+    EXPECT_EQ(screen.LayoutIndicators(1, caption, -1, TRUE, FALSE, FALSE), 0);
+    EXPECT_EQ(screen.GetIndicator(3)->m_nVisibility, CAPTION_ITEM_NO_ROOM);
+    EXPECT_FALSE(::IsWindowVisible(screen.GetIndicator(3)->m_hWnd));
+    EXPECT_EQ(screen.GetIndicator(0)->m_nVisibility, CAPTION_ITEM_SHOWN);
+    EXPECT_EQ(screen.GetIndicator(0)->m_rect.left, gap);
     screen.DestroyWindow();
     harness.RunUntilIdle();
 }

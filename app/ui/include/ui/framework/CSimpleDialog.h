@@ -16,6 +16,7 @@
 #include <ui/framework/ControlBindings.h>
 #include <vector>
 
+class CaptionIndicator;
 class CSimpleDialog : public QXCoreSimpleDialog
 {
     DECLARE_DYNAMIC(CSimpleDialog)
@@ -296,6 +297,20 @@ public:
     // Where the caption's text starts: past the menu button and a gap when
     // there is one.
     void GetCaptionLeftInset(int* x);
+    // ---- Caption indicators (at most ten, by index) ----
+    // The index, or -1 for a bad index, a row kind whose items are not of
+    // the caption's size, or missing or unequal icon lists. An indicator
+    // already at the index is replaced.
+    int AddCaptionIndicator(int index, int rowKind, const int* iconIds, int count, const int* iconIds2,
+                            int count2, int period, int extra, BOOL leftSide);
+    // Places the indicators from both ends of rect inwards; kind 1 or 5
+    // hides right-side ones (unless forced), kind 2 shows hidden ones. Bit
+    // 0: the left pass ran, bit 1: the right pass ran.
+    int LayoutIndicators(int kind, RECT& rect, int onlyIndex, BOOL doLeft, BOOL leftOnly, BOOL force);
+    CaptionIndicator* GetIndicator(int index) const;
+    std::vector<int> m_arrLeftOrder;
+    std::vector<int> m_arrRightOrder;
+    BOOL m_bCaptionLayoutChanged = FALSE;
     // With it set the screen shows one instrument even in hybrid mode.
     BOOL m_bSingleInstrument = FALSE;
     // Four words per entry: command id, then three icon ids (0: none).
