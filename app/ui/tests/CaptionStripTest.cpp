@@ -170,6 +170,16 @@ TEST_F(CaptionStripScreenTest, IndicatorsAreIndexedReplacedAndLaidOutFromBothEnd
     EXPECT_FALSE(::IsWindowVisible(screen.GetIndicator(3)->m_hWnd));
     EXPECT_EQ(screen.GetIndicator(0)->m_nVisibility, CAPTION_ITEM_SHOWN);
     EXPECT_EQ(screen.GetIndicator(0)->m_rect.left, gap);
+
+    // A shown indicator moved by hand comes back to its place.
+    screen.GetIndicator(0)->SetWindowPos(nullptr, 100, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    screen.GetIndicator(0)->m_bPendingMove = TRUE;
+    screen.RepositionIndicators(FALSE, caption);
+    RECT placed{};
+    screen.GetIndicator(0)->GetWindowRect(&placed);
+    screen.ScreenToClient(&placed);
+    EXPECT_EQ(placed.left, gap);
+    EXPECT_FALSE(screen.GetIndicator(0)->m_bPendingMove);
     screen.DestroyWindow();
     harness.RunUntilIdle();
 }

@@ -139,3 +139,24 @@ int CSimpleDialog::LayoutIndicators(int kind, RECT& rect, int onlyIndex, BOOL do
                 visit(*it, 2);
     return moved;
 }
+
+void CSimpleDialog::RepositionIndicators(BOOL force, const RECT& rect)
+{
+    (void)rect; // the places were worked out inside the caption already
+    for (auto& slot : m_arrCaptionIndicators)
+    {
+        auto* indicator = dynamic_cast<CaptionIndicator*>(slot.get());
+        if (indicator == nullptr || indicator->m_hWnd == nullptr ||
+            indicator->m_nVisibility != CAPTION_ITEM_SHOWN ||
+            !(indicator->HasIcons() || indicator->m_bForcedVisible))
+            continue;
+        const BOOL move = force || indicator->m_bPendingMove;
+        indicator->m_bPendingMove = FALSE;
+        RECT now{};
+        indicator->GetWindowRect(&now);
+        ScreenToClient(&now);
+        if (move || now.left != indicator->m_rect.left || now.top != indicator->m_rect.top)
+            indicator->SetWindowPos(nullptr, indicator->m_rect.left, indicator->m_rect.top, 0, 0,
+                                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}

@@ -308,6 +308,9 @@ public:
     // 0: the left pass ran, bit 1: the right pass ran.
     int LayoutIndicators(int kind, RECT& rect, int onlyIndex, BOOL doLeft, BOOL leftOnly, BOOL force);
     CaptionIndicator* GetIndicator(int index) const;
+    // Moves every shown indicator to its place, those with a move pending
+    // whether or not the place changed.
+    void RepositionIndicators(BOOL force, const RECT& rect);
     std::vector<int> m_arrLeftOrder;
     std::vector<int> m_arrRightOrder;
     BOOL m_bCaptionLayoutChanged = FALSE;
