@@ -122,6 +122,10 @@ TEST_F(CaptionStripScreenTest, StripStopsBeforeTheFirstButtonWithoutRoom)
     int inset = 7;
     screen.GetCaptionLeftInset(&inset); // no menu button: unchanged
     EXPECT_EQ(inset, 7);
+    ASSERT_TRUE(screen.CreateMenuButton(RECT{0, 0, 30, 30}));
+    EXPECT_EQ(screen.FindCaptionButton(5012), screen.m_pMenuButton.get());
+    screen.GetCaptionLeftInset(&inset);
+    EXPECT_EQ(inset, 30 + screen.GetCaptionGap());
 
     // Room for the status button only.
     RECT narrow{0, 0, screen.GetCaptionGap() + 4, 30};

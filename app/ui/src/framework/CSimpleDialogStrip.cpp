@@ -1,6 +1,7 @@
 #include <core/instruments/DeviceManager.h>
 #include <core/instruments/InstrumentSelection.h>
 #include <ui/controls/CEButtonDlgBar.h>
+#include <ui/controls/CELightIconBtnSimpleDlg.h>
 #include <ui/controls/QXCoreIconButton.h>
 #include <ui/framework/CSimpleDialog.h>
 #include <ui/layout/DisplayMetrics.h>
@@ -200,4 +201,22 @@ void CSimpleDialog::GetCaptionLeftInset(int* x)
         ScreenToClient(&button);
         *x = button.right + GetCaptionGap();
     }
+}
+
+BOOL CSimpleDialog::CreateMenuButton(const RECT& rect)
+{
+    if (m_hWnd == nullptr)
+        return FALSE;
+    if (m_pMenuButton && m_pMenuButton->m_hWnd != nullptr)
+        m_pMenuButton->DestroyWindow();
+    m_pMenuButton.reset();
+    auto button = std::make_unique<CELightIconBtnSimpleDlg>();
+    if (!button->Create(L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, rect, this, kMenuButtonCommand))
+        return FALSE;
+    const int size = GetDisplayMetrics().GetScaledRowHeight();
+    button->SetIcons(1266, 1267, 0, size, size);
+    button->MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, FALSE);
+    m_pMenuButton = std::move(button);
+    BuildScreenMenu(4, 0);
+    return TRUE;
 }

@@ -297,6 +297,9 @@ public:
     // Where the caption's text starts: past the menu button and a gap when
     // there is one.
     void GetCaptionLeftInset(int* x);
+    // The screen's menu button (5012) at rect, with its menu built by the
+    // screen. FALSE when the button cannot be made.
+    BOOL CreateMenuButton(const RECT& rect);
     // ---- Caption indicators (at most ten, by index) ----
     // The index, or -1 for a bad index, a row kind whose items are not of
     // the caption's size, or missing or unequal icon lists. An indicator
