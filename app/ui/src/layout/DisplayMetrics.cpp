@@ -1,6 +1,7 @@
 #include <platform/ResourcesModule.h>
 #include <platform/Window.h>
 #include <ui/layout/DisplayMetrics.h>
+#include <ui/utility/NumericHelpers.h>
 
 DisplayMetrics& GetDisplayMetrics()
 {
@@ -62,4 +63,14 @@ int GetBitmapDensity(HINSTANCE instance, unsigned id, int* dpiX, int* dpiY)
     if (dpiY)
         *dpiY = BitmapDesignDensity(section.dsBmih.biYPelsPerMeter);
     return 1;
+}
+
+int IsStandardScreenSize(SIZE size, bool wideOnly)
+{
+    const int32_t first = RoundToTens(size.cx);
+    const int32_t second = RoundToTens(size.cy);
+    auto is = [&](int32_t a, int32_t b) { return first == a && second == b; };
+    if (wideOnly)
+        return is(480, 800) || is(480, 860) ? 1 : 0;
+    return is(480, 640) || is(640, 480) || is(480, 800) || is(800, 480) || is(860, 480) ? 1 : 0;
 }

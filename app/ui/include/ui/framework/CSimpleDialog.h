@@ -16,6 +16,7 @@
 #include <ui/framework/ControlBindings.h>
 #include <vector>
 
+class CaptionIndicator;
 class CSimpleDialog : public QXCoreSimpleDialog
 {
     DECLARE_DYNAMIC(CSimpleDialog)
@@ -270,6 +271,61 @@ public:
     std::vector<int> m_arrStripStates;
     int m_nFirstBarCount = 0;
     RECT m_rcCaptionArea{0, 0, 0, 0};
+    // ---- The caption's icon strip ----
+    // Appends an entry (command, then up to three icons; nothing without
+    // icons) and an empty width and visibility slot.
+    void AddStripEntries(int commandId, int icon1, int icon2, int icon3);
+    // Empties the strip's buttons and gives each entry an empty slot.
+    void ResetStrip();
+    // The first strip button whose current command is commandId (shown ones
+    // only unless includeHidden), with its index; null and -1 when none.
+    CWnd* FindStripButton(int commandId, BOOL includeHidden, int* index);
+    // The gap when every shown strip button fits between rect.left and
+    // rect.right (rect.left then moves to the last one's end); else 0, with
+    // rect.left at rect.right when some but not all fit.
+    int FitStrip(RECT& rect, BOOL* anyFits);
+    // Builds the strip's buttons from the entries, from rect.left + gap at
+    // rect.top; rect.right becomes the strip's right edge. Stops before the
+    // first button (after the instrument status button) that no longer
+    // fits, unless the screen is a plain child screen.
+    void CreateIconStrip(RECT& rect);
+    // The hybrid status button's two tables of six icon pairs.
+    static void SetStripIcons61304(CWnd* button);
+    // Highlights the first strip button carrying commandId and clears every
+    // other highlight (0 clears them all).
+    void HighlightStripButton(int commandId);
+    // Where the caption's text starts: past the menu button and a gap when
+    // there is one.
+    void GetCaptionLeftInset(int* x);
+    // The screen's menu button (5012) at rect, with its menu built by the
+    // screen. FALSE when the button cannot be made.
+    BOOL CreateMenuButton(const RECT& rect);
+    // ---- Caption indicators (at most ten, by index) ----
+    // The index, or -1 for a bad index, a row kind whose items are not of
+    // the caption's size, or missing or unequal icon lists. An indicator
+    // already at the index is replaced.
+    int AddCaptionIndicator(int index, int rowKind, const int* iconIds, int count, const int* iconIds2,
+                            int count2, int period, int extra, BOOL leftSide);
+    // Places the indicators from both ends of rect inwards; kind 1 or 5
+    // hides right-side ones (unless forced), kind 2 shows hidden ones. Bit
+    // 0: the left pass ran, bit 1: the right pass ran.
+    int LayoutIndicators(int kind, RECT& rect, int onlyIndex, BOOL doLeft, BOOL leftOnly, BOOL force);
+    CaptionIndicator* GetIndicator(int index) const;
+    // Moves every shown indicator to its place, those with a move pending
+    // whether or not the place changed.
+    void RepositionIndicators(BOOL force, const RECT& rect);
+    std::vector<int> m_arrLeftOrder;
+    std::vector<int> m_arrRightOrder;
+    BOOL m_bCaptionLayoutChanged = FALSE;
+    // With it set the screen shows one instrument even in hybrid mode.
+    BOOL m_bSingleInstrument = FALSE;
+    // Four words per entry: command id, then three icon ids (0: none).
+    std::vector<int> m_arrStripEntries;
+    std::vector<int> m_arrStripWidths;
+    int m_nStripCount = 0;
+    int m_nStripRight = 0;
+    // The gap between caption items.
+    int GetCaptionGap() const;
     BOOL m_bHasInstrumentBar = FALSE;
     // The window whose caption was laid out last.
     static HWND GetLastCaptionWindow();

@@ -19,3 +19,9 @@ bool ReadBmpDensity(const std::vector<uint8_t>& bytes, int& dpiX, int& dpiY);
 // The design densities of a bitmap resource; 1 when found, else 0 with
 // both set to 0.
 int GetBitmapDensity(HINSTANCE instance, unsigned id, int* dpiX, int* dpiY);
+
+// 1 for the screen sizes the program has its own layouts for: (480, 640),
+// (640, 480), (480, 800), (800, 480) and (860, 480); with wideOnly only
+// (480, 800) and (480, 860). Both sides are first rounded away from zero
+// to tens.
+int IsStandardScreenSize(SIZE size, bool wideOnly);
