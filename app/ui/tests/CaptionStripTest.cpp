@@ -157,6 +157,12 @@ TEST_F(CaptionStripScreenTest, IndicatorsAreIndexedReplacedAndLaidOutFromBothEnd
     EXPECT_EQ(screen.m_arrLeftOrder, std::vector<int>{3});
     EXPECT_EQ(screen.m_arrRightOrder, std::vector<int>{3});
     EXPECT_EQ(screen.AddCaptionIndicator(0, 0, icons, 2, icons, 2, 500, 0, TRUE), 0);
+    screen.RemoveIndicator(0);
+    EXPECT_EQ(screen.GetIndicator(0), nullptr);
+    EXPECT_EQ(screen.m_arrLeftOrder, std::vector<int>{3});
+    screen.RemoveIndicator(1); // none there
+    screen.RemoveIndicator(42);
+    EXPECT_EQ(screen.AddCaptionIndicator(0, 0, icons, 2, icons, 2, 500, 0, TRUE), 0);
 
     // Kind 2 shows both, each at its end of the caption.
     RECT caption{0, 0, 300, 30};

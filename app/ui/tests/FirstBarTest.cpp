@@ -114,3 +114,30 @@ TEST_F(FirstBarTest, ShownTypeOneButtonHoldsTheBar)
     EXPECT_EQ(screen_.m_nInstrumentFlag, 1);
 }
 } // namespace
+
+TEST_F(FirstBarTest, BarIconShowsHidesAndTakesTheCommand)
+{
+    ASSERT_TRUE(harness_.OpenModeless(screen_, 3100));
+    const int icons[] = {3300, 3301};
+    const int commands[] = {61258, 61259};
+    RECT rect{0, 0, 0, 0};
+    ASSERT_TRUE(
+        screen_.AddFirstBarButton(0, 0, 2, 1, 2, rect, 1, 0, 0, icons, icons, nullptr, commands, FALSE));
+    ASSERT_EQ(screen_.m_arrFirstBarStates[2], 0);
+    auto* tracking = dynamic_cast<QXCoreIconButton*>(screen_.m_arrFirstBarButtons[2].get());
+    ASSERT_NE(tracking, nullptr);
+
+    EXPECT_EQ(screen_.SetBarIcon(0, 2, 0), 0); // already hidden
+    EXPECT_EQ(screen_.SetBarIcon(61259, 2, 0), 1);
+    EXPECT_EQ(screen_.m_arrFirstBarStates[2], 1);
+    EXPECT_TRUE(tracking->IsWindowVisible());
+    EXPECT_EQ(tracking->GetCurrentCommandId(), 61259);
+    EXPECT_EQ(screen_.SetBarIcon(61258, 2, 0), 0); // shown already: only the icon changes
+    EXPECT_EQ(tracking->GetCurrentCommandId(), 61258);
+    EXPECT_EQ(screen_.SetBarIcon(0, 2, 0), 1);
+    EXPECT_EQ(screen_.m_arrFirstBarStates[2], 0);
+    EXPECT_FALSE(tracking->IsWindowVisible());
+
+    for (int index : {-1, 0, 3, 5, 99}) // outside the bar or no button there
+        EXPECT_EQ(screen_.SetBarIcon(61258, index, 0), 0) << index;
+}

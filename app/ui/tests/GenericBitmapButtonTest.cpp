@@ -7,6 +7,7 @@
 #include <platform/Gdi.h>
 #include <platform/harness/ScreenHarness.h>
 #include <ui/controls/QXCoreGenericBitmapButton.h>
+#include <ui/framework/CSimpleDialog.h>
 
 namespace
 {
@@ -99,3 +100,16 @@ TEST_F(GenericBitmapButtonTest, SharedSurfacesGrowForLargerButtonsAndGoWithTheLa
     ::ReleaseDC(nullptr, screen);
 }
 } // namespace
+
+TEST_F(GenericBitmapButtonTest, CachedIconsAreSharedAndTheNoIconIdLoadsNothing)
+{
+    HICON first = CSimpleDialog::LoadCachedIcon(3300, 16, 16);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(CSimpleDialog::LoadCachedIcon(3300, 16, 16), first);
+    EXPECT_EQ(CSimpleDialog::LoadCachedIconOnly(3300, 16, 16), first);
+    EXPECT_EQ(CSimpleDialog::LoadCachedIcon(CSimpleDialog::kNoIcon, 16, 16), nullptr);
+    EXPECT_EQ(CSimpleDialog::LoadCachedIconOnly(CSimpleDialog::kNoIcon, 16, 16), nullptr);
+    EXPECT_EQ(CSimpleDialog::LoadCachedIconOnly(0, 16, 16), nullptr);
+    EXPECT_EQ(CSimpleDialog::LoadCachedIcon(0, 16, 16),
+              CSimpleDialog::LoadCachedIcon(CSimpleDialog::kDefaultIcon, 16, 16));
+}

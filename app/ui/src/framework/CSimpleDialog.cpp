@@ -13,6 +13,7 @@
 #include <platform/controls/Edit.h>
 #include <platform/framework/RuntimeClass.h>
 #include <platform/framework/WinApp.h>
+#include <ui/controls/CEGenericBitmapButton.h>
 #include <ui/controls/CFixedStatic.h>
 #include <ui/framework/AppWindowList.h>
 #include <ui/framework/CSimpleDialog.h>
@@ -1045,6 +1046,20 @@ HICON CSimpleDialog::LoadCommandIcon(int iconId)
     const DisplayMetrics& metrics = GetDisplayMetrics();
     return LoadProgramIcon(static_cast<UINT>(iconId), metrics.ScaleX(30), metrics.GetScaledRowHeight(), 0,
                            true);
+}
+
+HICON CSimpleDialog::LoadCachedIcon(int iconId, int cx, int cy)
+{
+    if (iconId == kNoIcon)
+        return nullptr;
+    return CEGenericBitmapButton::CachedIcon(iconId == 0 ? kDefaultIcon : iconId, cx, cy);
+}
+
+HICON CSimpleDialog::LoadCachedIconOnly(int iconId, int cx, int cy)
+{
+    if (iconId == 0)
+        return nullptr;
+    return LoadCachedIcon(iconId, cx, cy);
 }
 
 void CSimpleDialog::RefreshCaptionButton(UINT commandId)

@@ -403,6 +403,34 @@ void CSimpleDialog::SetBarButtonCommand(int barMode, int subMode, int index, int
     button->SelectCommandById(command, TRUE, FALSE, state, FALSE);
 }
 
+int CSimpleDialog::SetBarIcon(int command, int index, int mode)
+{
+    if (index < 0 || index >= static_cast<int>(m_arrFirstBarButtons.size()) ||
+        index >= static_cast<int>(m_arrFirstBarStates.size()))
+        return 0;
+    const size_t slot = static_cast<size_t>(index);
+    auto* button = dynamic_cast<QXCoreIconButton*>(m_arrFirstBarButtons[slot].get());
+    if (button == nullptr || button->m_hWnd == nullptr || m_arrFirstBarStates[slot] == -1)
+        return 0;
+    int changed = 0;
+    if (command == 0)
+    {
+        if (m_arrFirstBarStates[slot] != 1)
+            return 0;
+        m_arrFirstBarStates[slot] = 0;
+        button->ShowWindow(SW_HIDE);
+        return 1;
+    }
+    if (m_arrFirstBarStates[slot] == 0)
+    {
+        m_arrFirstBarStates[slot] = 1;
+        button->ShowWindow(SW_SHOW);
+        changed = 1;
+    }
+    button->SelectCommandById(command, TRUE, FALSE, mode, FALSE);
+    return changed;
+}
+
 int CSimpleDialog::SwapStripButtons(BOOL first)
 {
     if (m_arrStripButtons.size() < 2 || m_arrStripStates.size() < m_arrStripButtons.size())

@@ -17,6 +17,21 @@ CaptionIndicator* CSimpleDialog::GetIndicator(int index) const
     return dynamic_cast<CaptionIndicator*>(m_arrCaptionIndicators[static_cast<size_t>(index)].get());
 }
 
+void CSimpleDialog::RemoveIndicator(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_arrCaptionIndicators.size()))
+        return;
+    auto& slot = m_arrCaptionIndicators[static_cast<size_t>(index)];
+    if (!slot)
+        return;
+    if (slot->m_hWnd != nullptr)
+        slot->DestroyWindow();
+    slot.reset();
+    for (auto* order : {&m_arrLeftOrder, &m_arrRightOrder})
+        order->erase(std::remove(order->begin(), order->end(), index), order->end());
+    m_bCaptionLayoutChanged = TRUE;
+}
+
 int CSimpleDialog::AddCaptionIndicator(int index, int rowKind, const int* iconIds, int count,
                                        const int* iconIds2, int count2, int period, int extra, BOOL leftSide)
 {

@@ -25,7 +25,31 @@ public:
         m_pDirection2 = second;
     }
 
+    // ---- Operations with the screen the field sits on ----
+    // 1 when moving the focus to newFocus must validate the field: leaving
+    // for another screen's main window, or (with bar-button validation on)
+    // for a bar button, reported through toBar; the field itself remembers
+    // its text the first time and validates later when the text changed.
+    int NeedsValidation(CWnd* newFocus, int* toBar);
+    // Writes a value into the field as if typed and lets the screen accept
+    // or refuse it. With commit the screen is only told, with the field's
+    // option; otherwise the previous text and changed mark are handed out
+    // and put back when the screen refuses.
+    void SetValueAndNotify(const CString& text, CString* savedText, int* savedMark, BOOL commit,
+                           double value);
+    // Kind 0 shows (on 1) or hides the control companionId on the screen;
+    // kind 1 enables the field's companion when on is 1, kind 2 when not.
+    void ShowOrEnableCompanion(UINT companionId, int on, int kind);
+    // Non-zero while a field hands a value to its screen.
+    static int FieldOperationActive();
+    // Whether moving the focus to a bar button validates a field.
+    static void SetBarButtonValidation(BOOL on);
+
     FieldErrorReporter m_reporter;
+    int m_nOption = 0;
+    int m_nLastAnswer = 0;
+    int m_nRememberedMark = 0;
+    CString m_strRemembered;
     // The separators differ from "." and ",".
     int m_nSeparatorsDiffer = 0;
     int m_nMetric = 0;

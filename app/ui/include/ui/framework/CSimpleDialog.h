@@ -140,6 +140,14 @@ public:
     virtual void OnBarButtonEvent(int commandId, int phase) { (void)commandId, (void)phase; }
     // A fitted label of the screen was released after a press.
     virtual void OnStaticClicked(UINT id) { (void)id; }
+    // A value field of the screen was given a value from outside (a choice,
+    // a pick, a station resolved). 0 accepts it, 1 refuses it (the field
+    // puts its old value back), 2 accepts it and lets pending messages run.
+    virtual int OnFieldChanged(UINT id, int option)
+    {
+        (void)id, (void)option;
+        return 0;
+    }
     // A fitted label shows the text fitted to its width.
     BOOL OnSetControlText(CWnd* control, UINT id, CString& text, const wchar_t* second, int a,
                           int b) override;
@@ -191,6 +199,13 @@ public:
     // The icon of a command at the screen's bar icon size; the caller
     // destroys it.
     HICON LoadCommandIcon(int iconId);
+    // A program-wide cached icon, never freed: id 0 gives the default icon
+    // 1003, id 2181 stands for no icon (null).
+    static HICON LoadCachedIcon(int iconId, int cx, int cy);
+    // As LoadCachedIcon, but id 0 is refused too.
+    static HICON LoadCachedIconOnly(int iconId, int cx, int cy);
+    static constexpr int kNoIcon = 2181;
+    static constexpr int kDefaultIcon = 1003;
     // Redraws the caption button that carries the command.
     void RefreshCaptionButton(UINT commandId);
     // The screen's owner-drawn menu selected by the item's menu index
@@ -262,6 +277,10 @@ public:
     BOOL IsAnyBarButtonBusy() const;
     void SetBarButtonHighlight(int barMode, int subMode, int index, BOOL on);
     void SetBarButtonCommand(int barMode, int subMode, int index, int command, int state);
+    // The first bar's button at index takes command with mode as its icon
+    // state; command 0 hides it. 1 when the button was shown or hidden, 0
+    // when it already was so or the index has no button.
+    int SetBarIcon(int command, int index, int mode);
     // 1 when a strip button changed visibility.
     int SwapStripButtons(BOOL first);
     BOOL IsAnyIndicatorShown(BOOL leftSide) const;
@@ -311,6 +330,8 @@ public:
     // 0: the left pass ran, bit 1: the right pass ran.
     int LayoutIndicators(int kind, RECT& rect, int onlyIndex, BOOL doLeft, BOOL leftOnly, BOOL force);
     CaptionIndicator* GetIndicator(int index) const;
+    // Destroys the indicator at index; nothing when there is none.
+    void RemoveIndicator(int index);
     // Moves every shown indicator to its place, those with a move pending
     // whether or not the place changed.
     void RepositionIndicators(BOOL force, const RECT& rect);

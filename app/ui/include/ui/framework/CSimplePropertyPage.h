@@ -64,6 +64,12 @@ public:
     virtual void OnBarButtonEvent(int commandId, int phase) { (void)commandId, (void)phase; }
     // A fitted label of the screen was released after a press.
     virtual void OnStaticClicked(UINT id) { (void)id; }
+    // As the screen base's: a value field was given a value from outside.
+    virtual int OnFieldChanged(UINT id, int option)
+    {
+        (void)id, (void)option;
+        return 0;
+    }
     // A fitted label shows the text fitted to its width.
     BOOL OnSetControlText(CWnd* control, UINT id, CString& text, const wchar_t* second, int a,
                           int b) override;
