@@ -50,9 +50,13 @@ int32_t ScTIN::FindEdge(int32_t point1, int32_t point2) const
     const ScPoint* p = Point(point1);
     if (!p)
         return 0;
-    for (int32_t i = p->connections.Next(0); i > 0; i = p->connections.Next(i))
+    // One pass over the positions: stepping with Next would read each
+    // emptied position twice.
+    for (int32_t i = 1; i <= p->connections.count; ++i)
     {
         const auto id = static_cast<int32_t>(p->connections.Get(i));
+        if (id == 0)
+            continue;
         const ScTinEdge* e = Edge(id);
         if (e && HasEnd(*e, point2))
             return id;

@@ -42,6 +42,8 @@ enum Tag : uint8_t
     kTagPoint3D = 21,
     kTagTriangleCorners3D = 22,
 };
+// Tag, length and the 28 bytes of a point's id and coordinates.
+constexpr long kPointRecordBytes = 2 + 28;
 
 // Little-endian field writers and readers of the record payloads.
 void PutI32(std::string& out, int32_t v)
@@ -809,6 +811,11 @@ int ScTIN::Load(const std::string& path, int buildTriangles)
         }
         std::fseek(file, 0, SEEK_END);
         const long size = std::ftell(file);
+        // A point record takes at least kPointRecordBytes, so the file's size
+        // bounds the number of points it can hold; the index is sized from
+        // that bound and never from anything the file claims.
+        if (size > 0)
+            points->ReserveIndex(static_cast<size_t>(size) / kPointRecordBytes);
         for (;;)
         {
             std::rewind(file);
