@@ -648,6 +648,9 @@ int64_t ScTIN::ReadBinaryAt(ScBufferedFile& stream, int64_t totalBytes, int dept
                                   Lookup(pointIds, GetI32(payload + 8))};
             if (!p[0] || !p[1] || !p[2] || p[0] == p[1] || p[1] == p[2] || p[0] == p[2])
                 break;
+            // The corners are read next, one after another: start all three reads.
+            for (const int32_t corner : p)
+                __builtin_prefetch(Point(corner));
             int32_t e[3];
             for (int k = 0; k < 3 && !stop; ++k)
                 if ((e[k] = AddEdge(p[k], p[(k + 1) % 3])) <= 0)
