@@ -60,7 +60,9 @@ public:
     int32_t Append(ScObject* element) override;
     int32_t AddToFreeSlot(ScObject* element) override;
     void Remove(int32_t p, int keep) override;
-    ScObject* Get(int32_t p) const override;
+    // Final and defined here, so that lookups through the array's own type
+    // are inlined: they are the commonest call on a surface's tables.
+    ScObject* Get(int32_t p) const final;
     int32_t Next(int32_t p) const override;
     int32_t Prev(int32_t p) const override;
     void Swap(int32_t p, int32_t q) override;
@@ -85,5 +87,16 @@ private:
     ScObject*& Slot(int32_t p) const;
     Block* blocks = nullptr;
 };
+
+inline ScObject* ScObjectArray::Get(int32_t p) const
+{
+    if (p < 1 || p > count)
+        return nullptr;
+    int32_t b = 0, o = 0;
+    IndexToBlock(p, &b, &o);
+    if (b >= blocksInUse || o >= blocks[b].used)
+        return nullptr;
+    return blocks[b].data[o];
+}
 
 } // namespace zyvant::surface

@@ -32,6 +32,12 @@ public:
     // stored point or of the one found (0 for null or a full table).
     int32_t AddPoint(ScPoint* point, double tol);
     int32_t AddPointDefault(ScPoint* point) { return AddPoint(point, 1e-6); }
+    // Stores a point without searching for one near it: for a caller that
+    // has just found none within its tolerance (0 for null or a full table).
+    int32_t AddUnmatched(ScPoint* point);
+    // Sizes the index for about this many points, so that a known number of
+    // points is indexed without the index growing on the way.
+    void ReserveIndex(size_t points);
     // Id of the stored point within tol of the position, 0 when none.
     int32_t FindPointAt(double x, double y, double z, double tol) const;
     // Takes a point out of the index only (it stays in the table).
@@ -68,6 +74,8 @@ private:
         }
     };
     CellKey KeyOf(double x, double y) const;
+    // Puts a point in the table and the index; the lock is held.
+    int32_t Store(ScPoint* point);
     ScPoint* FindNear(double x, double y, double z, double tol, const ScPoint* except) const;
     bool Within(const ScPoint& p, double x, double y, double z, double tol) const;
 

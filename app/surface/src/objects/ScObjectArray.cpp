@@ -119,17 +119,6 @@ ScObject*& ScObjectArray::Slot(int32_t p) const
     return blocks[b].data[o];
 }
 
-ScObject* ScObjectArray::Get(int32_t p) const
-{
-    if (p < 1 || p > count)
-        return nullptr;
-    int32_t b = 0, o = 0;
-    IndexToBlock(p, &b, &o);
-    if (b >= blocksInUse || o >= blocks[b].used)
-        return nullptr;
-    return blocks[b].data[o];
-}
-
 int32_t ScObjectArray::Next(int32_t p) const
 {
     if (p < 0 || p >= count)

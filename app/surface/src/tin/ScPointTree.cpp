@@ -89,6 +89,19 @@ int32_t ScPointTree::AddPoint(ScPoint* point, double tol)
     std::lock_guard<std::mutex> guard(lock);
     if (ScPoint* found = FindNear(point->x, point->y, point->z, tol, nullptr))
         return found->id;
+    return Store(point);
+}
+
+int32_t ScPointTree::AddUnmatched(ScPoint* point)
+{
+    if (!point)
+        return 0;
+    std::lock_guard<std::mutex> guard(lock);
+    return Store(point);
+}
+
+int32_t ScPointTree::Store(ScPoint* point)
+{
     const int32_t id = AddToFreeSlot(point);
     if (id == 0)
         return 0;
@@ -96,6 +109,13 @@ int32_t ScPointTree::AddPoint(ScPoint* point, double tol)
     if (std::isfinite(point->x) && std::isfinite(point->y))
         cells[KeyOf(point->x, point->y)].push_back(point);
     return id;
+}
+
+void ScPointTree::ReserveIndex(size_t points)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    if (points > cells.size())
+        cells.reserve(points);
 }
 
 int32_t ScPointTree::FindPointAt(double x, double y, double z, double tol) const

@@ -95,7 +95,8 @@ int32_t ScTIN::AddPoint(const ScXYZ& position, double toleranceFactor)
     ScPoint* point = CreatePoint(position.x, position.y, position.z);
     if (!point)
         return 0;
-    const int32_t id = points->AddPoint(point, tol);
+    // The search above found no point within tol: store without a second one.
+    const int32_t id = points->AddUnmatched(point);
     if (id == 0 || Point(id) != point)
     {
         ReleasePoint(point);

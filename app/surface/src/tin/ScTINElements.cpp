@@ -50,9 +50,19 @@ int32_t ScTIN::FindEdge(int32_t point1, int32_t point2) const
     const ScPoint* p = Point(point1);
     if (!p)
         return 0;
-    for (int32_t i = p->connections.Next(0); i > 0; i = p->connections.Next(i))
+    // The edges lie apart in memory: ask for all of them before looking at
+    // any, so that their reads overlap instead of following one another.
+    const int32_t n = p->connections.count;
+    for (int32_t i = 1; i <= n && i <= 8; ++i)
+        if (const auto id = static_cast<int32_t>(p->connections.Get(i)); id != 0)
+            __builtin_prefetch(Edge(id));
+    // One pass over the positions: stepping with Next would read each
+    // emptied position twice.
+    for (int32_t i = 1; i <= n; ++i)
     {
         const auto id = static_cast<int32_t>(p->connections.Get(i));
+        if (id == 0)
+            continue;
         const ScTinEdge* e = Edge(id);
         if (e && HasEnd(*e, point2))
             return id;

@@ -42,6 +42,8 @@ enum Tag : uint8_t
     kTagPoint3D = 21,
     kTagTriangleCorners3D = 22,
 };
+// Tag, length and the 28 bytes of a point's id and coordinates.
+constexpr long kPointRecordBytes = 2 + 28;
 
 // Little-endian field writers and readers of the record payloads.
 void PutI32(std::string& out, int32_t v)
@@ -646,6 +648,9 @@ int64_t ScTIN::ReadBinaryAt(ScBufferedFile& stream, int64_t totalBytes, int dept
                                   Lookup(pointIds, GetI32(payload + 8))};
             if (!p[0] || !p[1] || !p[2] || p[0] == p[1] || p[1] == p[2] || p[0] == p[2])
                 break;
+            // The corners are read next, one after another: start all three reads.
+            for (const int32_t corner : p)
+                __builtin_prefetch(Point(corner));
             int32_t e[3];
             for (int k = 0; k < 3 && !stop; ++k)
                 if ((e[k] = AddEdge(p[k], p[(k + 1) % 3])) <= 0)
@@ -809,6 +814,11 @@ int ScTIN::Load(const std::string& path, int buildTriangles)
         }
         std::fseek(file, 0, SEEK_END);
         const long size = std::ftell(file);
+        // A point record takes at least kPointRecordBytes, so the file's size
+        // bounds the number of points it can hold; the index is sized from
+        // that bound and never from anything the file claims.
+        if (size > 0)
+            points->ReserveIndex(static_cast<size_t>(size) / kPointRecordBytes);
         for (;;)
         {
             std::rewind(file);
