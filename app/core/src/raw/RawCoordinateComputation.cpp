@@ -270,18 +270,8 @@ int RawDataProcessor::ComputeCoordinates(bool gnss, bool points, bool keepList, 
             if (r->m_StorePoint)
             {
                 const RawPosition& p = *r->m_StorePoint;
-                m_CurrentEast = p.m_EastOrLongitude;
-                m_CurrentNorth = p.m_NorthOrLatitude;
-                m_CurrentElevation = p.m_Elevation;
-                ComputedPosition c;
-                c.m_ToId = p.m_PointId;
-                c.m_RawLine = r->m_Row;
-                c.m_East = m_CurrentEast;
-                c.m_North = m_CurrentNorth;
-                c.m_Elevation = m_CurrentElevation;
-                m_Computed.Push(c);
-                m_Computed.ReduceRepeatedMeasurement(m_CurrentEast, m_CurrentNorth, m_CurrentElevation,
-                                                     tsMethod, true);
+                TakeComputedPosition(p.m_PointId, r->m_Row, p.m_EastOrLongitude, p.m_NorthOrLatitude,
+                                     p.m_Elevation, tsMethod, true);
                 lastStore = StoreCurrentPoint(p.m_PointId.c_str(), p.m_Description.c_str());
                 if (lastStore == 0)
                     ShowWarning(9967, p.m_PointId);
@@ -373,15 +363,7 @@ int RawDataProcessor::ComputeCoordinates(bool gnss, bool points, bool keepList, 
             m_CurrentElevation = elevation;
             if (!base)
             {
-                ComputedPosition c;
-                c.m_ToId = p.m_PointId;
-                c.m_RawLine = r->m_Row;
-                c.m_East = east;
-                c.m_North = north;
-                c.m_Elevation = elevation;
-                m_Computed.Push(c);
-                m_Computed.ReduceRepeatedMeasurement(m_CurrentEast, m_CurrentNorth, m_CurrentElevation,
-                                                     gpsMethod, true);
+                TakeComputedPosition(p.m_PointId, r->m_Row, east, north, elevation, gpsMethod, true);
             }
             CrdPoint point;
             point.SetNameChars(p.m_PointId.c_str());
@@ -438,18 +420,8 @@ int RawDataProcessor::ComputeCoordinates(bool gnss, bool points, bool keepList, 
                 if (FindPointInJob(p.m_PointId) || FindInPointIdLists(p.m_PointId.c_str(), nullptr) != 0)
                     continue;
                 AddToPointIdList(p.m_PointId.c_str(), nullptr, 1);
-                m_CurrentEast = p.m_EastOrLongitude;
-                m_CurrentNorth = p.m_NorthOrLatitude;
-                m_CurrentElevation = p.m_Elevation;
-                ComputedPosition c;
-                c.m_ToId = p.m_PointId;
-                c.m_RawLine = r->m_Row;
-                c.m_East = m_CurrentEast;
-                c.m_North = m_CurrentNorth;
-                c.m_Elevation = m_CurrentElevation;
-                m_Computed.Push(c);
-                m_Computed.ReduceRepeatedMeasurement(m_CurrentEast, m_CurrentNorth, m_CurrentElevation,
-                                                     tsMethod, averageCoordinates);
+                TakeComputedPosition(p.m_PointId, r->m_Row, p.m_EastOrLongitude, p.m_NorthOrLatitude,
+                                     p.m_Elevation, tsMethod, averageCoordinates);
                 if (StoreCurrentPoint(p.m_PointId.c_str(), p.m_Description.c_str()) == 0)
                     ShowWarning(9967, p.m_PointId);
             }
@@ -503,4 +475,20 @@ void GeodeticToEcef(double latitude, double longitude, double height, double* x,
         *y = (n + height) * c * std::sin(lambda);
     if (z)
         *z = (n * oneMinusE2 + height) * s;
+}
+
+void RawDataProcessor::TakeComputedPosition(const std::string& id, int rawLine, double east, double north,
+                                            double elevation, int method, bool average)
+{
+    m_CurrentEast = east;
+    m_CurrentNorth = north;
+    m_CurrentElevation = elevation;
+    ComputedPosition c;
+    c.m_ToId = id;
+    c.m_RawLine = rawLine;
+    c.m_East = east;
+    c.m_North = north;
+    c.m_Elevation = elevation;
+    m_Computed.Push(c);
+    m_Computed.ReduceRepeatedMeasurement(m_CurrentEast, m_CurrentNorth, m_CurrentElevation, method, average);
 }

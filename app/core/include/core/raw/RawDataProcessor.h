@@ -176,6 +176,10 @@ public:
     // Stores the current coordinate under the name with the cached description. Refused (0): a
     // name that is a point list, a blank point at the origin, a name the coordinate file cannot hold.
     int StoreCurrentPoint(const char* name, const char* description);
+    // Makes the position the current one, lists it as computed from the raw line and reduces it
+    // with the earlier measurements of the same point by the method.
+    void TakeComputedPosition(const std::string& id, int rawLine, double east, double north, double elevation,
+                              int method, bool average);
     CrdPoint m_CachedPoint;
     bool m_StoreEnabled = true;
     double m_CurrentEast = 0.0, m_CurrentNorth = 0.0, m_CurrentElevation = 0.0;
